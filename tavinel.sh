@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one place.
+#   ./tavinel.sh run [book]   install what is missing, build, start the reader (sample book by default)
+#   ./tavinel.sh test         install what is missing, build, run every test, the sanitizer pass and the fuzzers
+# Installing packages needs root (or sudo); once everything is installed no root is needed.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+ROOT=$PWD
+JOBS=$(nproc)
+
+log() { printf '\n== %s\n' "$*"; }
+
+install_packages() {
+  local missing=()
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+  done < packages.txt
+  ((${#missing[@]} == 0)) && return 0
+  log "installing ${missing[*]}"
+  local sudo=()
+  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_main() {
+  log "building (build/)"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$JOBS"
+}
+
+run_tests() {
+  log "unit tests"
+  ctest --test-dir build --output-on-failure -j "$JOBS"
+
+  log "the same tests under AddressSanitizer + UBSan (build-asan/)"
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DTAVINEL_SANITIZE=ON -DTAVINEL_BENCH=OFF -DTAVINEL_DAT="$ROOT/build/bin/Tavinel.dat" >/dev/null
+  cmake --build build-asan -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+
+  log "fuzzers, briefly, on their kept corpus (build-fuzz/)"
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVINEL_FUZZ=ON -DTAVINEL_SANITIZE=ON -DTAVINEL_TESTS=OFF -DTAVINEL_BENCH=OFF -DTAVINEL_QT=OFF \
+    -DTAVINEL_DAT="$ROOT/build/bin/Tavinel.dat" >/dev/null
+  cmake --build build-fuzz -j "$JOBS"
+  local seconds=${FUZZ_SECONDS:-30}
+  for fuzzer in build-fuzz/bin/fuzz_*; do
+    [[ -x "$fuzzer" ]] || continue
+    local name corpus work
+    name=$(basename "$fuzzer")
+    corpus=fuzz/corpus/$name
+    work=$(mktemp -d)
+    log "$name for ${seconds}s"
+    "$fuzzer" -max_total_time="$seconds" -artifact_prefix="$work/" "$work" "$corpus" 2>&1 | tail -n 3
+    rm -rf "$work"
+  done
+}
+
+cmd=${1:-}
+case "$cmd" in
+  run)
+    shift
+    install_packages
+    build_main
+    if (($# == 0)); then set -- "$ROOT/data/sample.txt"; fi
+    exec "$ROOT/build/bin/tavinel" "$@"
+    ;;
+  test)
+    install_packages
+    build_main
+    run_tests
+    log "all tests passed"
+    ;;
+  *)
+    echo "usage: $0 run [book] | test" >&2
+    exit 2
+    ;;
+esac
