@@ -1,0 +1,385 @@
+// tav_bookgen: writes a large, deterministic, hard-wrapped Korean book for benchmarks.
+//
+//   tav_bookgen OUT.txt SIZE_MB [--seed N] [--utf8]
+//
+// The book looks like a real hard-wrapped CP949 file: a title, chapter titles, narrative paragraphs
+// of varying length, dialogue in double and single quotes, some Hanja, symbols, ASCII words and
+// numbers, CR LF line ends and an empty line between paragraphs. Lines are wrapped at 70 CP949
+// bytes; every line of a paragraph but its last is longer than 90 % of that, so the reader joins
+// the lines back into the paragraph. The same arguments always give the same bytes.
+//
+// With --utf8 the same text (same characters, same line breaks) is written in UTF-8; SIZE_MB
+// still counts CP949 bytes, so both files hold the same book.
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kLineWidth = 70;      // bytes of CP949 per line, line end excluded
+constexpr int kMinBreakAtSpace = 66;  // a shorter line breaks inside a word instead
+
+// One character of the book in both encodings.
+struct TGenChar {
+  char Cp[2];
+  char Utf[4];
+  uint8_t CpLen;
+  uint8_t UtfLen;
+};
+
+// A word is a run of characters without spaces.
+using TGenWord = std::vector<TGenChar>;
+
+// Deterministic across platforms and library versions (std:: distributions are not).
+class TGenRandom {
+ public:
+  explicit TGenRandom(uint64_t seed) : FState(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+  uint64_t Next() {
+    uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // 0 <= result < n
+  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(((Next() >> 32) * n) >> 32); }
+  bool Chance(uint32_t percent) { return Below(100) < percent; }
+
+ private:
+  uint64_t FState;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "tav_bookgen: %s\n", message.c_str());
+  std::exit(1);
+}
+
+std::string Convert(iconv_t cd, std::string_view in) {
+  std::string out(in.size() * 4 + 4, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
+    Fail("cannot convert \"" + std::string(in) + "\"");
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+class TCharTable {
+ public:
+  TCharTable() {
+    FToUtf = iconv_open("UTF-8", "CP949");
+    FToCp = iconv_open("CP949", "UTF-8");
+    if (FToUtf == reinterpret_cast<iconv_t>(-1) || FToCp == reinterpret_cast<iconv_t>(-1))
+      Fail("iconv has no CP949 converter");
+  }
+  ~TCharTable() {
+    iconv_close(FToUtf);
+    iconv_close(FToCp);
+  }
+
+  TGenChar FromCp949(const char* cp, int len) {
+    TGenChar c{};
+    std::memcpy(c.Cp, cp, len);
+    c.CpLen = static_cast<uint8_t>(len);
+    std::string u = Convert(FToUtf, std::string_view(cp, len));
+    if (u.empty() || u.size() > 4) Fail("unexpected UTF-8 length");
+    std::memcpy(c.Utf, u.data(), u.size());
+    c.UtfLen = static_cast<uint8_t>(u.size());
+    return c;
+  }
+
+  // Splits a UTF-8 word into characters, each carried in both encodings.
+  TGenWord FromUtf8(std::string_view word) {
+    TGenWord out;
+    size_t i = 0;
+    while (i < word.size()) {
+      unsigned char b = static_cast<unsigned char>(word[i]);
+      size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      std::string cp = Convert(FToCp, word.substr(i, n));
+      out.push_back(FromCp949(cp.data(), static_cast<int>(cp.size())));
+      i += n;
+    }
+    return out;
+  }
+
+ private:
+  iconv_t FToUtf;
+  iconv_t FToCp;
+};
+
+// The fixed vocabulary. Nouns carry their particle, verbs their ending, so random sequences read
+// like (odd) sentences rather than noise.
+const char* const kNouns[] = {
+    "바람이", "강물을", "마을의", "길가에", "창문", "햇살이", "어머니는", "할머니가", "아이들이",
+    "우체국", "버스가", "골목을", "책상", "편지를", "기차역", "저녁", "새벽에", "지붕 위로",
+    "나무들이", "산길을", "시장에서", "국수를", "찻잔", "우산을", "등불이", "이야기를", "마음이",
+    "사람들은", "손님이", "고양이가", "개울", "돌담", "바다가", "섬에서", "배를", "그물을",
+    "종소리가", "운동장", "교실의", "선생님은", "친구가", "누나는", "동생을", "아버지의", "목소리",
+    "눈이", "비가", "안개가", "구름", "달빛이", "별들이", "겨울", "봄날의", "여름밤", "가을에",
+    "오후", "시계가", "라디오에서", "사진을", "공책에", "연필로", "부엌", "마루에", "이불을",
+    "장독대", "우물", "밭에서", "감나무", "들꽃이", "풀벌레", "다리 밑", "정류장", "신문을",
+    "약국", "빵집", "자전거를", "주머니에", "열쇠가", "문틈으로", "그림자가", "발자국을", "노래를",
+};
+const char* const kMiddle[] = {
+    "천천히", "조용히", "다시", "문득", "오래", "가만히", "멀리", "그래도", "그리고", "아직",
+    "벌써", "어느새", "한참", "늘", "조금", "모두", "함께", "혼자", "그때", "이미", "잠시",
+    "마침내", "자꾸", "괜히", "꼭", "아마", "어쩐지", "살며시", "느리게", "환하게",
+};
+const char* const kVerbs[] = {
+    "걸었다.", "보았다.", "기다렸다.", "웃었다.", "들었다.", "말했다.", "생각했다.", "돌아왔다.",
+    "앉아 있었다.", "흘러갔다.", "멈추었다.", "지나갔다.", "남아 있었다.", "떠올랐다.", "불었다.",
+    "내렸다.", "빛났다.", "접었다.", "적었다.", "닫았다.", "열었다.", "건넸다.", "물었다.",
+    "대답하지 않았다.", "알 수 없었다.", "잊지 않았다.", "고개를 끄덕였다.", "숨을 쉬었다.",
+};
+const char* const kSpoken[] = {
+    "그래요.", "정말이에요?", "괜찮아.", "어디 가세요?", "조금만 더 기다려.", "알았어요.",
+    "내일 봐요.", "그건 몰랐네.", "비가 오려나 봐.", "밥은 먹었니?", "같이 가자.", "고마워요.",
+};
+const char* const kHanja[] = {
+    "人間", "時間", "世上", "春夏秋冬", "山水", "家族", "學校", "風景", "一期一會", "月光", "故鄕",
+};
+const char* const kSymbols[] = {"※", "·", "○", "●", "→", "━", "★", "☆", "…", "◇", "■", "♡"};
+const char* const kAscii[] = {
+    "OK", "bus", "PC", "email", "Seoul", "radio", "DVD", "TV", "km", "page", "note", "CD-ROM",
+};
+const char* const kChapterWords[] = {
+    "바람의", "골목", "저녁", "편지", "우물", "정류장", "달빛", "기차", "창가", "나무", "소리", "겨울",
+};
+
+class TBookWriter {
+ public:
+  TBookWriter(std::FILE* out, bool utf8, uint64_t seed) : FOut(out), FUtf8(utf8), FRand(seed) {
+    auto load = [&](auto& list, std::vector<TGenWord>& to) {
+      for (const char* w : list) to.push_back(FTable.FromUtf8(w));
+    };
+    load(kNouns, FNouns);
+    load(kMiddle, FMiddle);
+    load(kVerbs, FVerbs);
+    load(kSpoken, FSpoken);
+    load(kHanja, FHanja);
+    load(kSymbols, FSymbols);
+    load(kAscii, FAscii);
+    load(kChapterWords, FChapterWords);
+    // Every KS X 1001 Hangul syllable (rows B0..C8) and the first Hanja rows (CA..CF).
+    for (int lead = 0xB0; lead <= 0xC8; ++lead)
+      for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+        char cp[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        FSyllables.push_back(FTable.FromCp949(cp, 2));
+      }
+    for (int lead = 0xCA; lead <= 0xCF; ++lead)
+      for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+        char cp[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        FHanjaChars.push_back(FTable.FromCp949(cp, 2));
+      }
+    FSpace = FTable.FromUtf8(" ")[0];
+    FQuote = FTable.FromUtf8("\"")[0];
+    FApos = FTable.FromUtf8("'")[0];
+    FBuffer.reserve(kFlushAt + 4096);
+  }
+
+  // Writes until at least `target` CP949 bytes are out, ending at a paragraph boundary.
+  void Write(uint64_t target) {
+    EmitLine(FTable.FromUtf8("시험용 장편 " + Number(FRand.Below(900) + 100) + "권"));
+    EmitBlank();
+    int chapter = 0;
+    int untilChapter = 0;
+    while (FCpBytes < target) {
+      if (untilChapter-- <= 0) {
+        TGenWord title = FTable.FromUtf8("제" + Number(++chapter) + "장  ");
+        Append(title, FChapterWords[FRand.Below(FChapterWords.size())]);
+        title.push_back(FSpace);
+        Append(title, FNouns[FRand.Below(FNouns.size())]);
+        EmitLine(title);
+        EmitBlank();
+        untilChapter = 30 + FRand.Below(60);
+      }
+      uint32_t kind = FRand.Below(100);
+      if (kind < 22)
+        Dialogue(FQuote, 1 + FRand.Below(3));
+      else if (kind < 27)
+        Dialogue(FApos, 1);
+      else
+        Narrative(1 + FRand.Below(FRand.Chance(15) ? 20 : 7));
+      EmitBlank();
+    }
+    Flush();
+  }
+
+ private:
+  static constexpr size_t kFlushAt = 8u << 20;
+
+  static std::string Number(uint32_t n) { return std::to_string(n); }
+  static void Append(TGenWord& to, const TGenWord& from) { to.insert(to.end(), from.begin(), from.end()); }
+  void Append(TGenWord& to, const char* utf8) { Append(to, FTable.FromUtf8(utf8)); }
+
+  // A random "word" of 1 to 3 KS X 1001 syllables: exercises the whole syllable table.
+  TGenWord RandomSyllables() {
+    TGenWord w;
+    for (uint32_t n = 1 + FRand.Below(3); n > 0; --n) w.push_back(FSyllables[FRand.Below(FSyllables.size())]);
+    return w;
+  }
+
+  void Sentence(std::vector<TGenWord>& words, bool spoken) {
+    uint32_t count = 3 + FRand.Below(8);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t r = FRand.Below(100);
+      if (r < 45)
+        words.push_back(FNouns[FRand.Below(FNouns.size())]);
+      else if (r < 70)
+        words.push_back(FMiddle[FRand.Below(FMiddle.size())]);
+      else if (r < 84)
+        words.push_back(RandomSyllables());
+      else if (r < 88) {
+        TGenWord w = FHanja[FRand.Below(FHanja.size())];
+        if (FRand.Chance(30)) w.push_back(FHanjaChars[FRand.Below(FHanjaChars.size())]);
+        words.push_back(w);
+      } else if (r < 92)
+        words.push_back(FSymbols[FRand.Below(FSymbols.size())]);
+      else if (r < 96)
+        words.push_back(FAscii[FRand.Below(FAscii.size())]);
+      else
+        words.push_back(FTable.FromUtf8(Number(FRand.Below(FRand.Chance(50) ? 100 : 100000)) +
+                                        (FRand.Chance(50) ? "년" : "")));
+    }
+    words.push_back(spoken ? FSpoken[FRand.Below(FSpoken.size())] : FVerbs[FRand.Below(FVerbs.size())]);
+  }
+
+  void Narrative(uint32_t sentences) {
+    std::vector<TGenWord> words;
+    for (uint32_t s = 0; s < sentences * 2; ++s) Sentence(words, false);
+    EmitParagraph(words);
+  }
+
+  void Dialogue(const TGenChar& quote, uint32_t sentences) {
+    std::vector<TGenWord> words;
+    for (uint32_t s = 0; s < sentences; ++s) Sentence(words, true);
+    words.front().insert(words.front().begin(), quote);
+    words.back().push_back(quote);
+    EmitParagraph(words);
+  }
+
+  // Greedy wrap: a line ends at a space (kept at the line's end, so joined lines keep their word
+  // gap) when that leaves it at least kMinBreakAtSpace bytes long; otherwise it breaks between two
+  // characters inside the word, as many real hard-wrapped Korean files do. Never inside a character.
+  void EmitParagraph(const std::vector<TGenWord>& words) {
+    FLine.clear();
+    int width = 0;
+    for (size_t wi = 0; wi < words.size(); ++wi) {
+      const TGenWord& w = words[wi];
+      int wordBytes = 0;
+      for (const TGenChar& c : w) wordBytes += c.CpLen;
+      bool last = wi + 1 == words.size();
+      int need = wordBytes + (last ? 0 : 1);
+      if (width + need > kLineWidth && width >= kMinBreakAtSpace) {
+        EmitLine(FLine);
+        FLine.clear();
+        width = 0;
+      }
+      for (const TGenChar& c : w) {
+        if (width + c.CpLen > kLineWidth) {
+          EmitLine(FLine);
+          FLine.clear();
+          width = 0;
+        }
+        FLine.push_back(c);
+        width += c.CpLen;
+      }
+      if (!last) {
+        if (width + 1 > kLineWidth) {
+          EmitLine(FLine);
+          FLine.clear();
+          width = 0;
+        }
+        FLine.push_back(FSpace);
+        width += 1;
+      }
+    }
+    if (!FLine.empty()) EmitLine(FLine);
+  }
+
+  void EmitLine(const TGenWord& line) {
+    for (const TGenChar& c : line) {
+      if (FUtf8)
+        FBuffer.append(c.Utf, c.UtfLen);
+      else
+        FBuffer.append(c.Cp, c.CpLen);
+      FCpBytes += c.CpLen;
+    }
+    EmitBlank();
+  }
+
+  void EmitBlank() {
+    FBuffer.append("\r\n", 2);
+    FCpBytes += 2;
+    if (FBuffer.size() >= kFlushAt) Flush();
+  }
+
+  void Flush() {
+    if (!FBuffer.empty() && std::fwrite(FBuffer.data(), 1, FBuffer.size(), FOut) != FBuffer.size())
+      Fail(std::string("write failed: ") + std::strerror(errno));
+    FBuffer.clear();
+  }
+
+  std::FILE* FOut;
+  bool FUtf8;
+  TGenRandom FRand;
+  TCharTable FTable;
+  std::vector<TGenWord> FNouns, FMiddle, FVerbs, FSpoken, FHanja, FSymbols, FAscii, FChapterWords;
+  std::vector<TGenChar> FSyllables, FHanjaChars;
+  TGenChar FSpace{}, FQuote{}, FApos{};
+  TGenWord FLine;
+  std::string FBuffer;
+  uint64_t FCpBytes = 0;
+};
+
+void Usage() {
+  std::fprintf(stderr, "usage: tav_bookgen OUT.txt SIZE_MB [--seed N] [--utf8]\n");
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* outName = nullptr;
+  const char* sizeArg = nullptr;
+  uint64_t seed = 1;
+  bool utf8 = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--utf8") {
+      utf8 = true;
+    } else if (a == "--seed") {
+      if (++i >= argc) Usage();
+      char* end = nullptr;
+      seed = std::strtoull(argv[i], &end, 10);
+      if (*end != '\0') Usage();
+    } else if (!outName) {
+      outName = argv[i];
+    } else if (!sizeArg) {
+      sizeArg = argv[i];
+    } else {
+      Usage();
+    }
+  }
+  if (!outName || !sizeArg) Usage();
+  char* end = nullptr;
+  double mb = std::strtod(sizeArg, &end);
+  if (*end != '\0' || !(mb > 0) || mb > 65536) Usage();
+
+  std::FILE* out = std::fopen(outName, "wb");
+  if (!out) Fail(std::string("cannot create ") + outName + ": " + std::strerror(errno));
+  TBookWriter writer(out, utf8, seed);
+  writer.Write(static_cast<uint64_t>(mb * 1048576.0));
+  if (std::fclose(out) != 0) Fail(std::string("write failed: ") + std::strerror(errno));
+  return 0;
+}
