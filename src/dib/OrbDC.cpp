@@ -1,0 +1,165 @@
+#include "OrbDC.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "OrbDIB32.h"
+
+namespace {
+
+TRect IntersectRects(const TRect& A, const TRect& B) {
+  return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+               std::min(A.Bottom, B.Bottom)};
+}
+
+bool Drawable(const TOrbDIB32& Image) { return !Image.Empty() && Image.BitCount() == 32; }
+
+}  // namespace
+
+void TOrbDC::Reset() {
+  FOrigin = TPoint{};
+  FHasClip = false;
+  FClip.Clear();
+  FSaved.clear();
+}
+
+TOrbRegionKind TOrbDC::SelectClipRgn(const TOrbRegion* Region) {
+  if (Region == nullptr) {
+    FHasClip = false;
+    FClip.Clear();
+    return SIMPLEREGION;
+  }
+  FHasClip = true;
+  FClip = *Region;
+  return FClip.Kind();
+}
+
+TOrbRegionKind TOrbDC::ExcludeClipRect(const TRect& R) {
+  if (!FHasClip) {
+    // No clip yet: start from the whole image.
+    FClip.SetRect(TRect{0, 0, FTarget->Width(), FTarget->Height()});
+    FHasClip = true;
+  }
+  FClip.Exclude(ToDevice(R));
+  return FClip.Kind();
+}
+
+TOrbRegionKind TOrbDC::IntersectClipRect(const TRect& R) {
+  if (!FHasClip) {
+    FClip.SetRect(TRect{0, 0, FTarget->Width(), FTarget->Height()});
+    FHasClip = true;
+  }
+  FClip.Intersect(ToDevice(R));
+  return FClip.Kind();
+}
+
+TOrbRegion TOrbDC::VisibleRegion() const {
+  const TRect image{0, 0, FTarget->Width(), FTarget->Height()};
+  if (!FHasClip) return TOrbRegion(image);
+  TOrbRegion v = FClip;
+  v.Intersect(image);
+  return v;
+}
+
+bool TOrbDC::RectVisible(const TRect& R) const {
+  const TRect d = IntersectRects(ToDevice(R), TRect{0, 0, FTarget->Width(), FTarget->Height()});
+  if (d.IsEmpty()) return false;
+  return !FHasClip || FClip.RectVisible(d);
+}
+
+int TOrbDC::SaveDC() {
+  FSaved.push_back(TSavedState{FOrigin, FHasClip, FClip});
+  return static_cast<int>(FSaved.size());
+}
+
+bool TOrbDC::RestoreDC(int Saved) {
+  const int depth = static_cast<int>(FSaved.size());
+  const int level = Saved < 0 ? depth + 1 + Saved : Saved;
+  if (Saved == 0 || level < 1 || level > depth) return false;
+  const TSavedState& s = FSaved[level - 1];
+  FOrigin = s.Origin;
+  FHasClip = s.HasClip;
+  FClip = s.Clip;
+  FSaved.resize(level - 1);
+  return true;
+}
+
+void TOrbDC::ClipPieces(const TRect& DeviceRect, std::vector<TRect>& Out) const {
+  Out.clear();
+  const TRect d = IntersectRects(DeviceRect, TRect{0, 0, FTarget->Width(), FTarget->Height()});
+  if (d.IsEmpty()) return;
+  if (!FHasClip) {
+    Out.push_back(d);
+    return;
+  }
+  for (const TRect& c : FClip.Rects()) {
+    const TRect p = IntersectRects(c, d);
+    if (!p.IsEmpty()) Out.push_back(p);
+  }
+}
+
+void TOrbDC::FillRect(const TRect& R, uint32_t Pixel) {
+  if (!Drawable(*FTarget)) return;
+  std::vector<TRect> pieces;
+  ClipPieces(ToDevice(R), pieces);
+  for (const TRect& p : pieces) FTarget->FillBlock(p.Left, p.Top, p.Width(), p.Height(), Pixel);
+}
+
+void TOrbDC::Rectangle(const TRect& R, uint32_t Pixel) {
+  if (R.IsEmpty()) return;
+  const int w = R.Width(), h = R.Height();
+  FillRect(TRect{R.Left, R.Top, R.Right, R.Top + 1}, Pixel);
+  if (h > 1) FillRect(TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom}, Pixel);
+  if (h > 2) {
+    FillRect(TRect{R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1}, Pixel);
+    if (w > 1) FillRect(TRect{R.Right - 1, R.Top + 1, R.Right, R.Bottom - 1}, Pixel);
+  }
+}
+
+void TOrbDC::BitBlt(int X, int Y, int W, int H, const TOrbDC& Src, int SrcX, int SrcY) {
+  Blit(X, Y, W, H, Src.Target(), SrcX + Src.FOrigin.X, SrcY + Src.FOrigin.Y);
+}
+
+void TOrbDC::BitBlt(int X, int Y, int W, int H, const TOrbDIB32& Src, int SrcX, int SrcY) {
+  Blit(X, Y, W, H, Src, SrcX, SrcY);
+}
+
+void TOrbDC::Blit(int X, int Y, int W, int H, const TOrbDIB32& Src, int SrcX, int SrcY) {
+  if (!Drawable(*FTarget) || !Drawable(Src) || W <= 0 || H <= 0) return;
+  // Destination block in image coordinates, trimmed so that its source lies inside Src.
+  long long dx = static_cast<long long>(X) + FOrigin.X, dy = static_cast<long long>(Y) + FOrigin.Y;
+  long long sx = SrcX, sy = SrcY, w = W, h = H;
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  w = std::min<long long>(w, Src.Width() - sx);
+  h = std::min<long long>(h, Src.Height() - sy);
+  if (w <= 0 || h <= 0) return;
+  const long long lim = 1LL << 30;
+  if (dx <= -lim || dy <= -lim || dx >= lim || dy >= lim) return;
+  std::vector<TRect> pieces;
+  ClipPieces(TRect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h)},
+             pieces);
+  if (pieces.empty()) return;
+  // A copy within one image goes through a scratch copy of the source block, so overlapping
+  // pieces never read pixels another piece has already written.
+  std::vector<uint32_t> scratch;
+  const uint32_t* base = Src.Bits();
+  long long stride = Src.Width();
+  long long ox = 0, oy = 0;  // position of the scratch block's first pixel in Src
+  if (&Src == FTarget) {
+    scratch.resize(static_cast<size_t>(w * h));
+    for (long long r = 0; r < h; ++r)
+      std::memcpy(&scratch[static_cast<size_t>(r * w)], Src.ScanLine(static_cast<int>(sy + r)) + sx,
+                  static_cast<size_t>(w) * 4);
+    base = scratch.data();
+    stride = w;
+    ox = sx;
+    oy = sy;
+  }
+  for (const TRect& p : pieces) {
+    const long long psx = sx + (p.Left - dx) - ox, psy = sy + (p.Top - dy) - oy;
+    const size_t bytes = static_cast<size_t>(p.Width()) * 4;
+    for (int r = 0; r < p.Height(); ++r)
+      std::memcpy(FTarget->ScanLine(p.Top + r) + p.Left, base + (psy + r) * stride + psx, bytes);
+  }
+}
