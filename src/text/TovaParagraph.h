@@ -1,0 +1,40 @@
+#pragma once
+// One paragraph of a book: a byte string in the Korean double-byte code page, always ending in 0.
+//
+// The paragraph owns its bytes. Layout keeps raw pointers into Text() (page starts, the reading
+// anchor); those stay valid until the document that holds the paragraph is cleared or reloaded,
+// because nothing but the insert operations ever reallocates a paragraph's bytes, and the loader
+// never calls them.
+
+#include <cstdint>
+
+class TTovaParagraph {
+public:
+  // Copies Count bytes of Source and appends the terminating 0; Capacity is exactly Count + 1.
+  TTovaParagraph(const uint8_t* Source, int32_t Count);
+  ~TTovaParagraph();
+
+  TTovaParagraph(TTovaParagraph&& Other) noexcept;
+  TTovaParagraph& operator=(TTovaParagraph&& Other) noexcept;
+  TTovaParagraph(const TTovaParagraph&) = delete;
+  TTovaParagraph& operator=(const TTovaParagraph&) = delete;
+
+  uint8_t* Text() { return FText; }
+  const uint8_t* Text() const { return FText; }
+  int32_t Capacity() const { return FCapacity; }  // bytes allocated
+  int32_t Length() const { return FLength; }      // bytes in use, the final 0 included
+
+  // Reallocates to exactly N bytes, keeping the contents up to N.
+  void SetCapacity(int32_t N);
+  // Grows the allocation to exactly N when it is smaller; no reserve is added.
+  void SetLength(int32_t N);
+  // Inserts B before position Pos (0 <= Pos < Length; the final 0 always stays last).
+  void InsertChar(int32_t Pos, uint8_t B);
+  // Inserts Count bytes of Source before position Pos (0 <= Pos < Length).
+  void InsertText(int32_t Pos, const uint8_t* Source, int32_t Count);
+
+private:
+  uint8_t* FText = nullptr;  // owned, malloc'd
+  int32_t FCapacity = 0;     // bytes
+  int32_t FLength = 0;       // bytes, terminator included
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The book as a list of paragraphs, and the loader that makes them.
+//
+// A book file is read whole, its line ends, tabs and control bytes are normalised in place, files
+// that do not look like text are rejected (the document is then empty), and hard-wrapped text (lines
+// broken at a fixed width) is joined back into paragraphs. Each paragraph owns an exact-size copy of
+// its bytes; raw pointers into them stay valid until the next Clear or load. The loader never reads
+// or writes outside its buffers, whatever the file holds, and it never touches a window or a font.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TovaParagraph.h"
+
+// A book file that cannot be opened or read. The document keeps what it held before.
+class ETovaFileError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TTovaText {
+public:
+  TTovaText() = default;
+  ~TTovaText() { Clear(); }
+  TTovaText(const TTovaText&) = delete;
+  TTovaText& operator=(const TTovaText&) = delete;
+
+  // Frees every paragraph, first to last.
+  void Clear();
+
+  // Throws std::out_of_range for an index outside 0 .. ParagraphCount() - 1.
+  TTovaParagraph& Paragraphs(int I);
+  const TTovaParagraph& Paragraphs(int I) const;
+  int ParagraphCount() const { return static_cast<int>(FParagraphs.size()); }
+
+  // Replaces the paragraphs by those of the file and returns the file's size on disk in bytes,
+  // also when the file is not text and the document is left empty. Throws ETovaFileError (and
+  // leaves the document as it was) when the file cannot be opened or read, or is too large.
+  int64_t LoadFromFile(const std::string& FileName);
+  // The same load from bytes already in memory; returns Size.
+  int64_t LoadFromMemory(const void* Data, size_t Size);
+
+  // Largest book accepted, in bytes: a paragraph's length is a 32-bit count.
+  static constexpr size_t MaxFileSize = 0x7FFFFFF0;
+
+private:
+  // Takes a buffer holding Size bytes of the file and at least one spare byte after them.
+  void LoadFromBuffer(uint8_t* Buffer, size_t Size);
+
+  std::vector<TTovaParagraph> FParagraphs;
+};
