@@ -14,6 +14,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -270,7 +271,8 @@ class TBookWriter {
 
   // Greedy wrap: a line ends at a space (kept at the line's end, so joined lines keep their word
   // gap) when that leaves it at least kMinBreakAtSpace bytes long; otherwise it breaks between two
-  // characters inside the word, as many real hard-wrapped Korean files do. Never inside a character.
+  // characters inside the word, as many real hard-wrapped Korean files do. Never inside a character,
+  // and a line never begins with a space.
   void EmitParagraph(const std::vector<TGenWord>& words) {
     FLine.clear();
     int width = 0;
@@ -285,26 +287,39 @@ class TBookWriter {
         FLine.clear();
         width = 0;
       }
-      for (const TGenChar& c : w) {
-        if (width + c.CpLen > kLineWidth) {
-          EmitLine(FLine);
-          FLine.clear();
-          width = 0;
-        }
-        FLine.push_back(c);
-        width += c.CpLen;
-      }
-      if (!last) {
-        if (width + 1 > kLineWidth) {
-          EmitLine(FLine);
-          FLine.clear();
-          width = 0;
-        }
-        FLine.push_back(FSpace);
-        width += 1;
-      }
+      for (const TGenChar& c : w) Put(c, width);
+      if (!last) Put(FSpace, width);
     }
     if (!FLine.empty()) EmitLine(FLine);
+  }
+
+  // Adds one character to the current line, ending the line first when it is full.
+  void Put(const TGenChar& c, int& width) {
+    if (width + c.CpLen > kLineWidth) {
+      FCarry.clear();
+      if (c.CpLen == 1 && c.Cp[0] == ' ') {
+        // The word before this space filled the line exactly. A space opening the next line
+        // would look like an indent, so move the word's last syllable (and the punctuation after
+        // it) down instead, or the last letter of an ASCII word.
+        size_t k = FLine.size();
+        while (k > 0 && FLine[k - 1].CpLen == 1 && FLine[k - 1].Cp[0] != ' ' && FLine.size() - k < 3) --k;
+        if (k == 0 || FLine[k - 1].CpLen != 2) k = FLine.size();  // ASCII: move its last letter
+        if (k > 0 && FLine[k - 1].Cp[0] != ' ') {
+          int moved = 0;
+          for (size_t i = k - 1; i < FLine.size(); ++i) moved += FLine[i].CpLen;
+          if (width - moved >= kMinBreakAtSpace) {
+            FCarry.assign(FLine.begin() + static_cast<std::ptrdiff_t>(k - 1), FLine.end());
+            FLine.resize(k - 1);
+          }
+        }
+      }
+      EmitLine(FLine);
+      FLine.swap(FCarry);
+      width = 0;
+      for (const TGenChar& m : FLine) width += m.CpLen;
+    }
+    FLine.push_back(c);
+    width += c.CpLen;
   }
 
   void EmitLine(const TGenWord& line) {
@@ -338,6 +353,7 @@ class TBookWriter {
   std::vector<TGenChar> FSyllables, FHanjaChars;
   TGenChar FSpace{}, FQuote{}, FApos{};
   TGenWord FLine;
+  TGenWord FCarry;
   std::string FBuffer;
   uint64_t FCpBytes = 0;
 };
