@@ -1,0 +1,137 @@
+// A platform without a desktop, for tests: it records what the core asks of it as short text lines
+// in Calls (for example "Repaint 10,20,30,40" or "SetCursor SizeWE"), keeps the state that a window
+// would have, and lets a test feed input and run the paints the core asked for.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Platform.h"
+
+class TFakePlatform;
+
+class TFakeWindow : public TPlatformWindow {
+ public:
+  TFakeWindow(TFakePlatform& Platform, TPlatformWindowEvents& Events);
+
+  // TPlatformWindow
+  TPlatform& Platform() override;
+  TPlatformRect Bounds() const override { return FBounds; }
+  void SetBounds(int Left, int Top, int Width, int Height) override;
+  int ClientWidth() const override { return FBounds.Width(); }
+  int ClientHeight() const override { return FBounds.Height(); }
+  TWindowState State() const override { return FState; }
+  void SetState(TWindowState State) override;
+  void SetMinSize(int Width, int Height) override;
+  int MinWidth() const override { return FMinWidth; }
+  int MinHeight() const override { return FMinHeight; }
+  void SetRegion(const TPlatformRegion& Region) override;
+  void SetCursor(TCursorShape Cursor) override;
+  void SetMouseCapture(bool Capture) override;
+  void Repaint(const TPlatformRect& Area) override;
+  void Update() override;
+  void SetTitle(const std::string& Utf8) override;
+  void Show() override;
+  void Close() override;
+
+  // State as the core left it.
+  const TPlatformRegion& Region() const { return FRegion; }
+  TCursorShape Cursor() const { return FCursor; }
+  bool MouseCapture() const { return FCapture; }
+  bool Visible() const { return FVisible; }
+  bool Closed() const { return FClosed; }
+  const std::string& Title() const { return FTitle; }
+  // Areas asked for since the last paint, in order, and their bounding box.
+  const std::vector<TPlatformRect>& PendingRepaints() const { return FPending; }
+  TPlatformRect PendingBox() const;
+
+  // Paint what is pending, as the event loop would when idle. Returns the painted area (empty when
+  // nothing was pending) and keeps the pixels the window would show in Shown().
+  TPlatformRect PaintPending();
+  // Paint an area as if the desktop exposed it.
+  void Expose(const TPlatformRect& Area);
+  // The picture on the "screen": what each paint returned, copied in the painted area.
+  const std::vector<std::uint32_t>& Screen() const { return FScreen; }
+
+  // Input. Time is in milliseconds; screen coordinates follow from the window's bounds.
+  void Press(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft, TShiftState Shift = 0);
+  void Release(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft, TShiftState Shift = 0);
+  void Move(int X, int Y, std::uint64_t Time = 0, TShiftState Shift = 0);
+  void Leave();
+  void Key(int Key, TShiftState Shift = 0);
+  // The desktop resized or moved the window (as a window manager would).
+  void DesktopResize(int Left, int Top, int Width, int Height);
+
+  TPlatformWindowEvents& Events() { return FEvents; }
+
+ private:
+  TPlatformMouseEvent MakeEvent(int X, int Y, std::uint64_t Time, TMouseButton Button, TShiftState Shift) const;
+  void Log(const std::string& Line);
+
+  TFakePlatform& FPlatform;
+  TPlatformWindowEvents& FEvents;
+  TPlatformRect FBounds{0, 0, 800, 600};
+  TWindowState FState = TWindowState::wsNormal;
+  int FMinWidth = 0, FMinHeight = 0;
+  TPlatformRegion FRegion;
+  TCursorShape FCursor = TCursorShape::crDefault;
+  bool FCapture = false, FVisible = false, FClosed = false, FShownOnce = false;
+  std::string FTitle;
+  std::vector<TPlatformRect> FPending;
+  std::vector<std::uint32_t> FScreen;
+  int FScreenW = 0, FScreenH = 0;
+  TShiftState FButtons = 0;
+};
+
+class TFakePlatform : public TPlatform {
+ public:
+  // Every call the core made, oldest first. Tests clear it freely.
+  std::vector<std::string> Calls;
+
+  // Answers the fake gives.
+  TPlatformPoint Screen{1920, 1080};
+  TPlatformPoint Cursor{0, 0};  // the core's CursorPos(); input helpers move it along
+  int DoubleClickMs = 400;
+  int DoubleClickPx = 4;
+  bool OpenDocumentResult = true;
+  std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
+  std::optional<TColorRef> NextColor;             // consumed by the next colour dialog; none = cancelled
+  // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
+  std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
+
+  // The settings store: group -> name -> value (an integer or a string).
+  using TValue = std::variant<std::int32_t, std::string>;
+  std::map<std::string, std::map<std::string, TValue>> Store;
+  bool FailWrites = false;  // Flush throws ESettingsError(Io)
+
+  TFakeWindow* Window() { return FWindow; }
+  int RunCount() const { return FRunCount; }
+
+  // TPlatform
+  std::unique_ptr<TPlatformWindow> CreateMainWindow(TPlatformWindowEvents& Events) override;
+  int Run() override;
+  void MinimizeApplication() override;
+  TPlatformPoint ScreenSize() const override { return Screen; }
+  TPlatformPoint CursorPos() const override { return Cursor; }
+  int DoubleClickTime() const override { return DoubleClickMs; }
+  int DoubleClickDistance() const override { return DoubleClickPx; }
+  TColorRef SystemColor(TSystemColor Index) const override;
+  void MessageBox(const std::string& Text, const std::string& Caption) override;
+  std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override;
+  bool ExecuteColorDialog(TColorRef& Color) override;
+  void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) override;
+  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override;
+  bool OpenDocument(const std::string& PathOrUrl) override;
+
+ private:
+  friend class TFakeWindow;
+  TFakeWindow* FWindow = nullptr;
+  int FRunCount = 0;
+};
+
+// Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).
+const char* FakeCursorName(TCursorShape Cursor);

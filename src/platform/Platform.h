@@ -1,0 +1,70 @@
+// The platform layer: every service of the desktop that the reader uses, behind abstract classes.
+//
+// Design note. The core (text, container, image buffer, glyphs, skin, the reader) never sees a
+// toolkit type. It talks to one TPlatform object, created once at start-up, and to the one
+// TPlatformWindow it makes. There are two implementations:
+//   - tav_platform_qt (QtPlatform.h): Qt 6 Widgets; the only code of the project that links Qt.
+//   - TFakePlatform (FakePlatform.h): records every call and lets tests drive input, headless.
+// Everything runs on the user-interface thread. There are no timers: the reader reacts to input and
+// paint requests only. Strings are UTF-8, except file paths, which are the desktop's file-name bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/PlatformMenu.h"
+#include "platform/PlatformSettings.h"
+#include "platform/PlatformTypes.h"
+#include "platform/PlatformWindow.h"
+
+// The file-open dialog. One object lives as long as the reader and remembers the last file chosen.
+class TPlatformOpenDialog {
+ public:
+  virtual ~TPlatformOpenDialog() = default;
+  // Filter in the classic form "Description|patterns|Description|patterns", patterns separated by
+  // ';' (for example "Text (*.txt)|*.txt;*.cap|All files (*.*)|*.*").
+  virtual void SetFilter(const std::string& Filter) = 0;
+  // Folder the next Execute starts in when no file has been chosen yet.
+  virtual void SetInitialDir(const std::string& Dir) = 0;
+  // The file last chosen (empty until one is).
+  virtual std::string FileName() const = 0;
+  virtual void SetFileName(const std::string& FileName) = 0;
+  // Show the dialog (modal); true when the reader confirmed a file, which FileName() then holds.
+  virtual bool Execute() = 0;
+};
+
+class TPlatform {
+ public:
+  virtual ~TPlatform() = default;
+
+  // The main window, hidden until its Show(). Events must outlive the window.
+  virtual std::unique_ptr<TPlatformWindow> CreateMainWindow(TPlatformWindowEvents& Events) = 0;
+  // Run the event loop until the last window closes; returns the exit code.
+  virtual int Run() = 0;
+  // Send the whole application to the task bar.
+  virtual void MinimizeApplication() = 0;
+
+  virtual TPlatformPoint ScreenSize() const = 0;  // X = width, Y = height, of the primary screen
+  virtual TPlatformPoint CursorPos() const = 0;   // screen pixels
+  // The desktop's double-click rules: the second press must come within this many milliseconds of
+  // the first and within this many pixels of it (in both directions).
+  virtual int DoubleClickTime() const = 0;
+  virtual int DoubleClickDistance() const = 0;
+  virtual TColorRef SystemColor(TSystemColor Index) const = 0;
+
+  // A message with one OK button; returns when it is closed.
+  virtual void MessageBox(const std::string& Text, const std::string& Caption) = 0;
+  virtual std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() = 0;
+  // The colour dialog with its custom-colour part open. Color is the starting colour and, when the
+  // reader confirms, the chosen one; false (Color unchanged) when cancelled.
+  virtual bool ExecuteColorDialog(TColorRef& Color) = 0;
+  // Show the menu at a screen point and return when it closes (after the chosen item's OnClick).
+  virtual void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) = 0;
+
+  // Open the settings group (for the reader: organisation "Quorvane", application "Tavinel",
+  // group "Trial"). Returns nullptr when the group does not exist and CanCreate is false.
+  virtual std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) = 0;
+
+  // Hand a local file or a URL to the desktop's handler for it; false when nothing took it.
+  virtual bool OpenDocument(const std::string& PathOrUrl) = 0;
+};

@@ -1,0 +1,219 @@
+#include "QtHostWindow.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolTip>
+#include <QUrl>
+
+#include "QtConvert.h"
+
+TQtHostWindow::TQtHostWindow(TPlatform& Platform, TPlatformWindowEvents& Events)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FPlatform(Platform), FEvents(Events) {
+  // We paint every pixel of every exposed area ourselves: no background fill, no double buffer of Qt's
+  // beyond its backing store.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+  resize(800, 600);
+}
+
+TQtHostWindow::~TQtHostWindow() = default;
+
+TPlatformRect TQtHostWindow::Bounds() const { return FromQRect(geometry()); }
+
+void TQtHostWindow::SetBounds(int Left, int Top, int Width, int Height) { setGeometry(Left, Top, Width, Height); }
+
+TWindowState TQtHostWindow::State() const {
+  const Qt::WindowStates s = windowState();
+  if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
+  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::wsMaximized;
+  return TWindowState::wsNormal;
+}
+
+void TQtHostWindow::SetState(TWindowState State) {
+  Qt::WindowStates s = Qt::WindowNoState;
+  if (State == TWindowState::wsMinimized) s = Qt::WindowMinimized;
+  if (State == TWindowState::wsMaximized) s = Qt::WindowMaximized;
+  if (!isVisible()) {
+    setWindowState(s);  // applied when the window is shown
+    return;
+  }
+  if (State == TWindowState::wsMinimized)
+    showMinimized();
+  else if (State == TWindowState::wsMaximized)
+    showMaximized();
+  else
+    showNormal();
+}
+
+void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
+
+void TQtHostWindow::SetRegion(const TPlatformRegion& Region) {
+  if (Region.Rects.empty())
+    clearMask();
+  else
+    setMask(ToQRegion(Region));
+}
+
+void TQtHostWindow::SetCursor(TCursorShape Cursor) {
+  if (Cursor == TCursorShape::crDefault)
+    unsetCursor();
+  else
+    setCursor(ToQtCursor(Cursor));
+}
+
+void TQtHostWindow::SetMouseCapture(bool Capture) {
+  // Qt already sends every mouse event to this window from a press to its release (implicit grab),
+  // which is all the skin controls ask for. An explicit X grab could outlive a lost release.
+  FCapture = Capture;
+}
+
+void TQtHostWindow::Repaint(const TPlatformRect& Area) {
+  const QRect r = ToQRect(Area).intersected(rect());
+  if (r.isEmpty()) return;
+  FDirty += r;
+  update(r);
+}
+
+void TQtHostWindow::Update() {
+  if (FDirty.isEmpty() || !isVisible()) return;
+  repaint(FDirty);
+}
+
+void TQtHostWindow::SetTitle(const std::string& Utf8) { setWindowTitle(ToQString(Utf8)); }
+
+void TQtHostWindow::Show() { show(); }
+
+void TQtHostWindow::Close() { close(); }
+
+bool TQtHostWindow::event(QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(Event);
+    TPlatformRect area;
+    const std::string hint = FEvents.HintAt({help->pos().x(), help->pos().y()}, area);
+    if (hint.empty()) {
+      QToolTip::hideText();
+      Event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), ToQString(hint), this, ToQRect(area));
+    }
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+void TQtHostWindow::paintEvent(QPaintEvent* Event) {
+  FDirty -= Event->region();
+  const QRect area = Event->rect();
+  const TPlatformPixels px = FEvents.Paint(FromQRect(area));
+  if (!px.Bits || px.Width <= 0 || px.Height <= 0) return;
+  const QRect shown = area.intersected(QRect(0, 0, px.Width, px.Height));
+  // The fourth byte is no transparency for us, but an ARGB backing store (Wayland, compositing)
+  // would take a 0 there as "see-through". Setting it only where we are about to show costs one
+  // pass over the painted rectangle.
+  for (int y = shown.top(); y <= shown.bottom(); ++y) {
+    std::uint32_t* row = px.Bits + static_cast<size_t>(y) * px.Width;
+    for (int x = shown.left(); x <= shown.right(); ++x) row[x] |= 0xFF000000u;
+  }
+  // Wrap, do not copy: the image refers to the core's pixels for the duration of this paint.
+  QImage image(reinterpret_cast<uchar*>(px.Bits), px.Width, px.Height, px.Width * 4, QImage::Format_RGB32);
+  QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const qreal dpr = devicePixelRatioF();
+  if (dpr == 1.0) {
+    painter.drawImage(shown.topLeft(), image, shown);
+  } else {
+    // Scaling is switched off at start-up; should a screen still report another ratio, show the
+    // buffer pixel for pixel rather than let Qt resample it.
+    image.setDevicePixelRatio(dpr);
+    painter.drawImage(QPointF(0, 0), image);
+  }
+}
+
+void TQtHostWindow::Press(QMouseEvent* Event) {
+  TMouseButton b;
+  if (!ButtonFromQt(Event->button(), b)) return;
+  // A double click may reach a widget both as a press and as a double-click event; report the
+  // click once. The skin machinery recognises double clicks from the times itself.
+  if (FDown & Event->button()) return;
+  FDown |= Event->button();
+  FEvents.MouseDown(MouseEventFromQt(*Event));
+}
+
+void TQtHostWindow::mousePressEvent(QMouseEvent* Event) { Press(Event); }
+
+void TQtHostWindow::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event); }
+
+void TQtHostWindow::mouseReleaseEvent(QMouseEvent* Event) {
+  TMouseButton b;
+  if (!ButtonFromQt(Event->button(), b)) return;
+  if (!(FDown & Event->button())) return;  // its press went elsewhere (a menu, a dialog)
+  FDown &= ~Event->button();
+  FEvents.MouseUp(MouseEventFromQt(*Event));
+}
+
+void TQtHostWindow::mouseMoveEvent(QMouseEvent* Event) { FEvents.MouseMove(MouseEventFromQt(*Event)); }
+
+void TQtHostWindow::leaveEvent(QEvent*) {
+  if (FDown == Qt::NoButton) FEvents.MouseLeave();
+}
+
+void TQtHostWindow::keyPressEvent(QKeyEvent* Event) {
+  const int key = KeyFromQt(Event->key());
+  if (key == 0) {
+    QWidget::keyPressEvent(Event);
+    return;
+  }
+  FEvents.KeyDown(key, ShiftFromQt(Event->modifiers(), Qt::NoButton));
+}
+
+void TQtHostWindow::resizeEvent(QResizeEvent*) {
+  FEvents.Resized(width(), height());
+  FEvents.BoundsChanged(Bounds());
+}
+
+void TQtHostWindow::moveEvent(QMoveEvent*) { FEvents.BoundsChanged(Bounds()); }
+
+void TQtHostWindow::changeEvent(QEvent* Event) {
+  if (Event->type() == QEvent::WindowStateChange) FEvents.StateChanged(State());
+  QWidget::changeEvent(Event);
+}
+
+void TQtHostWindow::showEvent(QShowEvent*) {
+  if (FShownOnce) return;
+  FShownOnce = true;
+  // Queued, so that the window is on the screen before the reader's first checks run (they may
+  // show a message box or close the window).
+  QMetaObject::invokeMethod(this, [this] { FEvents.Shown(); }, Qt::QueuedConnection);
+}
+
+void TQtHostWindow::closeEvent(QCloseEvent* Event) {
+  FEvents.Closing();
+  Event->accept();
+}
+
+void TQtHostWindow::dragEnterEvent(QDragEnterEvent* Event) {
+  const QMimeData* m = Event->mimeData();
+  if (!m->hasUrls()) return;
+  for (const QUrl& u : m->urls())
+    if (u.isLocalFile()) {
+      Event->acceptProposedAction();
+      return;
+    }
+}
+
+void TQtHostWindow::dropEvent(QDropEvent* Event) {
+  std::vector<std::string> paths;
+  for (const QUrl& u : Event->mimeData()->urls())
+    if (u.isLocalFile()) paths.push_back(PathFromQString(u.toLocalFile()));
+  if (paths.empty()) return;
+  Event->acceptProposedAction();
+  FEvents.FilesDropped(paths);
+}

@@ -1,0 +1,60 @@
+// The reader's top-level window in Qt: frameless, showing the core's buffer with no copy.
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+#include "platform/PlatformWindow.h"
+
+class TQtHostWindow : public QWidget, public TPlatformWindow {
+ public:
+  TQtHostWindow(TPlatform& Platform, TPlatformWindowEvents& Events);
+  ~TQtHostWindow() override;
+
+  // TPlatformWindow
+  TPlatform& Platform() override { return FPlatform; }
+  TPlatformRect Bounds() const override;
+  void SetBounds(int Left, int Top, int Width, int Height) override;
+  int ClientWidth() const override { return width(); }
+  int ClientHeight() const override { return height(); }
+  TWindowState State() const override;
+  void SetState(TWindowState State) override;
+  void SetMinSize(int Width, int Height) override;
+  int MinWidth() const override { return minimumWidth(); }
+  int MinHeight() const override { return minimumHeight(); }
+  void SetRegion(const TPlatformRegion& Region) override;
+  void SetCursor(TCursorShape Cursor) override;
+  void SetMouseCapture(bool Capture) override;
+  void Repaint(const TPlatformRect& Area) override;
+  void Update() override;
+  void SetTitle(const std::string& Utf8) override;
+  void Show() override;
+  void Close() override;
+
+ protected:
+  bool event(QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+ private:
+  void Press(QMouseEvent* Event);
+
+  TPlatform& FPlatform;
+  TPlatformWindowEvents& FEvents;
+  QRegion FDirty;  // asked for and not painted yet, so Update() can paint exactly that
+  Qt::MouseButtons FDown;  // buttons whose press we reported
+  bool FShownOnce = false;
+  bool FCapture = false;
+};

@@ -1,0 +1,209 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QStyleHints>
+#include <QTranslator>
+#include <QUrl>
+
+#include <cstdlib>
+#include <functional>
+
+#include "QtConvert.h"
+#include "QtHostWindow.h"
+#include "QtMenu.h"
+
+namespace {
+
+int& PrepareEnvironment(int& argc) {
+  // X11 (also through XWayland) shapes, places and minimizes a frameless window; native Wayland does
+  // none of that. Respect an explicit choice.
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if ((!qpa || !*qpa) && display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // The reader draws every pixel at 1:1; Qt must not scale the window or the buffer.
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  return argc;
+}
+
+void LoadKoreanSupport(QApplication& App) {
+  auto* translator = new QTranslator(&App);
+  if (translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    App.installTranslator(translator);
+  // Qt's dialogs and menus show Hangul only with a font that has it; put the Korean families first
+  // and keep the desktop's own font as the last resort.
+  QFont font = QApplication::font();
+  QStringList families;
+  const QStringList installed = QFontDatabase::families();
+  for (const char* name : {"NanumGothic", "NanumBarunGothic", "UnDotum", "Noto Sans CJK KR"})
+    if (installed.contains(QLatin1String(name))) families << QLatin1String(name);
+  if (families.isEmpty()) return;
+  families << font.families();
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
+class TQtOpenDialog : public TPlatformOpenDialog {
+ public:
+  explicit TQtOpenDialog(std::function<QWidget*()> Parent) : FParent(std::move(Parent)) {}
+  void SetFilter(const std::string& Filter) override { FFilter = QtFilterFromClassic(Filter); }
+  void SetInitialDir(const std::string& Dir) override { FInitialDir = PathToQString(Dir); }
+  std::string FileName() const override { return FFileName; }
+  void SetFileName(const std::string& F) override { FFileName = F; }
+  bool Execute() override {
+    // Start where the last chosen file lies, else in the initial folder.
+    const QString start = FFileName.empty() ? FInitialDir : PathToQString(FFileName);
+    const QString chosen = QFileDialog::getOpenFileName(FParent(), QString(), start, FFilter);
+    if (chosen.isEmpty()) return false;
+    FFileName = PathFromQString(QDir::toNativeSeparators(chosen));
+    return true;
+  }
+
+ private:
+  std::function<QWidget*()> FParent;
+  QString FFilter, FInitialDir;
+  std::string FFileName;
+};
+
+class TQtSettings : public TPlatformSettings {
+ public:
+  explicit TQtSettings(const QString& Group)
+      : FSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Tavinel")) {
+    FSettings.beginGroup(Group);
+  }
+  ~TQtSettings() override { FSettings.sync(); }
+
+  bool ValueExists(const std::string& Name) const override { return FSettings.contains(ToQString(Name)); }
+  std::int32_t ReadInteger(const std::string& Name) const override {
+    const QVariant v = Value(Name);
+    std::int32_t r = 0;
+    // Values come back from the settings file as text; read them strictly.
+    if (v.typeId() == QMetaType::QStringList || !ParseSettingsInteger(v.toString(), r))
+      throw ESettingsError(ESettingsError::TKind::WrongType, "settings value is not an integer: " + Name);
+    return r;
+  }
+  std::string ReadString(const std::string& Name) const override {
+    const QVariant v = Value(Name);
+    if (v.typeId() == QMetaType::QStringList)
+      throw ESettingsError(ESettingsError::TKind::WrongType, "settings value is not a string: " + Name);
+    return FromQString(v.toString());
+  }
+  void WriteInteger(const std::string& Name, std::int32_t Value) override { FSettings.setValue(ToQString(Name), Value); }
+  void WriteString(const std::string& Name, const std::string& Value) override {
+    FSettings.setValue(ToQString(Name), ToQString(Value));
+  }
+  void Flush() override {
+    FSettings.sync();
+    if (FSettings.status() != QSettings::NoError)
+      throw ESettingsError(ESettingsError::TKind::Io, "settings could not be written: " + FromQString(FSettings.fileName()));
+  }
+
+ private:
+  QVariant Value(const std::string& Name) const {
+    const QString key = ToQString(Name);
+    if (!FSettings.contains(key)) throw ESettingsError(ESettingsError::TKind::Missing, "settings value missing: " + Name);
+    return FSettings.value(key);
+  }
+  mutable QSettings FSettings;
+};
+
+class TQtPlatform : public TPlatform {
+ public:
+  TQtPlatform(int& argc, char** argv) : FApp(PrepareEnvironment(argc), argv) {
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Tavinel"));
+    LoadKoreanSupport(FApp);
+  }
+
+  std::unique_ptr<TPlatformWindow> CreateMainWindow(TPlatformWindowEvents& Events) override {
+    auto w = std::make_unique<TQtHostWindow>(*this, Events);
+    FMainWindow = w.get();
+    return w;
+  }
+  int Run() override { return QApplication::exec(); }
+  void MinimizeApplication() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) w->showMinimized();
+  }
+  TPlatformPoint ScreenSize() const override {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0};
+    return {s->size().width(), s->size().height()};
+  }
+  TPlatformPoint CursorPos() const override {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+  }
+  int DoubleClickTime() const override { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+  int DoubleClickDistance() const override { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
+  TColorRef SystemColor(TSystemColor Index) const override {
+    const QPalette pal = QApplication::palette();
+    const QPalette menu = QApplication::palette("QMenu");
+    switch (Index) {
+      case scMenu: return FromQColor(menu.color(QPalette::Window));
+      case scWindow: return FromQColor(pal.color(QPalette::Base));
+      case scWindowText: return FromQColor(pal.color(QPalette::Text));
+      case scMenuText: return FromQColor(menu.color(QPalette::WindowText));
+      case scHighlight: return FromQColor(pal.color(QPalette::Highlight));
+      case scHighlightText: return FromQColor(pal.color(QPalette::HighlightedText));
+      case scBtnFace: return FromQColor(pal.color(QPalette::Button));
+      case scMenuHighlight: return FromQColor(menu.color(QPalette::Highlight));
+    }
+    return 0;
+  }
+  void MessageBox(const std::string& Text, const std::string& Caption) override {
+    QMessageBox box(QMessageBox::NoIcon, ToQString(Caption), ToQString(Text), QMessageBox::Ok, Main());
+    box.exec();
+  }
+  std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override {
+    return std::make_unique<TQtOpenDialog>([this] { return Main(); });
+  }
+  bool ExecuteColorDialog(TColorRef& Color) override {
+    // Qt's own colour dialog always shows its custom-colour part.
+    const QColor c = QColorDialog::getColor(ToQColor(Color), Main());
+    if (!c.isValid()) return false;
+    Color = FromQColor(c);
+    return true;
+  }
+  void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) override {
+    ExecQtPopupMenu(Menu, ScreenPos, Main());
+  }
+  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override {
+    const QString g = ToQString(Group);
+    {
+      QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Tavinel"));
+      if (!CanCreate && !probe.childGroups().contains(g)) return nullptr;
+    }
+    return std::make_unique<TQtSettings>(g);
+  }
+  bool OpenDocument(const std::string& PathOrUrl) override {
+    const QString s = PathToQString(PathOrUrl);
+    const QUrl url = s.contains(QLatin1String("://")) ? QUrl(s) : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
+    return QDesktopServices::openUrl(url);
+  }
+
+ private:
+  QApplication FApp;
+  QWidget* Main() const { return FMainWindow.data(); }
+  QPointer<QWidget> FMainWindow;  // parent of dialogs and menus; gone when the window is destroyed
+};
+
+}  // namespace
+
+std::unique_ptr<TPlatform> CreateQtPlatform(int& argc, char** argv) { return std::make_unique<TQtPlatform>(argc, argv); }
