@@ -42,18 +42,21 @@ using TGenWord = std::vector<TGenChar>;
 // Deterministic across platforms and library versions (std:: distributions are not).
 class TGenRandom {
  public:
-  explicit TGenRandom(uint64_t seed) : FState(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-  uint64_t Next() {
-    uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  // The seed is hashed first: a plain multiple of it would make seed 3 the stream of seed 1
+  // shifted by two draws.
+  explicit TGenRandom(uint64_t seed) : FState(Mix(seed ^ 0x2545F4914F6CDD1Dull)) {}
+  uint64_t Next() { return Mix(FState += 0x9E3779B97F4A7C15ull); }
   // 0 <= result < n
   uint32_t Below(uint32_t n) { return static_cast<uint32_t>(((Next() >> 32) * n) >> 32); }
   bool Chance(uint32_t percent) { return Below(100) < percent; }
 
  private:
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
   uint64_t FState;
 };
 
