@@ -1,0 +1,197 @@
+// The splash picture: warm paper, an open book in soft light, and the product's name.
+//
+// The reader draws its build text at (10, 20) over the picture in black, so the top-left corner
+// (about x 5 ... 200, y 15 ... 40) stays light and plain.
+#include "Splash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kW = 484, kH = 304;
+
+// Geometry of the open book: spine at x = kCx, pages kPw wide, top and bottom of the outer edges.
+constexpr double kCx = 338, kPw = 118, kTop = 122, kBottom = 238;
+
+// The pages bow: the spine sits lower than the outer edges at the top and lower again at the
+// bottom. u runs from the spine (0) to the outer edge (1).
+double PageTop(double u) { return kTop + 16 * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u); }
+double PageBottom(double u) { return kBottom + 12 * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
+double PageX(double u, int side) { return kCx + side * (kPw * u); }
+
+void PagePath(cairo_t* cr, int side, double grow) {
+  const int steps = 40;
+  cairo_new_path(cr);
+  for (int i = 0; i <= steps; ++i) {
+    const double u = static_cast<double>(i) / steps;
+    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow;
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+  }
+  for (int i = steps; i >= 0; --i) {
+    const double u = static_cast<double>(i) / steps;
+    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow);
+  }
+  cairo_close_path(cr);
+}
+
+void RadialGlow(cairo_t* cr, double cx, double cy, double rx, double ry, TRgb c, double alpha) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0, c.R / 255.0, c.G / 255.0, c.B / 255.0, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 0.55, c.R / 255.0, c.G / 255.0, c.B / 255.0, alpha * 0.45);
+  cairo_pattern_add_color_stop_rgba(g, 1, c.R / 255.0, c.G / 255.0, c.B / 255.0, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+void DrawBackground(cairo_t* cr) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kH);
+  cairo_pattern_add_color_stop_rgb(g, 0, 251 / 255.0, 246 / 255.0, 234 / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, 234 / 255.0, 220 / 255.0, 196 / 255.0);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  // Soft light falling from the upper right, and a warm dimming in the lower left.
+  RadialGlow(cr, 400, 30, 330, 230, TRgb{255, 251, 238}, 0.85);
+  RadialGlow(cr, 20, 320, 260, 140, TRgb{196, 170, 132}, 0.28);
+}
+
+void DrawBook(cairo_t* cr) {
+  // Shadow on the table.
+  RadialGlow(cr, kCx + 6, kBottom + 20, kPw + 34, 22, TRgb{92, 64, 40}, 0.38);
+  // Cover, just showing round the pages.
+  for (int side : {-1, 1}) {
+    PagePath(cr, side, 7);
+    SetSource(cr, TRgb{128, 74, 44});
+    cairo_fill(cr);
+  }
+  // Stacked leaves under the top page: a few thin edges.
+  for (int layer = 4; layer >= 1; --layer)
+    for (int side : {-1, 1}) {
+      PagePath(cr, side, layer * 1.3);
+      SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / 5.0));
+      cairo_fill(cr);
+    }
+  for (int side : {-1, 1}) {
+    PagePath(cr, side, 0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(kCx, 0, kCx + side * kPw, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 222 / 255.0, 206 / 255.0, 178 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0.16, 246 / 255.0, 239 / 255.0, 223 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, side > 0 ? 1.0 : 250 / 255.0, 249 / 255.0, 238 / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetSource(cr, TRgb{184, 160, 128});
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    // Lines of text following the bow of the page.
+    cairo_set_line_width(cr, 1.6);
+    SetSource(cr, TRgb{150, 136, 118}, 0.55);
+    const int lines = 11;
+    for (int i = 0; i < lines; ++i) {
+      const double v = 0.12 + 0.76 * i / (lines - 1);
+      const double uEnd = (i == 4 || i == lines - 1) ? 0.55 : 0.86;  // short last lines of paragraphs
+      cairo_new_path(cr);
+      for (int k = 0; k <= 24; ++k) {
+        const double u = 0.14 + (uEnd - 0.14) * k / 24.0;
+        const double uu = side > 0 ? u : 1.0 - u + 0.14 - (1.0 - uEnd);
+        const double x = PageX(uu, side);
+        const double y = PageTop(uu) + (PageBottom(uu) - PageTop(uu)) * v;
+        if (k == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+      }
+      cairo_stroke(cr);
+    }
+  }
+  // Spine fold.
+  cairo_move_to(cr, kCx, PageTop(0));
+  cairo_line_to(cr, kCx, PageBottom(0));
+  SetSource(cr, TRgb{168, 142, 110});
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  // A ribbon marker hanging out of the bottom of the book.
+  cairo_move_to(cr, kCx + 3, PageBottom(0) - 6);
+  cairo_curve_to(cr, kCx + 7, PageBottom(0) + 12, kCx + 2, PageBottom(0) + 24, kCx + 9, PageBottom(0) + 36);
+  cairo_line_to(cr, kCx + 12, PageBottom(0) + 30);
+  cairo_line_to(cr, kCx + 16, PageBottom(0) + 33);
+  cairo_curve_to(cr, kCx + 10, PageBottom(0) + 22, kCx + 14, PageBottom(0) + 10, kCx + 9, PageBottom(0) - 6);
+  cairo_close_path(cr);
+  SetSource(cr, TRgb{146, 48, 38});
+  cairo_fill(cr);
+}
+
+void DrawTitle(cairo_t* cr) {
+  UseFont(cr, FindFontFace("NanumMyeongjo", "Bold"), 60);
+  // A faint lift under the name, then the name itself.
+  SetSource(cr, TRgb{255, 252, 242}, 0.9);
+  cairo_move_to(cr, 35, 151);
+  cairo_show_text(cr, "타비넬");
+  SetSource(cr, TRgb{64, 42, 26});
+  cairo_move_to(cr, 34, 150);
+  cairo_show_text(cr, "타비넬");
+  // A short rule and the name in Latin letters, spaced out.
+  SetSource(cr, TRgb{150, 110, 74});
+  cairo_rectangle(cr, 37, 166, 44, 1);
+  cairo_fill(cr);
+  UseFont(cr, FindFontFace("NanumMyeongjo", "Bold"), 12);
+  double x = 37;
+  for (const char* p = "TAVINEL"; *p; ++p) {
+    const char s[2] = {*p, 0};
+    cairo_move_to(cr, x, 186);
+    cairo_show_text(cr, s);
+    x += TextWidth(cr, s) + 5;
+  }
+  UseFont(cr, FindFontFace("NanumMyeongjo"), 13);
+  SetSource(cr, TRgb{118, 92, 66});
+  cairo_move_to(cr, 37, 212);
+  cairo_show_text(cr, "종이책처럼 편안한 한글 책 읽기");
+}
+
+// A fine paper grain from a fixed sequence, kept out of the corner where the build text goes.
+void Grain(cairo_surface_t* s) {
+  TPixels px(s);
+  px.Flush();
+  uint32_t state = 0x2545F491u;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const double quiet = (x < 215 && y < 52) ? 0.0 : 1.0;
+      const int n = static_cast<int>((state >> 24) % 7) - 3;
+      const int d = static_cast<int>(std::lround(n * quiet));
+      if (!d) continue;
+      TRgb c = px.Get(x, y);
+      c.R = std::clamp(c.R + d, 0, 255);
+      c.G = std::clamp(c.G + d, 0, 255);
+      c.B = std::clamp(c.B + d, 0, 255);
+      px.Set(x, y, c);
+    }
+  px.MarkDirty();
+}
+
+}  // namespace
+
+cairo_surface_t* DrawSplash() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  cairo_t* cr = cairo_create(s);
+  DrawBackground(cr);
+  DrawBook(cr);
+  DrawTitle(cr);
+  // A thin frame so the picture sits as a card on any page colour.
+  cairo_rectangle(cr, 0.5, 0.5, kW - 1, kH - 1);
+  SetSource(cr, TRgb{200, 184, 160});
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  Grain(s);
+  return s;
+}
