@@ -1,0 +1,326 @@
+#include "TovaBaseFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "CoveragePalette.h"
+#include "HanCode.h"
+#include "TovaFontRenderer.h"
+
+namespace {
+
+constexpr int MapSize = 25;  // rows and cells of the design grid
+
+// Bounded little-endian reading of the item.
+class TItemReader {
+ public:
+  TItemReader(const uint8_t* Data, size_t Size) : FData(Data), FSize(Data ? Size : 0) {}
+  size_t Left() const { return FSize - FPos; }
+  size_t Pos() const { return FPos; }
+  bool Byte(int& V) {
+    if (Left() < 1) return false;
+    V = FData[FPos++];
+    return true;
+  }
+  bool Long(uint32_t& V) {
+    if (Left() < 4) return false;
+    V = uint32_t(FData[FPos]) | uint32_t(FData[FPos + 1]) << 8 | uint32_t(FData[FPos + 2]) << 16 |
+        uint32_t(FData[FPos + 3]) << 24;
+    FPos += 4;
+    return true;
+  }
+  // Up to N bytes; fewer when the item ends first.
+  std::vector<uint8_t> Bytes(size_t N) {
+    N = std::min(N, Left());
+    std::vector<uint8_t> out(FData + FPos, FData + FPos + N);
+    FPos += N;
+    return out;
+  }
+  void Skip(size_t N) { FPos += std::min(N, Left()); }
+  const uint8_t* Here() const { return FData + FPos; }
+
+ private:
+  const uint8_t* FData;
+  size_t FSize;
+  size_t FPos = 0;
+};
+
+// End of the run record starting at Begin in Block, never past the block. Rows gives the row count
+// (piece form) or is derived from First/Last (single form). A record whose rows run past the block
+// ends at the block's end.
+uint32_t RecordEnd(const std::vector<uint8_t>& Block, uint32_t Begin, bool SingleForm) {
+  const size_t end = Block.size();
+  size_t p = Begin;
+  if (end - p < 2) return uint32_t(end);
+  const int first = Block[p], second = Block[p + 1];
+  p += 2;
+  const int rows = SingleForm ? (second >= first ? second - first + 1 : 0) : second;
+  for (int k = 0; k < rows; ++k) {
+    if (end - p < 2) return uint32_t(end);
+    const int x0 = Block[p], x1 = Block[p + 1];
+    p += 2;
+    if (x0 == 0xFF) continue;  // an empty row
+    const size_t cells = SingleForm ? size_t(x1 >= x0 ? x1 - x0 + 1 : 0) : size_t(x1);
+    if (end - p < cells) return uint32_t(end);
+    p += cells;
+  }
+  return uint32_t(p);
+}
+
+}  // namespace
+
+TTovaBaseFont::TTovaBaseFont(uint8_t Family, TTovaFontRenderer* Renderer)
+    : FFamily(Family),
+      FRenderer(Renderer),
+      FGlyphs(CodeCount),
+      FGdiWidths(CodeCount, 0),
+      FGdiMeasured(CodeCount, false) {}
+
+TTovaBaseFont::~TTovaBaseFont() { ClearGlyphs(); }
+
+void TTovaBaseFont::ClearGlyphs() {
+  for (TGdiGlyph& g : FGlyphs) {
+    g.Block.reset();
+    g.Width = 0;
+    g.Listed = false;
+  }
+  FSingleBlock.clear();
+  FSingleBlock.shrink_to_fit();
+  FPieceBlock.clear();
+  FPieceBlock.shrink_to_fit();
+  FPieces.clear();
+  FJamoPieces.clear();
+  FSingleGlyphs.fill(TRecord{});
+}
+
+void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
+  ClearGlyphs();
+  FDesignSize = 0;
+  FSingleWidths.fill(0);
+  FJamoSets.fill(0);
+  FJungBase = FJongBase = 0;
+
+  TItemReader in(Data, Size);
+  in.Skip(2);  // not interpreted
+  int value = 0;
+  if (!in.Byte(value)) return;
+  FDesignSize = value;
+  for (int c = 0; c < 98; ++c) {
+    if (!in.Byte(value)) return;
+    FSingleWidths[c] = value;
+  }
+
+  // Single-byte run records, one after the other for the codes 33 .. 129.
+  uint32_t length = 0;
+  if (!in.Long(length)) return;
+  FSingleBlock = in.Bytes(length);
+  uint32_t at = 0;
+  for (TRecord& r : FSingleGlyphs) {
+    if (at + 2 > FSingleBlock.size()) break;
+    r.Begin = at;
+    r.End = RecordEnd(FSingleBlock, at, true);
+    r.Present = true;
+    at = r.End;
+  }
+
+  // Jamo pieces: counts, set numbers, the piece block and the three (set, jamo) -> piece maps.
+  int cs = 0, vs = 0, fs = 0, cp = 0, vp = 0, fp = 0;
+  if (!in.Byte(cs) || !in.Byte(vs) || !in.Byte(fs) || !in.Byte(cp) || !in.Byte(vp) || !in.Byte(fp))
+    return;
+  in.Skip(1);  // not interpreted
+  for (int k = 0; k < 101; ++k) {
+    if (!in.Byte(value)) return;
+    FJamoSets[k] = value;
+  }
+  FJungBase = cs * 19;
+  FJongBase = cs * 19 + vs * 21;
+  if (!in.Long(length)) return;
+  FPieceBlock = in.Bytes(length);
+  at = 0;
+  for (int k = 0; k < cp + vp + fp; ++k) {
+    if (at + 2 > FPieceBlock.size()) break;
+    const uint32_t end = RecordEnd(FPieceBlock, at, false);
+    FPieces.push_back({at, end, true});
+    at = end;
+  }
+  const int pieceCount = int(FPieces.size());
+  FJamoPieces.assign(size_t(FJongBase + fs * 27), -1);
+  auto readMap = [&](int First, int Count, int Limit, int Offset) {
+    for (int k = 0; k < Count; ++k) {
+      if (!in.Byte(value)) return false;
+      const int piece = Offset + value;
+      if (value < Limit && piece < pieceCount) FJamoPieces[First + k] = piece;
+    }
+    return true;
+  };
+  if (!readMap(0, cs * 19, cp, 0) || !readMap(FJungBase, vs * 21, vp, cp) ||
+      !readMap(FJongBase, fs * 27, fp, cp + vp))
+    return;
+
+  // The rest lists the codes drawn from the font instead of composed.
+  while (in.Left() >= 2) {
+    int lo = 0, hi = 0;
+    in.Byte(lo);
+    in.Byte(hi);
+    const int code = hi << 8 | lo;
+    if (code >= 0x8000) FGlyphs[code - 0x8000].Listed = true;
+  }
+}
+
+bool TTovaBaseFont::IsListed(uint16_t Code) const {
+  return Code >= 0x8000 && FGlyphs[Code - 0x8000].Listed;
+}
+
+bool TTovaBaseFont::HasBlock(uint16_t Code) const {
+  return Code >= 0x8000 && FGlyphs[Code - 0x8000].Block != nullptr;
+}
+
+int TTovaBaseFont::GlyphWidth(uint16_t Code) {
+  if (Code < 0x8000) return 0;
+  const int k = Code - 0x8000;
+  if (!FGdiMeasured[k]) {
+    // Measured once, also when the answer is 0 (a code the faces lack).
+    FRenderer->SelectFamily(FFamily);
+    FGdiWidths[k] = DesignAdvance(FRenderer->CodeAdvance(Code));
+    FGdiMeasured[k] = true;
+  }
+  return FGdiWidths[k];
+}
+
+void TTovaBaseFont::ScaleSingleWidths(int32_t* Dest, int PixelSize) const {
+  if (PixelSize == 0) return;
+  const float scale = FDesignSize > 0 ? float(double(PixelSize) / FDesignSize) : 0.0f;
+  for (int c = 32; c <= 129; ++c)
+    Dest[c] = int32_t(std::nearbyint(double(FSingleWidths[c - 32]) * double(scale)));
+}
+
+// Piece form: First, Rows, then per row 0xFF + one byte (empty) or X0, N and N palette indices.
+void TTovaBaseFont::CopyRuns(const TRecord& Piece, bool Or) {
+  if (!Piece.Present) return;
+  const uint8_t* p = FPieceBlock.data() + Piece.Begin;
+  const uint8_t* end = FPieceBlock.data() + Piece.End;
+  if (end - p < 2) return;
+  const int first = p[0], rows = p[1];
+  p += 2;
+  for (int k = 0; k < rows && end - p >= 2; ++k) {
+    const int row = first + k;
+    const int x0 = p[0], n = p[1];
+    p += 2;
+    if (x0 == 0xFF) continue;
+    const int cells = int(std::min<ptrdiff_t>(n, end - p));
+    if (row < MapSize) {
+      uint32_t* map = GlyphMap[row];
+      for (int c = 0; c < cells && x0 + c < MapSize; ++c) {
+        const uint32_t v = CoveragePalette[p[c]];
+        map[x0 + c] = Or ? (map[x0 + c] | v) : v;
+      }
+    }
+    p += cells;
+  }
+}
+
+// Single-byte form: First, Last, then per row 0xFF + one byte (empty) or X0, X1 and X1 - X0 + 1
+// palette indices.
+void TTovaBaseFont::BlendRuns(const TRecord& Single, uint32_t Colour) {
+  if (!Single.Present) return;
+  const uint8_t* p = FSingleBlock.data() + Single.Begin;
+  const uint8_t* end = FSingleBlock.data() + Single.End;
+  if (end - p < 2) return;
+  const int first = p[0], last = p[1];
+  p += 2;
+  for (int row = first; row <= last && end - p >= 2; ++row) {
+    const int x0 = p[0], x1 = p[1];
+    p += 2;
+    if (x0 == 0xFF) continue;
+    const int cells = int(std::min<ptrdiff_t>(x1 >= x0 ? x1 - x0 + 1 : 0, end - p));
+    if (row < MapSize) {
+      uint32_t* map = GlyphMap[row];
+      for (int c = 0; c < cells && x0 + c < MapSize; ++c) {
+        const uint32_t pal = CoveragePalette[p[c]];
+        uint32_t cell = map[x0 + c];
+        uint32_t out = pal & 0xFF000000u;
+        for (int b = 0; b < 24; b += 8) {
+          const uint32_t cov = (pal >> b) & 255, a = (Colour >> b) & 255, d = (cell >> b) & 255;
+          out |= (((a * cov) >> 8) + (((255 - cov) * d) >> 8)) << b;
+        }
+        map[x0 + c] = out;
+      }
+    }
+    p += cells;
+  }
+}
+
+void TTovaBaseFont::DrawPiece(int Entry, bool Or) {
+  if (Entry < 0 || Entry >= int(FJamoPieces.size())) return;
+  const int piece = FJamoPieces[Entry];
+  if (piece >= 0) CopyRuns(FPieces[piece], Or);
+}
+
+bool TTovaBaseFont::FillGdiMap(uint16_t Code) {
+  std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
+  if (Code < 0x8000) return false;
+  TGdiGlyph& g = FGlyphs[Code - 0x8000];
+  if (!g.Block) {
+    FRenderer->SelectFamily(FFamily);
+    const int w = std::min(GlyphWidth(Code), MapSize);
+    g.Block = FRenderer->RenderGlyph(Code, w);
+    g.Width = g.Block ? uint8_t(w) : 0;
+  }
+  for (int r = 0; r < MapSize && g.Block; ++r)
+    std::memcpy(GlyphMap[r], g.Block.get() + r * g.Width, sizeof(uint32_t) * g.Width);
+  return true;
+}
+
+bool TTovaBaseFont::FillHangulMap(uint16_t Code) {
+  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block))
+    return FillGdiMap(Code);
+  std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
+  const uint16_t johab = CodeToJohab(Code);
+  if (johab == 0) return false;
+  const int i = ChoIndex[(johab >> 10) & 31], v = JungIndex[(johab >> 5) & 31], f = JongIndex[johab & 31];
+  if (i < 0 || v < 0) return false;
+
+  // Every lookup below stays inside its own group of FJamoPieces: a set number at or beyond the
+  // group's count of sets draws no piece.
+  const int cs = FJungBase / 19, vs = (FJongBase - FJungBase) / 21;
+  const int fs = (int(FJamoPieces.size()) - FJongBase) / 27;
+  const int initialSet = FJamoSets[f < 0 ? v : 21 + v];
+  if (initialSet < cs) DrawPiece(initialSet * 19 + i, false);
+  const int vowelSet = FJamoSets[f < 0 ? 42 + i : 61 + i];
+  if (vowelSet < vs) DrawPiece(FJungBase + vowelSet * 21 + v, true);
+  if (f >= 0) {
+    const int finalSet = FJamoSets[80 + v];
+    if (finalSet < fs) DrawPiece(FJongBase + finalSet * 27 + f, true);
+  }
+  return true;
+}
+
+bool TTovaBaseFont::FillSingleMap(uint8_t Ch) {
+  std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
+  if (Ch < FirstSingle || Ch > LastSingle) return false;
+  const TRecord& r = FSingleGlyphs[Ch - FirstSingle];
+  if (!r.Present) return false;
+  BlendRuns(r, 0xFFFFFFFFu);
+  return true;
+}
+
+void TTovaBaseFont::DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                                 uint16_t Code) {
+  if (FillGdiMap(Code)) StretchBlendGlyph(Dest, Pixel, PixelSize, Width);
+}
+
+void TTovaBaseFont::DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                                    uint16_t Code) {
+  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block)) {
+    DrawGdiGlyph(Dest, Pixel, PixelSize, Width, Code);
+    return;
+  }
+  // A composed syllable always fills a square box of the pixel size.
+  if (FillHangulMap(Code)) StretchBlendGlyph(Dest, Pixel, PixelSize, PixelSize);
+}
+
+void TTovaBaseFont::DrawSingleGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                                    uint8_t Ch) {
+  if (FillSingleMap(Ch)) StretchBlendGlyph(Dest, Pixel, PixelSize, Width);
+}

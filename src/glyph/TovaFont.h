@@ -1,0 +1,69 @@
+// The font the rest of the program measures and draws text with: a family (1 바탕, 2 돋움, 3 굴림,
+// 4 궁서), a size in points and a colour. It owns no glyphs: it points at the family's glyph store
+// and scales the store's design-grid advances and maps to its pixel size. Advances are cached per
+// code at the current size; changing the size or the family empties that cache.
+//
+// Drawing writes into a TOrbDIB32 at (X, Y) = the character cell's top-left corner. Boxes that
+// reach past the image are clipped; nothing outside the image is written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "GlyphBlend.h"
+#include "OrbTypes.h"
+
+class TOrbDIB32;
+class TTovaBaseFont;
+
+class TTovaFont {
+ public:
+  TTovaFont();
+  ~TTovaFont();
+  TTovaFont(const TTovaFont&) = delete;
+  TTovaFont& operator=(const TTovaFont&) = delete;
+
+  // Colour 0x00BBGGRR; the top byte is ignored.
+  void SetColor(TColor Color);
+  // 1 .. 4; 0 and values above 4 are ignored. Needs InitGlyphEngine.
+  void SetFamily(uint8_t Family);
+  // Points; PixelSize = round(points * 1.3333333), ties to even.
+  void SetSize(int Points);
+
+  TColor Color() const { return FColor; }
+  uint8_t Family() const { return FFamily; }
+  int FontSize() const { return FFontSize; }
+  int PixelSize() const { return FPixelSize; }
+  // Scaled advances of the single-byte codes (256 entries; 32 .. 129 are filled, the rest 0).
+  const int32_t* CharWidths() const { return FCharWidths.data(); }
+  uint32_t Pixel() const { return FPixel; }
+  float Scale() const { return FScale; }
+
+  // Advance of a double-byte code in pixels (0 without a family or for a code below 0x8000).
+  int WideCharWidth(uint16_t Code);
+
+  void DrawChar(TOrbDIB32& Dib, int X, int Y, uint8_t Ch);
+  void DrawWideChar(TOrbDIB32& Dib, int X, int Y, uint16_t Code);
+  // Draws a NUL-terminated byte string from left to right; no line breaks, no marker bytes. A lone
+  // lead byte at the end stops the walk.
+  void DrawText(TOrbDIB32& Dib, int X, int Y, const char* Text);
+
+  // Whether DrawWideChar serves Code through the font (symbols and Hanja of KS X 1001) rather than
+  // through Hangul composition (which itself hands listed codes to the font).
+  static bool IsFontRouted(uint16_t Code);
+
+ private:
+  void UpdateScale();
+  TGlyphDest DestOf(TOrbDIB32& Dib, int X, int Y) const;
+
+  TColor FColor = 0;
+  uint8_t FFamily = 0;
+  TTovaBaseFont* FBaseFont = nullptr;  // BaseFonts(FFamily); owned by the glyph engine
+  int32_t FPixelSize = 0;              // pixels
+  int32_t FFontSize = 0;               // points
+  std::vector<int32_t> FWideWidths;    // 0x8000 entries, pixels; 0 = not computed yet
+  std::vector<int32_t> FCharWidths;    // 256 entries, pixels
+  uint32_t FPixel = 0;
+  float FScale = 0.0f;                 // PixelSize / design size
+};

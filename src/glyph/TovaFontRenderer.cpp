@@ -1,0 +1,134 @@
+#include "TovaFontRenderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+// Monochrome, unhinted outlines: every syllable of a face is then rasterised from the same
+// geometry, which keeps the jamo of composed syllables in the positions the font designed.
+constexpr FT_Int32 LoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
+}  // namespace
+
+int DesignAdvance(int SurfacePixels) {
+  return int(std::nearbyint(double(SurfacePixels) / 3.0));
+}
+
+TTovaFontRenderer::TTovaFontRenderer(const std::string& ConfPath)
+    : FHorzTable(BuildMappingTable(75, SurfaceSize)),
+      FVertTable(BuildMappingTable(DesignSize, SurfaceSize)),
+      FFont(std::make_unique<TGlyphFaces>(ConfPath)) {
+  FSurface.SetBitCount(8);
+  if (!FSurface.SetSize(SurfaceSize, SurfaceSize) || FSurface.RowBytes() != SurfaceStride)
+    throw std::runtime_error("the rasteriser's surface cannot be made");
+  FStride = FSurface.RowBytes();
+  ClearSurface();
+}
+
+void TTovaFontRenderer::ClearSurface() {
+  std::memset(FSurface.ByteBits(), 255, size_t(FStride) * SurfaceSize);
+}
+
+TTovaFontRenderer::~TTovaFontRenderer() = default;
+
+void TTovaFontRenderer::SelectFamily(uint8_t Family) {
+  if (Family != FFamily) FFamily = Family;
+}
+
+int TTovaFontRenderer::BaselineRow() { return FFont->BaselineRow(FFamily); }
+
+int TTovaFontRenderer::Advance(uint32_t CodePoint) {
+  FT_Face face = FFont->FaceFor(FFamily, CodePoint);
+  if (!face) return 0;
+  FT_Fixed advance = 0;  // 16.16 pixels
+  if (FT_Get_Advance(face, FT_Get_Char_Index(face, CodePoint), LoadFlags, &advance) != 0) return 0;
+  return int((advance + 0x8000) >> 16);
+}
+
+int TTovaFontRenderer::CodeAdvance(uint16_t Code) { return Advance(FFont->CodeToUnicode(Code)); }
+
+int TTovaFontRenderer::DrawToSurface(uint32_t CodePoint) {
+  ClearSurface();
+  FT_Face face = FFont->FaceFor(FFamily, CodePoint);
+  if (!face) return 0;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CodePoint), LoadFlags) != 0) return 0;
+  FT_GlyphSlot slot = face->glyph;
+  const int advance = int((slot->linearHoriAdvance + 0x8000) >> 16);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return advance;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return advance;
+  const int top = BaselineRow() - slot->bitmap_top;
+  const int left = slot->bitmap_left;
+  for (int y = 0; y < int(bm.rows); ++y) {
+    const int sy = top + y;
+    if (sy < 0 || sy >= SurfaceSize) continue;
+    const unsigned char* src = bm.buffer + ptrdiff_t(y) * bm.pitch;
+    uint8_t* dst = FSurface.ByteBits() + sy * FStride;
+    for (int x = 0; x < int(bm.width); ++x) {
+      const int sx = left + x;
+      if (sx < 0 || sx >= SurfaceSize) continue;
+      if (src[x >> 3] & (0x80 >> (x & 7))) dst[sx] = 0;
+    }
+  }
+  return advance;
+}
+
+int TTovaFontRenderer::DrawCodeToSurface(uint16_t Code) {
+  const uint32_t cp = FFont->CodeToUnicode(Code);
+  if (cp == 0) {
+    ClearSurface();
+    return 0;
+  }
+  return DrawToSurface(cp);
+}
+
+void TTovaFontRenderer::ReduceSurface(const uint8_t* Surface, int Width, uint32_t* Out) {
+  if (Width <= 0) return;
+  Width = std::min(Width, int(DesignSize));
+  FRowBuffer.fill(0);
+  const int columns = 3 * Width;
+  const int outer = FFilterWeights[2], neighbour = FFilterWeights[1], centre = FFilterWeights[0];
+  for (int i = 0; i < DesignSize; ++i) {
+    uint8_t* out = FRowBuffer.data() + i * RowBufferStride;
+    const TCluster& vert = FVertTable[i];
+    for (int j = 0; j < columns; ++j, ++out) {
+      const TCluster& horz = FHorzTable[j];
+      int32_t acc = 0;
+      for (const TClusterEntry& v : vert) {
+        const uint8_t* row = Surface + v.SourceIndex * SurfaceStride;
+        for (const TClusterEntry& h : horz)
+          if (row[h.SourceIndex] == 0) acc += h.Weight * v.Weight * 400;
+      }
+      // About 64 % ink already counts as full: the reduction raises contrast.
+      int a = acc >= 0xFF0000 ? 255 : acc >> 16;
+      if (a == 0) continue;
+      // Byte additions; they cannot carry, since the five percentages add up to 100.
+      out[0] = uint8_t(out[0] + a * outer / 100);
+      out[1] = uint8_t(out[1] + a * neighbour / 100);
+      out[2] = uint8_t(out[2] + a * centre / 100);
+      out[3] = uint8_t(out[3] + a * neighbour / 100);
+      out[4] = uint8_t(out[4] + a * outer / 100);
+    }
+  }
+  // Subpixel column j landed centred on byte j + 2.
+  for (int i = 0; i < DesignSize; ++i) {
+    const uint8_t* row = FRowBuffer.data() + i * RowBufferStride + 2;
+    uint32_t* cells = Out + i * Width;
+    for (int x = 0; x < Width; ++x)
+      cells[x] = uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+  }
+}
+
+std::unique_ptr<uint32_t[]> TTovaFontRenderer::RenderGlyph(uint16_t Code, int Width) {
+  if (Width <= 0) return nullptr;
+  Width = std::min(Width, int(DesignSize));
+  DrawCodeToSurface(Code);
+  auto block = std::make_unique<uint32_t[]>(size_t(DesignSize) * Width);
+  ReduceSurface(FSurface.ByteBits(), Width, block.get());
+  return block;
+}
