@@ -96,12 +96,12 @@ cairo_font_face_t* FindFontFace(const std::string& family, const std::string& st
   return f.Cairo;
 }
 
-void UseFont(cairo_t* cr, cairo_font_face_t* face, double pixelSize) {
+void UseFont(cairo_t* cr, cairo_font_face_t* face, double pixelSize, bool fullHinting) {
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, pixelSize);
   cairo_font_options_t* o = cairo_font_options_create();
   cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_style(o, fullHinting ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
   cairo_set_font_options(cr, o);
   cairo_font_options_destroy(o);

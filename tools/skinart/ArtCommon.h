@@ -52,8 +52,9 @@ class TPixels {
 // stops the build instead of silently drawing with another font.
 cairo_font_face_t* FindFontFace(const std::string& family, const std::string& style = "Regular");
 // Applies the face, size (pixels) and the tool's fixed text rendering options (grey antialias,
-// slight hinting, hinted metrics).
-void UseFont(cairo_t* cr, cairo_font_face_t* face, double pixelSize);
+// slight hinting unless full hinting is asked for, hinted metrics). Full hinting snaps stems to
+// whole pixels, which small text on the skin needs to look crisp.
+void UseFont(cairo_t* cr, cairo_font_face_t* face, double pixelSize, bool fullHinting = false);
 double TextWidth(cairo_t* cr, const char* utf8);
 void ReleaseFonts();
 

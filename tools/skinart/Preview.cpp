@@ -148,24 +148,36 @@ void DrawDigits(TCanvas& c, const std::string& digits, const TSkinPiece& set, in
 }
 
 // A sample of the page text, written for these previews.
-const char* const kSampleLines[] = {
-    "봄비가 그친 아침, 창가에 앉아",
-    "오래 덮어 두었던 책을 다시 펼쳤다.",
-    "종이는 조금 누렇게 바랬지만",
-    "글자들은 여전히 또렷했다.",
-    "첫 장을 넘기자 지난해 적어 둔",
-    "짧은 메모가 눈에 들어왔다.",
-    "그때의 나는 무엇을 기다리고",
-    "있었을까. 마당의 목련이 하얗게",
-    "피어 있었고, 바람은 아직 찼다.",
-    "나는 차를 한 잔 더 따르고",
-    "천천히 다음 쪽으로 넘어갔다.",
-    "이야기는 작은 기차역에서",
-    "시작되었다. 마지막 열차를 놓친",
-    "한 사람이 대합실 의자에 앉아",
-    "가방 속의 편지를 꺼내 읽는다.",
-    "편지에는 날짜도 이름도 없었다.",
-};
+const char* const kSample =
+    "봄비가 그친 아침, 창가에 앉아 오래 덮어 두었던 책을 다시 펼쳤다. 종이는 조금 누렇게 바랬지만 "
+    "글자들은 여전히 또렷했다. 첫 장을 넘기자 지난해 적어 둔 짧은 메모가 눈에 들어왔다. 그때의 나는 "
+    "무엇을 기다리고 있었을까. 마당의 목련이 하얗게 피어 있었고, 바람은 아직 찼다. 나는 차를 한 잔 "
+    "더 따르고 천천히 다음 쪽으로 넘어갔다. 이야기는 작은 기차역에서 시작되었다. 마지막 열차를 놓친 "
+    "한 사람이 대합실 의자에 앉아 가방 속의 편지를 꺼내 읽는다. 편지에는 날짜도 이름도 없었지만, "
+    "그는 누가 썼는지 단번에 알아보았다. 창밖으로 눈발이 날리기 시작했고, 역무원은 난로에 장작을 "
+    "하나 더 넣었다. 밤은 길었고, 읽을 것은 아직 많이 남아 있었다.";
+
+// Greedy word wrap at spaces.
+std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t sp = text.find(' ', at);
+    if (sp == std::string::npos) sp = text.size();
+    const std::string word = text.substr(at, sp - at);
+    const std::string tryLine = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(cr, tryLine.c_str()) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = tryLine;
+    }
+    at = sp + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 void DrawPages(cairo_surface_t* dst, int x, int y, int w, int h, const TWindowMock& m) {
   cairo_t* cr = cairo_create(dst);
@@ -174,7 +186,7 @@ void DrawPages(cairo_surface_t* dst, int x, int y, int w, int h, const TWindowMo
   // The fold between the two pages.
   const double mid = x + w / 2.0;
   cairo_pattern_t* fold = cairo_pattern_create_linear(mid - 14, 0, mid + 14, 0);
-  const TRgb dark = Mix(m.Page, TRgb{0, 0, 0}, 0.16);
+  const TRgb dark = Mix(m.Page, TRgb{0, 0, 0}, 0.08);
   cairo_pattern_add_color_stop_rgba(fold, 0, dark.R / 255.0, dark.G / 255.0, dark.B / 255.0, 0);
   cairo_pattern_add_color_stop_rgba(fold, 0.5, dark.R / 255.0, dark.G / 255.0, dark.B / 255.0, 1);
   cairo_pattern_add_color_stop_rgba(fold, 1, dark.R / 255.0, dark.G / 255.0, dark.B / 255.0, 0);
@@ -186,17 +198,17 @@ void DrawPages(cairo_surface_t* dst, int x, int y, int w, int h, const TWindowMo
     const double size = m.FontSize * 1.3333333;
     UseFont(cr, FindFontFace("UnBatang"), size);
     SetSource(cr, m.Text);
-    const double lineStep = size * 1.55;
-    const int lines = static_cast<int>((h - 40) / lineStep);
-    int k = 0;
-    for (int page = 0; page < 2; ++page) {
-      const double left = x + (page == 0 ? 24 : w / 2.0 + 20);
-      const double maxw = w / 2.0 - 44;
-      for (int i = 0; i < lines; ++i, ++k) {
-        const char* text = kSampleLines[k % 16];
-        if (TextWidth(cr, text) > maxw) continue;
-        cairo_move_to(cr, left, y + 24 + size + i * lineStep);
-        cairo_show_text(cr, text);
+    const double lineStep = std::round(size * 1.6);
+    const double margin = 22;
+    const double pageW = w / 2.0 - 2 * margin;
+    const std::vector<std::string> lines = Wrap(cr, std::string(kSample) + " " + kSample, pageW);
+    const int perPage = static_cast<int>((h - 2 * margin) / lineStep);
+    size_t k = 0;
+    for (int page = 0; page < 2 && k < lines.size(); ++page) {
+      const double left = x + margin + page * w / 2.0;
+      for (int i = 0; i < perPage && k < lines.size(); ++i, ++k) {
+        cairo_move_to(cr, std::round(left), std::round(y + margin + size + i * lineStep));
+        cairo_show_text(cr, lines[k].c_str());
       }
     }
   }

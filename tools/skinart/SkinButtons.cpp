@@ -68,8 +68,8 @@ void IconOpenBook(const TPen& p) {
   TPen thin{cr, p.Ink, 1.0};
   for (int i = 0; i < 3; ++i) {
     const double y = 9.5 + 4 * i;
-    Line(thin, 4, y, 10, y + 0.5 * (i == 0));
-    Line(thin, 16, y + 0.5 * (i == 0), 22, y);
+    Line(thin, 4, y, 10, y);
+    Line(thin, 16, y, 22, y);
   }
 }
 
@@ -138,7 +138,7 @@ void PageWithLines(const TPen& p, double x, double w) {
   cairo_rectangle(p.Cr, x + 0.5, 2.5, w - 1, 14);
   Stroke(p);
   TPen thin{p.Cr, p.Ink, 1.0};
-  for (int i = 0; i < 4; ++i) Line(thin, x + 2.5, 5.5 + 2.5 * i, x + w - 2.5, 5.5 + 2.5 * i);
+  for (int i = 0; i < 3; ++i) Line(thin, x + 2.5, 5.5 + 3 * i, x + w - 2.5, 5.5 + 3 * i);
 }
 
 void IconOnePage(const TPen& p) { PageWithLines(p, 4, 10); }
@@ -185,14 +185,14 @@ void IconTag(const TPen& p) {
 cairo_font_face_t* UiBold() { return FindFontFace("NanumGothic", "Bold"); }
 
 void Glyph(cairo_t* cr, const char* text, double size, double x, double baseline, TRgb ink) {
-  UseFont(cr, UiBold(), size);
+  UseFont(cr, UiBold(), size, true);
   SetSource(cr, ink);
   cairo_move_to(cr, x, baseline);
   cairo_show_text(cr, text);
 }
 
 void IconLarge(const TPen& p) {
-  Glyph(p.Cr, "가", 14, 0, 16, p.Ink);
+  Glyph(p.Cr, "가", 13, 0, 16, p.Ink);
   FillRect(p.Cr, p.Ink, 12, 4, 6, 2);
   FillRect(p.Cr, p.Ink, 14, 2, 2, 6);
 }
@@ -244,9 +244,9 @@ void IconHelp(const TPen& p) {
   cairo_t* cr = p.Cr;
   cairo_arc(cr, 9, 9.5, 7.5, 0, 2 * M_PI);
   Stroke(p);
-  UseFont(cr, UiBold(), 11);
+  UseFont(cr, UiBold(), 12, true);
   const double w = TextWidth(cr, "?");
-  Glyph(cr, "?", 11, std::round(9 - w / 2), 13.5, p.Ink);
+  Glyph(cr, "?", 12, std::round(9 - w / 2), 14, p.Ink);
 }
 
 void IconExit(const TPen& p) {
@@ -271,35 +271,40 @@ void IconExit(const TPen& p) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Caption glyphs: an 8 x 8 box centred in the 16 x 12 button.
+// Caption glyphs: an 8 x 8 box centred in the 16 x 12 button, drawn pixel by pixel so that they
+// stay sharp at this size. '#' is full ink, '+' a softened step.
 
-void GlyphMinimize(const TPen& p) { FillRect(p.Cr, p.Ink, 0, 6, 8, 2); }
+void Mask(const TPen& p, const char* const* rows, int n) {
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; rows[r][c]; ++c) {
+      const char k = rows[r][c];
+      if (k == '#') FillRect(p.Cr, p.Ink, c, r, 1, 1);
+      else if (k == '+') FillRect(p.Cr, p.Ink, c, r, 1, 1, 0.4);
+    }
+}
+
+void GlyphMinimize(const TPen& p) {
+  static const char* const rows[] = {"        ", "        ", "        ", "        ",
+                                     "        ", "        ", "########", "########"};
+  Mask(p, rows, 8);
+}
 
 void GlyphMaximize(const TPen& p) {
-  TPen thin{p.Cr, p.Ink, 1.0};
-  cairo_rectangle(p.Cr, 0.5, 0.5, 7, 7);
-  Stroke(thin);
-  FillRect(p.Cr, p.Ink, 0, 0, 8, 2);
+  static const char* const rows[] = {"########", "########", "#      #", "#      #",
+                                     "#      #", "#      #", "#      #", "########"};
+  Mask(p, rows, 8);
 }
 
 void GlyphRestore(const TPen& p) {
-  TPen thin{p.Cr, p.Ink, 1.0};
-  cairo_move_to(p.Cr, 2.5, 2);
-  cairo_line_to(p.Cr, 2.5, 0.5);
-  cairo_line_to(p.Cr, 8.5, 0.5);
-  cairo_line_to(p.Cr, 8.5, 5.5);
-  cairo_line_to(p.Cr, 6, 5.5);
-  Stroke(thin);
-  cairo_rectangle(p.Cr, -0.5, 3.5, 6, 5);
-  Stroke(thin);
-  FillRect(p.Cr, p.Ink, -1, 3, 7, 2);
+  static const char* const rows[] = {"  ######", "  ######", "  #    #", "###### #",
+                                     "###### #", "#    ###", "#    #  ", "######  "};
+  Mask(p, rows, 8);
 }
 
 void GlyphClose(const TPen& p) {
-  cairo_set_line_cap(p.Cr, CAIRO_LINE_CAP_BUTT);
-  TPen x{p.Cr, p.Ink, 1.6};
-  Line(x, 0.5, 0.5, 7.5, 7.5);
-  Line(x, 7.5, 0.5, 0.5, 7.5);
+  static const char* const rows[] = {"#+    +#", "##+  +##", "+##++##+", " +####+ ",
+                                     " +####+ ", "+##++##+", "##+  +##", "#+    +#"};
+  Mask(p, rows, 8);
 }
 
 using TIcon = void (*)(const TPen&);
@@ -363,7 +368,7 @@ void DrawFrame(cairo_surface_t* skin, int fx, int fy, int fw, int fh, TState sta
   cairo_restore(cr);
 
   if (st.Label) {
-    UseFont(cr, FindFontFace("NanumGothic", "Bold"), 11);
+    UseFont(cr, FindFontFace("NanumGothic", "Bold"), 11, true);
     const double w = TextWidth(cr, st.Label);
     SetSource(cr, ink);
     cairo_move_to(cr, std::round((fw - w) / 2) + shift, fh - 7 + shift);
@@ -416,7 +421,7 @@ void DrawLogo(cairo_surface_t* skin) {
     cairo_stroke(cr);
     cairo_restore(cr);
     // The name.
-    UseFont(cr, FindFontFace("NanumMyeongjo", "Bold"), 13);
+    UseFont(cr, FindFontFace("NanumGothic", "Bold"), 13, true);
     SetSource(cr, enabled ? TRgb{52, 44, 36} : Palette::kInkDisabled);
     cairo_move_to(cr, 23, 12);
     cairo_show_text(cr, "타비넬");
