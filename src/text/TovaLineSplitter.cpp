@@ -2,168 +2,178 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-size_t CountLineEnds(const uint8_t* Data, size_t Size) {
-  size_t count = 0;
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lf = _mm_set1_epi8(10);
-  for (; i + 16 <= Size; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + i));
-    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf));
-    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hit))));
-  }
-#endif
-  for (; i < Size; ++i) count += (Data[i] == 0) | (Data[i] == 10);
-  return count;
-}
-
 namespace {
 
-void Reserve(TLineTable& t, size_t entries) {
-  t.Starts.reset(new uint32_t[entries]);
-  t.Lengths.reset(new uint32_t[entries]);
-  t.Capacity = entries;
+// Bit i of the result is set when Data[i] < 32, for the 64 bytes at Data.
+inline uint64_t ControlMask64(const uint8_t* Data) {
+#if defined(__SSE2__)
+  // A byte is below 32 exactly when its top three bits are clear.
+  const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i zero = _mm_setzero_si128();
+  uint64_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 16 * k));
+    const __m128i low = _mm_cmpeq_epi8(_mm_and_si128(v, top), zero);
+    m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(low))) << (16 * k);
+  }
+  return m;
+#else
+  uint64_t m = 0;
+  for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(Data[i] < 32) << i;
+  return m;
+#endif
 }
 
-// Moves the 16 bytes at r to w (w <= r) up to the first byte below 32 and returns how many were
-// moved: 16 when there is no such byte.
-inline unsigned MoveOrdinary16(const uint8_t* r, uint8_t* w) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-  // A byte is below 32 exactly when its top three bits are clear.
-  const __m128i low =
-      _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_setzero_si128());
-  const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(low));
-  if (m == 0) {
-    // Safe in place: the store only reaches bytes that were just loaded.
-    if (w != r) _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-    return 16;
-  }
-  const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
-  if (w != r)
-    for (unsigned j = 0; j < k; ++j) w[j] = r[j];
-  return k;
-#else
-  unsigned k = 0;
-  while (k < 16 && r[k] >= 32) {
-    w[k] = r[k];
-    ++k;
-  }
-  return k;
-#endif
+inline uint64_t ControlMaskTail(const uint8_t* Data, size_t Count) {
+  uint64_t m = 0;
+  for (size_t i = 0; i < Count; ++i) m |= static_cast<uint64_t>(Data[i] < 32) << i;
+  return m;
 }
 
 }  // namespace
 
 TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
   TLineTable t;
-  // Every line but a last one without a line end is closed by a 0 or 10 byte.
-  Reserve(t, CountLineEnds(Buffer, Size) + 1);
+  // Books run at about 30 to 80 bytes a line; guess low and let the tables grow when needed.
+  const size_t guess = Size / 48 + 16;
+  t.Starts.reserve(guess);
+  t.Lengths.reserve(guess);
+  size_t long3 = 0, long150 = 0, controls = 0;
 
-  const uint8_t* r = Buffer;
-  const uint8_t* const end = Buffer + Size;
-  uint8_t* w = Buffer;  // never passes r
-  uint8_t* lineStart = Buffer;
+  // Only bytes below 32 need work. Each line is normalised where it lies: a line starts where the
+  // file's line starts, and only a byte dropped inside it (a CR) moves the bytes after it within
+  // the line. So the usual "text CR LF" needs one write per line: the 0 over the CR.
+  size_t lineStart = 0;  // offset of the current line's first byte
+  size_t w = 0;          // write offset within the current line; never past the read offset
+  size_t runStart = 0;   // first byte not yet written or skipped
 
-  auto closeLine = [&]() {
-    *w = 0;
-    const size_t len = static_cast<size_t>(w - lineStart);
-    t.Long3 += len > 3;
-    t.Long150 += len > 150;
-    t.Starts[t.Count] = static_cast<uint32_t>(lineStart - Buffer);
-    t.Lengths[t.Count] = static_cast<uint32_t>(len);
-    ++t.Count;
-    ++w;
-    lineStart = w;
-  };
-
-  while (r < end) {
-    // Runs of ordinary bytes (32 to 255) are the bulk of a book: move them 16 at a time, and not at
-    // all while nothing has been dropped yet.
-    while (end - r >= 16) {
-      const unsigned k = MoveOrdinary16(r, w);
-      r += k;
-      w += k;
-      if (k < 16) break;
-    }
-    if (r == end) break;
-    const uint8_t b = *r++;
-    if (b >= 32) {
-      *w++ = b;
-    } else if (b == 0 || b == 10) {
-      closeLine();
+  auto handle = [&](size_t s) {
+    // Bring the ordinary bytes before s up to the write offset.
+    const size_t run = s - runStart;
+    if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
+    w += run;
+    runStart = s + 1;
+    const uint8_t b = Buffer[s];
+    if (b == 0 || b == 10) {
+      Buffer[w] = 0;
+      const size_t len = w - lineStart;
+      long3 += len > 3;
+      long150 += len > 150;
+      t.Starts.push_back(static_cast<uint32_t>(lineStart));
+      t.Lengths.push_back(static_cast<uint32_t>(len));
+      lineStart = w = s + 1;
     } else if (b == 13) {
       // dropped
-    } else if (b == 9) {
-      *w++ = ' ';
     } else {
-      *w++ = ' ';
-      ++t.Controls;
+      Buffer[w++] = ' ';
+      controls += b != 9;
     }
-  }
-  if (w != lineStart) closeLine();  // the last line had no line end; its 0 may take the spare byte
+  };
 
-  t.IsText = t.Controls <= Size / 100;
+  size_t base = 0;
+  for (; base + 64 <= Size; base += 64) {
+    for (uint64_t m = ControlMask64(Buffer + base); m; m &= m - 1)
+      handle(base + static_cast<size_t>(__builtin_ctzll(m)));
+  }
+  for (uint64_t m = ControlMaskTail(Buffer + base, Size - base); m; m &= m - 1)
+    handle(base + static_cast<size_t>(__builtin_ctzll(m)));
+  // The ordinary bytes after the last control byte.
+  const size_t run = Size - runStart;
+  if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
+  w += run;
+  if (w != lineStart) {
+    // The last line had no line end; its 0 may take the spare byte.
+    Buffer[w] = 0;
+    const size_t len = w - lineStart;
+    long3 += len > 3;
+    long150 += len > 150;
+    t.Starts.push_back(static_cast<uint32_t>(lineStart));
+    t.Lengths.push_back(static_cast<uint32_t>(len));
+  }
+
+  t.Long3 = long3;
+  t.Long150 = long150;
+  t.Controls = controls;
+  t.IsText = controls <= Size / 100;
   return t;
 }
 
 uint32_t TypicalLineWidth(const TLineTable& Lines) {
-  if (Lines.Count == 0) return 0;
-  const size_t k = std::min(Lines.Count, Lines.Long3 * 20 / 100 + 1);
-  std::vector<uint32_t> lengths(Lines.Lengths.get(), Lines.Lengths.get() + Lines.Count);
-  // Only the sum of the k largest matters, not their order.
-  std::nth_element(lengths.begin(), lengths.begin() + static_cast<ptrdiff_t>(k - 1), lengths.end(),
-                   std::greater<uint32_t>());
+  const size_t count = Lines.Count();
+  if (count == 0) return 0;
+  size_t k = std::min(count, Lines.Long3 * 20 / 100 + 1);
+  // The sum of the k largest lengths, by counting: lengths below kDirect go to a histogram, the
+  // rare longer ones are sorted.
+  constexpr uint32_t kDirect = 4096;
+  std::vector<uint32_t> histogram(kDirect, 0);
+  std::vector<uint32_t> longer;
+  for (uint32_t len : Lines.Lengths) {
+    if (len < kDirect)
+      ++histogram[len];
+    else
+      longer.push_back(len);
+  }
+  std::sort(longer.begin(), longer.end(), std::greater<uint32_t>());
   uint64_t sum = 0;
-  for (size_t i = 0; i < k; ++i) sum += lengths[i];
+  const size_t taken = std::min(k, longer.size());
+  for (size_t i = 0; i < taken; ++i) sum += longer[i];
+  size_t left = k - taken;
+  for (uint32_t len = kDirect; left > 0 && len-- > 0;) {
+    const size_t n = std::min<size_t>(left, histogram[len]);
+    sum += static_cast<uint64_t>(len) * n;
+    left -= n;
+  }
   return static_cast<uint32_t>(sum / k);
 }
 
 void JoinLines(uint8_t* Buffer, TLineTable& Lines) {
-  if (Lines.Count == 0) return;
+  const size_t count = Lines.Count();
+  if (count == 0) return;
   const uint64_t W = TypicalLineWidth(Lines);
   const uint64_t T = W - W * 10 / 100;  // a line longer than this is a full line
 
+  uint32_t* const starts = Lines.Starts.data();
+  uint32_t* const lengths = Lines.Lengths.data();
   bool newParagraph = true;
   uint32_t prevIndent = 0;
   size_t outEnd = 0;  // offset just past the last piece's terminating 0
   size_t pieces = 0;
   // The pieces never get ahead of the lines: piece k is written only after line k was read, and
   // a piece never ends past the end of the last line copied into it.
-  for (size_t i = 0; i < Lines.Count; ++i) {
-    const uint32_t start = Lines.Starts[i];
-    const uint32_t L = Lines.Lengths[i];
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t start = starts[i];
+    const uint32_t L = lengths[i];
     uint32_t indent = 0;
     while (indent < L && Buffer[start + indent] == ' ') ++indent;
 
     if (newParagraph) {
       if (outEnd != start) std::memmove(Buffer + outEnd, Buffer + start, L + 1u);
-      Lines.Starts[pieces] = static_cast<uint32_t>(outEnd);
-      Lines.Lengths[pieces] = L;
+      starts[pieces] = static_cast<uint32_t>(outEnd);
+      lengths[pieces] = L;
       ++pieces;
       outEnd += L + 1u;
     } else {
       const uint32_t S = std::min(indent, prevIndent);
       const size_t dst = outEnd - 1;  // onto the last piece's 0
       std::memmove(Buffer + dst, Buffer + start + S, L - S + 1u);
-      Lines.Lengths[pieces - 1] += L - S;
+      lengths[pieces - 1] += L - S;
       outEnd = dst + (L - S) + 1u;
     }
     prevIndent = indent;
 
-    if (i + 1 < Lines.Count) {
+    if (i + 1 < count) {
       if (L > T) newParagraph = false;
-      if (Lines.Lengths[i + 1] == 0) newParagraph = true;
+      if (lengths[i + 1] == 0) newParagraph = true;
     }
   }
-  Lines.Count = pieces;
+  Lines.Starts.resize(pieces);
+  Lines.Lengths.resize(pieces);
 }
 
 void MendDanglingLeadByte(uint8_t* Begin, uint8_t* End) {

@@ -1,19 +1,18 @@
 #pragma once
 // The loader's steps on the raw bytes of a book: splitting into lines with the normalising of line
 // ends, tabs and control bytes; the text and hard-wrap tests; joining hard-wrapped lines.
-// Everything works in place in one buffer; the line tables are sized from the number of line ends,
-// so a book of any number of lines fits them.
+// Everything works in place in one buffer; the line tables grow as lines are found, so a book of
+// any number of lines fits them and a small book does not pay for large ones.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 struct TLineTable {
   // Entry i: offset and length (without the terminating 0) of line i, later of joined piece i.
-  std::unique_ptr<uint32_t[]> Starts;
-  std::unique_ptr<uint32_t[]> Lengths;
-  size_t Count = 0;
-  size_t Capacity = 0;  // entries allocated
+  std::vector<uint32_t> Starts;
+  std::vector<uint32_t> Lengths;
+  size_t Count() const { return Lengths.size(); }
   // Statistics of the split.
   size_t Long3 = 0;     // lines longer than 3 bytes
   size_t Long150 = 0;   // lines longer than 150 bytes
@@ -25,9 +24,6 @@ struct TLineTable {
   // threshold would be its own longest line.
   bool IsHardWrapped() const { return Long3 > 0 && Long150 * 100 / Long3 < 10; }
 };
-
-// Number of bytes 0 and 10 in [Data, Data + Size).
-size_t CountLineEnds(const uint8_t* Data, size_t Size);
 
 // Normalises Buffer[0 .. Size) in place into 0-terminated lines and fills the table. Buffer must
 // have at least Size + 1 bytes: a last line without a line end gets its 0 in the spare byte.

@@ -1,6 +1,6 @@
 #include "TovaParagraph.h"
 
-#include <cassert>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,19 +16,23 @@ TTovaParagraph::TTovaParagraph(const uint8_t* Source, int32_t Count) {
   InsertText(0, Source, Count);
 }
 
-TTovaParagraph::~TTovaParagraph() { std::free(FText); }
+TTovaParagraph::~TTovaParagraph() {
+  if (FOwned) std::free(FText);
+}
 
 TTovaParagraph::TTovaParagraph(TTovaParagraph&& Other) noexcept
     : FText(std::exchange(Other.FText, nullptr)),
       FCapacity(std::exchange(Other.FCapacity, 0)),
-      FLength(std::exchange(Other.FLength, 0)) {}
+      FLength(std::exchange(Other.FLength, 0)),
+      FOwned(std::exchange(Other.FOwned, true)) {}
 
 TTovaParagraph& TTovaParagraph::operator=(TTovaParagraph&& Other) noexcept {
   if (this != &Other) {
-    std::free(FText);
+    if (FOwned) std::free(FText);
     FText = std::exchange(Other.FText, nullptr);
     FCapacity = std::exchange(Other.FCapacity, 0);
     FLength = std::exchange(Other.FLength, 0);
+    FOwned = std::exchange(Other.FOwned, true);
   }
   return *this;
 }
@@ -36,9 +40,19 @@ TTovaParagraph& TTovaParagraph::operator=(TTovaParagraph&& Other) noexcept {
 void TTovaParagraph::SetCapacity(int32_t N) {
   if (N < 0) throw std::invalid_argument("TTovaParagraph: negative capacity");
   // realloc(p, 0) may free and return null; keep one byte so Text() is never null.
-  void* p = std::realloc(FText, N > 0 ? static_cast<size_t>(N) : 1);
-  if (!p) throw std::bad_alloc();
-  FText = static_cast<uint8_t*>(p);
+  const size_t bytes = N > 0 ? static_cast<size_t>(N) : 1;
+  if (FOwned) {
+    void* p = std::realloc(FText, bytes);
+    if (!p) throw std::bad_alloc();
+    FText = static_cast<uint8_t*>(p);
+  } else {
+    // Leave the document's block; it is never resized.
+    auto* p = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!p) throw std::bad_alloc();
+    std::memcpy(p, FText, static_cast<size_t>(std::min(FCapacity, N)));
+    FText = p;
+    FOwned = true;
+  }
   FCapacity = N;
   if (FLength > N) FLength = N;
 }

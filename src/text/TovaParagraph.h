@@ -1,10 +1,13 @@
 #pragma once
 // One paragraph of a book: a byte string in the Korean double-byte code page, always ending in 0.
 //
-// The paragraph owns its bytes. Layout keeps raw pointers into Text() (page starts, the reading
-// anchor); those stay valid until the document that holds the paragraph is cleared or reloaded,
-// because nothing but the insert operations ever reallocates a paragraph's bytes, and the loader
-// never calls them.
+// Layout keeps raw pointers into Text() (page starts, the reading anchor); those stay valid until
+// the document that holds the paragraph is cleared or reloaded, because nothing but the insert
+// operations ever reallocates a paragraph's bytes, and the loader never calls them.
+//
+// A paragraph made by the loader borrows its bytes from the document's one text block (no
+// allocation per paragraph); its Capacity is still exactly its Length. The first operation that
+// changes the allocation moves the bytes into a block of the paragraph's own.
 
 #include <cstdint>
 
@@ -34,7 +37,14 @@ public:
   void InsertText(int32_t Pos, const uint8_t* Source, int32_t Count);
 
 private:
-  uint8_t* FText = nullptr;  // owned, malloc'd
+  friend class TTovaText;
+  struct TBorrow {};
+  // Text[Length - 1] must be 0; the bytes stay owned by the caller.
+  TTovaParagraph(uint8_t* Text, int32_t Length, TBorrow)
+      : FText(Text), FCapacity(Length), FLength(Length), FOwned(false) {}
+
+  uint8_t* FText = nullptr;  // malloc'd when FOwned, else borrowed from the document
   int32_t FCapacity = 0;     // bytes
   int32_t FLength = 0;       // bytes, terminator included
+  bool FOwned = true;
 };

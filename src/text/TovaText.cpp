@@ -15,15 +15,10 @@
 
 namespace {
 
-struct TFreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using TByteBuffer = std::unique_ptr<uint8_t, TFreeDeleter>;
-
-TByteBuffer AllocBytes(size_t n) {
+uint8_t* AllocBytes(size_t n) {
   auto* p = static_cast<uint8_t*>(std::malloc(n));
   if (!p) throw std::bad_alloc();
-  return TByteBuffer(p);
+  return p;
 }
 
 [[noreturn]] void ThrowFileError(const std::string& FileName, const char* What, int Err) {
@@ -55,6 +50,7 @@ private:
 void TTovaText::Clear() {
   // Give the list's memory back as well: a large book leaves a large list.
   std::vector<TTovaParagraph>().swap(FParagraphs);
+  FBlock.reset();
 }
 
 TTovaParagraph& TTovaText::Paragraphs(int I) {
@@ -78,7 +74,7 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
   if (capacity > MaxFileSize) ThrowFileError(FileName, "File too large to open as a book", 0);
   if (capacity < 4096) capacity = 4096;
-  TByteBuffer buf = AllocBytes(capacity + 1);
+  TTextBlock buf(AllocBytes(capacity + 1));
   size_t size = 0;
   for (;;) {
     if (size == capacity) {
@@ -98,31 +94,40 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
     if (got == 0) break;
     size += static_cast<size_t>(got);
   }
-  LoadFromBuffer(buf.get(), size);
+  LoadFromBuffer(std::move(buf), size);
   return static_cast<int64_t>(size);
 }
 
 int64_t TTovaText::LoadFromMemory(const void* Data, size_t Size) {
   if (Size > MaxFileSize) throw std::length_error("Book too large");
-  TByteBuffer buf = AllocBytes(Size + 1);
+  TTextBlock buf(AllocBytes(Size + 1));
   if (Size) std::memcpy(buf.get(), Data, Size);
-  LoadFromBuffer(buf.get(), Size);
+  LoadFromBuffer(std::move(buf), Size);
   return static_cast<int64_t>(Size);
 }
 
-void TTovaText::LoadFromBuffer(uint8_t* Buffer, size_t Size) {
+void TTovaText::LoadFromBuffer(TTextBlock Block, size_t Size) {
   Clear();
-  TLineTable lines = SplitLines(Buffer, Size);
-  if (!lines.IsText) return;
-  if (lines.IsHardWrapped()) JoinLines(Buffer, lines);
+  // The block belongs to the document before any paragraph points into it.
+  FBlock = std::move(Block);
+  uint8_t* const buffer = FBlock.get();
+  TLineTable lines = SplitLines(buffer, Size);
+  if (!lines.IsText) {
+    FBlock.reset();
+    return;
+  }
+  if (lines.IsHardWrapped()) JoinLines(buffer, lines);
 
-  FParagraphs.reserve(lines.Count);
-  for (size_t i = 0; i < lines.Count; ++i) {
-    uint8_t* p = Buffer + lines.Starts[i];
+  // Each line (or joined piece) is trimmed where it lies: its new end gets the 0, and the
+  // paragraph borrows the bytes from the block.
+  FParagraphs.reserve(lines.Count());
+  for (size_t i = 0; i < lines.Count(); ++i) {
+    uint8_t* p = buffer + lines.Starts[i];
     uint8_t* e = p + lines.Lengths[i];
     while (p < e && *p == ' ') ++p;
     while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
     MendDanglingLeadByte(p, e);
-    FParagraphs.emplace_back(p, static_cast<int32_t>(e - p));
+    *e = 0;
+    FParagraphs.push_back(TTovaParagraph(p, static_cast<int32_t>(e - p + 1), TTovaParagraph::TBorrow{}));
   }
 }

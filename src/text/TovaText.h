@@ -3,12 +3,16 @@
 //
 // A book file is read whole, its line ends, tabs and control bytes are normalised in place, files
 // that do not look like text are rejected (the document is then empty), and hard-wrapped text (lines
-// broken at a fixed width) is joined back into paragraphs. Each paragraph owns an exact-size copy of
-// its bytes; raw pointers into them stay valid until the next Clear or load. The loader never reads
-// or writes outside its buffers, whatever the file holds, and it never touches a window or a font.
+// broken at a fixed width) is joined back into paragraphs. The file's own buffer, normalised and
+// joined in place, becomes the document's text block: the loader's paragraphs point into it, so a
+// 10 MB book costs one allocation, not one per paragraph. Raw pointers into paragraph text stay
+// valid until the next Clear or load. The loader never reads or writes outside its buffers,
+// whatever the file holds, and it never touches a window or a font.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,8 +51,14 @@ public:
   static constexpr size_t MaxFileSize = 0x7FFFFFF0;
 
 private:
-  // Takes a buffer holding Size bytes of the file and at least one spare byte after them.
-  void LoadFromBuffer(uint8_t* Buffer, size_t Size);
+  struct TFreeDeleter {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  using TTextBlock = std::unique_ptr<uint8_t, TFreeDeleter>;
 
-  std::vector<TTovaParagraph> FParagraphs;
+  // Takes over a malloc'd buffer holding Size bytes of the file and at least one spare byte.
+  void LoadFromBuffer(TTextBlock Buffer, size_t Size);
+
+  TTextBlock FBlock;  // the loader's paragraphs point into this; freed by Clear
+  std::vector<TTovaParagraph> FParagraphs;  // declared after FBlock, so destroyed before it
 };
