@@ -21,18 +21,18 @@ double PageTop(double u) { return kTop + 16 * (1 - u) * (1 - u) - 3 * std::sin(M
 double PageBottom(double u) { return kBottom + 12 * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
 double PageX(double u, int side) { return kCx + side * (kPw * u); }
 
-void PagePath(cairo_t* cr, int side, double grow) {
+void PagePath(cairo_t* cr, int side, double grow, double drop = 0) {
   const int steps = 40;
   cairo_new_path(cr);
   for (int i = 0; i <= steps; ++i) {
     const double u = static_cast<double>(i) / steps;
-    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow;
+    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow + drop;
     if (i == 0) cairo_move_to(cr, x, y);
     else cairo_line_to(cr, x, y);
   }
   for (int i = steps; i >= 0; --i) {
     const double u = static_cast<double>(i) / steps;
-    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow);
+    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow + drop);
   }
   cairo_close_path(cr);
 }
@@ -62,15 +62,34 @@ void DrawBackground(cairo_t* cr) {
   // Soft light falling from the upper right, and a warm dimming in the lower left.
   RadialGlow(cr, 400, 30, 330, 230, TRgb{255, 251, 238}, 0.85);
   RadialGlow(cr, 20, 320, 260, 140, TRgb{196, 170, 132}, 0.28);
+  // Broad bands of window light slanting down from the upper right, fading out before they reach
+  // the corner where the build text goes.
+  for (int i = 0; i < 3; ++i) {
+    const double x0 = 250 + 70 * i, w = 34 + 10 * i;
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, kH);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 0.97, 0.20);
+    cairo_pattern_add_color_stop_rgba(fade, 0.8, 1, 1, 0.97, 0.0);
+    cairo_set_source(cr, fade);
+    cairo_move_to(cr, x0, 0);
+    cairo_line_to(cr, x0 + w, 0);
+    cairo_line_to(cr, x0 + w - 150, kH);
+    cairo_line_to(cr, x0 - 150, kH);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+  }
 }
 
 void DrawBook(cairo_t* cr) {
   // Shadow on the table.
   RadialGlow(cr, kCx + 6, kBottom + 20, kPw + 34, 22, TRgb{92, 64, 40}, 0.38);
-  // Cover, just showing round the pages.
+  // Cover, showing round the pages and a little more below them (its thickness).
   for (int side : {-1, 1}) {
-    PagePath(cr, side, 7);
-    SetSource(cr, TRgb{128, 74, 44});
+    PagePath(cr, side, 6, 3);
+    SetSource(cr, TRgb{112, 62, 38});
+    cairo_fill(cr);
+    PagePath(cr, side, 5, 1);
+    SetSource(cr, TRgb{140, 84, 52});
     cairo_fill(cr);
   }
   // Stacked leaves under the top page: a few thin edges.
@@ -89,6 +108,13 @@ void DrawBook(cairo_t* cr) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
+    // The outer edge curls away from the light.
+    cairo_pattern_t* curl = cairo_pattern_create_linear(kCx + side * (kPw - 18), 0, kCx + side * kPw, 0);
+    cairo_pattern_add_color_stop_rgba(curl, 0, 0.55, 0.45, 0.32, 0.0);
+    cairo_pattern_add_color_stop_rgba(curl, 1, 0.55, 0.45, 0.32, 0.16);
+    cairo_set_source(cr, curl);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(curl);
     SetSource(cr, TRgb{184, 160, 128});
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
@@ -98,11 +124,13 @@ void DrawBook(cairo_t* cr) {
     const int lines = 11;
     for (int i = 0; i < lines; ++i) {
       const double v = 0.12 + 0.76 * i / (lines - 1);
-      const double uEnd = (i == 4 || i == lines - 1) ? 0.55 : 0.86;  // short last lines of paragraphs
+      // Lines start at the inner margin on the right page and at the outer margin on the left
+      // one; the last lines of paragraphs are short.
+      const double len = (i == 4 || i == lines - 1) ? 0.45 : 1.0;
+      const double uFrom = side > 0 ? 0.13 : 0.87, uTo = uFrom + side * 0.74 * len;
       cairo_new_path(cr);
       for (int k = 0; k <= 24; ++k) {
-        const double u = 0.14 + (uEnd - 0.14) * k / 24.0;
-        const double uu = side > 0 ? u : 1.0 - u + 0.14 - (1.0 - uEnd);
+        const double uu = side > 0 ? uFrom + (uTo - uFrom) * k / 24.0 : uFrom + (uTo - uFrom) * k / 24.0;
         const double x = PageX(uu, side);
         const double y = PageTop(uu) + (PageBottom(uu) - PageTop(uu)) * v;
         if (k == 0) cairo_move_to(cr, x, y);
