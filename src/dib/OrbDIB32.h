@@ -130,6 +130,10 @@ class TOrbDIB32 : public TThreadPersistent {
   // each destination row with one pixel; a source one row tall repeats that row; otherwise a
   // bilinear stretch that writes W + 1 columns and H + 1 rows. Always fires Changed().
   void StretchBlock(const TRect& DstRect, const TOrbDIB32* Src, const TRect& SrcRect);
+  // Draws all of Src scaled into the corner rectangle DstRect of this image (clipped to it), each
+  // destination pixel the average of the source area it covers: smooth when reducing, soft when
+  // enlarging. For pictures such as the splash; the skin pieces use StretchBlock.
+  void StretchDraw(const TRect& DstRect, const TOrbDIB32* Src);
   // Fills the W x H block at (X, Y), clipped to the image.
   void FillBlock(int X, int Y, int W, int H, uint32_t Pixel);
   // Length cells from (X, Y) to the right / downwards, clipped to the image.

@@ -1,3 +1,7 @@
+// StretchBlock and the bilinear row it is built on. The weights follow 16.16 fixed-point
+// positions in unsigned 32-bit arithmetic; the vector row gives exactly the plain row's values.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,14 +20,143 @@ void StretchRowScalar(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom
   }
 }
 
-void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, uint32_t XPos0,
-                    uint32_t XStep, int Count, int LastColumn, uint32_t Wy) {
-  StretchRowScalar(Dst, Top, Bottom, XPos0, XStep, Count, LastColumn, Wy);
+namespace {
+
+// Eight 16-bit lanes: (A - B) * W + B * 256 + 128, shifted down by 8. The true value lies in
+// 128 .. 65408, so the wrapping 16-bit arithmetic of the lanes gives it exactly.
+inline __m128i MixLanes(__m128i A, __m128i B, __m128i W) {
+  const __m128i d = _mm_mullo_epi16(_mm_sub_epi16(A, B), W);
+  const __m128i s = _mm_add_epi16(_mm_add_epi16(d, _mm_slli_epi16(B, 8)), _mm_set1_epi16(128));
+  return _mm_srli_epi16(s, 8);
 }
 
+}  // namespace
+
+void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, uint32_t XPos0,
+                    uint32_t XStep, int Count, int LastColumn, uint32_t Wy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wy = _mm_set1_epi16(static_cast<short>(Wy));
+  uint32_t xpos = XPos0;
+  int i = 0;
+  for (; i + 2 <= Count; i += 2) {
+    const uint32_t x0 = xpos, x1 = xpos + XStep;
+    xpos = x1 + XStep;
+    const int s0 = static_cast<int>(x0 >> 16), s1 = static_cast<int>(x1 >> 16);
+    const int n0 = s0 < LastColumn ? s0 + 1 : s0, n1 = s1 < LastColumn ? s1 + 1 : s1;
+    // Upper and lower pixels of both columns of both destination pixels: (s0, n0, s1, n1).
+    const __m128i t = _mm_set_epi32(static_cast<int>(Top[n1]), static_cast<int>(Top[s1]),
+                                    static_cast<int>(Top[n0]), static_cast<int>(Top[s0]));
+    const __m128i b = _mm_set_epi32(static_cast<int>(Bottom[n1]), static_cast<int>(Bottom[s1]),
+                                    static_cast<int>(Bottom[n0]), static_cast<int>(Bottom[s0]));
+    // Vertical mixes: lanes of pixel 0 (left, right) and of pixel 1 (left, right).
+    const __m128i v0 = MixLanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), wy);
+    const __m128i v1 = MixLanes(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), wy);
+    const __m128i left = _mm_unpacklo_epi64(v0, v1);
+    const __m128i right = _mm_unpackhi_epi64(v0, v1);
+    const short w0 = static_cast<short>(255 - ((x0 >> 8) & 255));
+    const short w1 = static_cast<short>(255 - ((x1 >> 8) & 255));
+    const __m128i wx = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
+    const __m128i out = _mm_packus_epi16(MixLanes(left, right, wx), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), out);
+  }
+  if (i < Count) StretchRowScalar(Dst + i, Top, Bottom, xpos, XStep, Count - i, LastColumn, Wy);
+}
+
+namespace {
+
+// Bilinear case, pixel by pixel with every bounds check; used when the source block is not wholly
+// inside Src, where rows and columns whose source lies outside must be skipped one by one.
+void StretchChecked(TOrbDIB32& Dst, const TOrbDIB32& Src, long long DX, long long DY, long long DW,
+                    long long DH, long long SX, long long SY, long long SW, long long SH, uint32_t XStep,
+                    uint32_t YStep) {
+  // Only the rows and columns that land inside Dst are visited; the positions of the skipped
+  // ones are stepped over by multiplication (wrapping like the running sums would).
+  const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH, Dst.Height() - 1 - DY);
+  const long long c0 = std::max<long long>(0, -DX), c1 = std::min<long long>(DW, Dst.Width() - 1 - DX);
+  uint32_t ypos = static_cast<uint32_t>(r0) * YStep;
+  for (long long r = r0; r <= r1; ++r, ypos += YStep) {
+    const long long y = DY + r;
+    const long long sy = SY + (ypos >> 16);
+    const long long ny = sy < SY + SH - 1 ? sy + 1 : sy;
+    const uint32_t wy = 255 - ((ypos >> 8) & 255);
+    if (y < 0 || y >= Dst.Height() || sy < 0 || sy >= Src.Height() || ny < 0 || ny >= Src.Height()) continue;
+    const uint32_t* top = Src.ScanLine(static_cast<int>(sy));
+    const uint32_t* bottom = Src.ScanLine(static_cast<int>(ny));
+    uint32_t* out = Dst.ScanLine(static_cast<int>(y));
+    uint32_t xpos = static_cast<uint32_t>(c0) * XStep;
+    for (long long c = c0; c <= c1; ++c, xpos += XStep) {
+      const long long x = DX + c;
+      const long long sx = SX + (xpos >> 16);
+      const long long nx = sx < SX + SW - 1 ? sx + 1 : sx;
+      if (x < 0 || x >= Dst.Width() || sx < 0 || sx >= Src.Width() || nx < 0 || nx >= Src.Width()) continue;
+      const uint32_t wx = 255 - ((xpos >> 8) & 255);
+      const uint32_t left = MixPixels(top[sx], bottom[sx], wy);
+      const uint32_t right = MixPixels(top[nx], bottom[nx], wy);
+      out[x] = MixPixels(left, right, wx);
+    }
+  }
+}
+
+}  // namespace
+
 void TOrbDIB32::StretchBlock(const TRect& DstRect, const TOrbDIB32* Src, const TRect& SrcRect) {
-  (void)DstRect;
-  (void)Src;
-  (void)SrcRect;
+  const long long DX = DstRect.Left, DY = DstRect.Top, DW = DstRect.Right, DH = DstRect.Bottom;
+  const long long SX = SrcRect.Left, SY = SrcRect.Top, SW = SrcRect.Right, SH = SrcRect.Bottom;
+  const bool usable = !Empty() && Src != nullptr && !Src->Empty() && FBitCount == 32 && Src->FBitCount == 32;
+  if (!usable) {
+    Changed();
+    return;
+  }
+  const long long srcW = Src->Width(), srcH = Src->Height();
+  if (SW == 1) {
+    // One source column: each destination row is filled with the source pixel of the same row.
+    if (DW > 0 && DH > 0 && SX >= 0 && SX < srcW) {
+      const long long x0 = std::max<long long>(DX, 0), x1 = std::min<long long>(DX + DW, FWidth);
+      const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH, FHeight - DY);
+      for (long long r = r0; r < r1 && x1 > x0; ++r) {
+        const long long y = DY + r, sy = SY + r;
+        if (sy < 0 || sy >= srcH) continue;
+        FillLongs(ScanLine(static_cast<int>(y)) + x0, static_cast<int>(x1 - x0), Src->ScanLine(static_cast<int>(sy))[SX]);
+      }
+    }
+  } else if (SH == 1) {
+    // One source row: every destination row is a plain copy of it, no horizontal scaling.
+    if (DW > 0 && DH > 0 && SY >= 0 && SY < srcH) {
+      long long x0 = std::max<long long>({DX, 0, DX - SX});
+      long long x1 = std::min<long long>({DX + DW, FWidth, DX - SX + srcW});
+      if (x1 > x0) {
+        const uint32_t* from = Src->ScanLine(static_cast<int>(SY)) + (SX + x0 - DX);
+        const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+        const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH, FHeight - DY);
+        for (long long r = r0; r < r1; ++r)
+          std::memmove(ScanLine(static_cast<int>(DY + r)) + x0, from, bytes);
+      }
+    }
+  } else if (DW >= 0 && DH >= 0) {
+    // Bilinear: DW + 1 columns and DH + 1 rows, both ends included. The steps are the only
+    // divisions; truncated like the fixed-point positions they feed.
+    const uint32_t XStep = static_cast<uint32_t>(SW * 65536 / (DW + 1));
+    const uint32_t YStep = static_cast<uint32_t>(SH * 65536 / (DH + 1));
+    // Fast rows when the whole source block lies inside Src: then every sx, nx, sy, ny does, since
+    // the positions never reach SW (or SH) and do not wrap for blocks under 65536 pixels.
+    const bool inside = SW >= 1 && SH >= 1 && SW < 65536 && SH < 65536 && SX >= 0 && SY >= 0 &&
+                        SX + SW <= srcW && SY + SH <= srcH;
+    if (!inside) {
+      StretchChecked(*this, *Src, DX, DY, DW, DH, SX, SY, SW, SH, XStep, YStep);
+    } else {
+      const long long c0 = std::max<long long>(0, -DX), c1 = std::min<long long>(DW + 1, FWidth - DX);
+      const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH + 1, FHeight - DY);
+      uint32_t ypos = static_cast<uint32_t>(r0) * YStep;
+      for (long long r = r0; r < r1 && c1 > c0; ++r, ypos += YStep) {
+        const long long y = DY + r;
+        const long long sy = SY + (ypos >> 16);
+        const long long ny = sy < SY + SH - 1 ? sy + 1 : sy;
+        const uint32_t wy = 255 - ((ypos >> 8) & 255);
+        StretchRowSSE2(ScanLine(static_cast<int>(y)) + DX + c0, Src->ScanLine(static_cast<int>(sy)) + SX,
+                       Src->ScanLine(static_cast<int>(ny)) + SX, static_cast<uint32_t>(c0) * XStep, XStep,
+                       static_cast<int>(c1 - c0), static_cast<int>(SW - 1), wy);
+      }
+    }
+  }
   Changed();
 }
