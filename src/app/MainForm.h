@@ -1,0 +1,309 @@
+// The reader's main window.
+//
+// Design note. TMainForm is the whole reader: it owns the book (FText), the page table (FPages),
+// the two fonts, the splash picture, the skin image and the skinned window surface DIBForm with
+// every skin control on it. It talks to the desktop only through the platform layer (TPlatform and
+// the one TPlatformWindow it makes), so it runs the same on the desktop and headless in tests.
+// Everything happens on the user-interface thread, in event handlers; there are no timers.
+//
+// What it never does: it never draws outside the surface's back buffer, and it never keeps a
+// pointer into the book's text past the next load (page starts and the anchor die with the book).
+//
+// The class is implemented across files, one per concern:
+//   MainFormStartup.cpp     creation, the start-up sequence, the first show, shutdown
+//   MainFormComponents.cpp  the skin pieces and how their events reach the handlers
+//   MainFormSettings.cpp    window placement and appearance kept between runs
+//   MainFormBooks.cpp       opening books, the title, the reading history
+//   MainFormLayout.cpp      line fitting, pagination, page rectangles, the anchor
+//   MainFormPaint.cpp       the splash, the pages, the shadow of the fold
+//   MainFormNavigation.cpp  page moves, page modes, text size, keys, the progress marker
+//   MainFormFixedLayout.cpp where the pieces go on the window (a plain fixed arrangement)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "OrbControl.h"
+#include "OrbTypes.h"
+#include "platform/Platform.h"
+
+class TOrbBaseControl;
+class TOrbDIB32;
+class TOrbDIBCapsule;
+class TOrbEncryptionFile;
+class TOrbDIBFormSkin;
+class TOrbDIBControl;
+class TOrbDIBStretchControl;
+class TOrbDIBPaintControl;
+class TOrbDIBButton;
+class TTovaFont;
+class TTovaText;
+class TOpenTovaDialog;
+
+// One entry of the page table: where a page's first line begins. Text points into the text of
+// paragraph ParagraphIndex, owned by the book (FText).
+struct TPageEntry {
+  int32_t ParagraphIndex = 0;
+  const uint8_t* Text = nullptr;
+};
+
+// A rectangle as (Left, Top, Width, Height): the page text areas, relative to the page area.
+struct TPageRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TPageRect&, const TPageRect&) = default;
+};
+
+// A place in the book held across a relayout: a paragraph and a pointer into its text (owned by
+// FText). Text == nullptr means no anchor.
+struct TTextAnchor {
+  int32_t ParagraphIndex = -1;
+  const uint8_t* Text = nullptr;
+};
+
+// The caption of every message the reader shows, and the messages themselves.
+inline const std::string AppTitle = "타비넬 체험판";
+inline const std::string MsgNoMMX =
+    "타비넬는 MMX 기능이 지원되는 펜티엄 166MHz 이상의 CPU를 탑재한 PC에서 동작합니다.";
+inline const std::string MsgMissingFiles =
+    "타비넬를 실행하는데 필요한 파일이 없거나 변형되었습니다.  다시 설치하세요.";
+inline const std::string MsgNoSuchFile = "지정하신 파일이 존재하지 않습니다.";
+inline const std::string MsgNotText = "텍스트 파일이 아니거나 잘못된 파일입니다.";
+
+// The shortened book name shown in the caption: "- " and the file name without folder and
+// extension, cut to 50 bytes (49 when byte 50 begins a two-byte character) plus "...".
+std::string BookTitle(const std::string& FileName);
+
+class TMainForm : public TPlatformWindowEvents {
+ public:
+  static constexpr int SplashWidth = 484;
+  static constexpr int SplashHeight = 304;
+  static constexpr int MinTextSize = 14;  // points
+  static constexpr int MaxTextSize = 19;  // points
+  static constexpr int MinWidth = 600;    // pixels
+  static constexpr int MinHeight = 450;
+  static inline const std::string SettingsGroup = "Trial";
+  static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
+
+  // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
+  // command line; with a snapshot file the reader writes neither settings nor history.
+  TMainForm(TPlatform& Platform, const TCommandLine& Options);
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // Shows the window; the first-show checks and the command-line book follow from its Shown event.
+  void Show();
+  // For --snapshot: the first-show checks and the command-line book without showing anything,
+  // then the whole window painted into the back buffer. False when the reader could not start
+  // (its message has been reported).
+  bool RenderSnapshot();
+  // The surface's back buffer: the whole window as it is composed.
+  TOrbDIB32& Buffer();
+  int ExitCode() const { return FExitCode; }
+
+  // The state tests and tools look at.
+  int32_t CurrentPage() const { return FCurrentPage; }
+  int32_t PageCount() const { return FPageCount; }
+  uint8_t PageMode() const { return FPageMode; }
+  uint8_t ViewState() const { return FViewState; }
+  const std::vector<TPageEntry>& Pages() const { return FPages; }
+  const TPageRect& LeftPageRect() const { return FLeftPageRect; }
+  const TPageRect& RightPageRect() const { return FRightPageRect; }
+  const TTextAnchor& Anchor() const { return FAnchor; }
+  const std::string& FileName() const { return FFileName; }
+  int64_t FileSize() const { return FFileSize; }
+  const std::string& Title() const { return FTitle; }
+  const std::string& HistoryPath() const { return FHistoryPath; }
+  TTovaFont* TextFont() const { return FTextFont.get(); }
+  TTovaFont* UIFont() const { return FUIFont.get(); }
+  TTovaText* Text() const { return FText.get(); }
+  TOrbDIB32* SplashImage() const { return FSplashImage.get(); }
+  TPlatformWindow& Window() const { return *FWindow; }
+  const TPageRect& NormalBounds() const { return FNormalBounds; }
+
+  // Line breaking (MainFormLayout.cpp). P is the start of a line inside a paragraph's text; the
+  // result is where the next line starts, or the paragraph's terminating byte.
+  const uint8_t* FitLine(const uint8_t* P, int Width) const;
+  void Paginate();
+  void HoldAnchor();
+  void dibBookSheetResize();
+  void DIBFormMouseDown();
+
+  // Books (MainFormBooks.cpp).
+  void OpenBook(const std::string& FileName);
+  void RestoreReadingPosition();
+  void SaveReadingPosition();
+  void dibViewClick();
+  void WMDropFiles(const std::vector<std::string>& Files);
+
+  // Painting (MainFormPaint.cpp).
+  void dibBookSheetPaint();
+  void DrawPage(int32_t Index, const TPageRect& R);
+  // Draws Count bytes from P as one line whose cell starts at (X, Y). Mode: 0 left, 1 centred,
+  // 2 right, 3 justified with the last line of a paragraph left-aligned.
+  void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P);
+  void DrawGutterShadow();
+
+  // Navigation (MainFormNavigation.cpp).
+  void GoToPage(int32_t Index);
+  void SetViewState(uint8_t State);
+  void SetPageMode(uint8_t Mode);
+  void NextPage();
+  void PrevPage();
+  void PlaceProgressMarker();
+  int ProgressMarkerLeft() const;
+  int32_t LastView() const;
+  void FormKeyDown(int Key);
+  void dibPrevPageMouseDown();
+  void dibNextPageMouseDown();
+  void dibBookSheetClick(int X);
+  void dibOnePageClick();
+  void dibTwoPageClick();
+  void dibLargeMouseDown();
+  void dibSmallMouseDown();
+  void dibProgressMouseDown(TMouseButton Button);
+  void dibProgressMouseMove();
+  void dibProgressMouseUp(TMouseButton Button);
+  void dibProgressPaint();
+
+  // Settings (MainFormSettings.cpp).
+  void RestoreSettings();
+  void SaveSettings();
+
+  // Window commands of the frame (MainFormFixedLayout.cpp for now).
+  void dibCloseClick();
+
+  // The skin pieces, owned by DIBForm's control list; the frame layout and the appearance menu
+  // work on them directly.
+  std::unique_ptr<TOrbDIBCapsule> dcSkin;
+  std::unique_ptr<TOrbDIBFormSkin> DIBForm;
+  TOrbDIBControl* dibTopLeft = nullptr;
+  TOrbDIBStretchControl* dibTopRight = nullptr;
+  TOrbDIBControl* dibBottomRight = nullptr;
+  TOrbDIBControl* dibBottomLeft = nullptr;
+  TOrbDIBStretchControl* dibCaption = nullptr;
+  TOrbDIBStretchControl* dibRightBorder = nullptr;
+  TOrbDIBStretchControl* dibBottomBorder = nullptr;
+  TOrbDIBStretchControl* dibLeftBorder = nullptr;
+  TOrbDIBButton* dibLogo = nullptr;
+  TOrbDIBButton* dibView = nullptr;
+  TOrbDIBButton* dibBookList = nullptr;
+  TOrbDIBButton* dibSearch = nullptr;
+  TOrbDIBButton* dibMinimize = nullptr;
+  TOrbDIBButton* dibMaximize = nullptr;
+  TOrbDIBButton* dibClose = nullptr;
+  TOrbDIBButton* dibOption = nullptr;
+  TOrbDIBButton* dibWeb = nullptr;
+  TOrbDIBButton* dibHelp = nullptr;
+  TOrbDIBButton* dibExit = nullptr;
+  TOrbDIBButton* dibPrevPage = nullptr;
+  TOrbDIBButton* dibNextPage = nullptr;
+  TOrbDIBButton* dibOnePage = nullptr;
+  TOrbDIBButton* dibTwoPage = nullptr;
+  TOrbDIBButton* dibMarkPen = nullptr;
+  TOrbDIBButton* dibTag = nullptr;
+  TOrbDIBPaintControl* dibBookSheet = nullptr;
+  TOrbDIBButton* dibLarge = nullptr;
+  TOrbDIBButton* dibSmall = nullptr;
+  TOrbDIBControl* dibProgress = nullptr;
+
+  // A drag in progress (the progress marker, or the window by its caption); while it is set,
+  // page changes leave the marker alone.
+  bool Dragging = false;
+  TPoint DragPos;          // screen pixels, cursor at the start (or last step) of the drag
+  int DragStartLeft = 0;   // the marker's Left when its drag began
+
+  // TPlatformWindowEvents: the desktop's side of the window.
+  TPlatformPixels Paint(const TPlatformRect& Area) override;
+  void MouseDown(const TPlatformMouseEvent& Event) override;
+  void MouseUp(const TPlatformMouseEvent& Event) override;
+  void MouseMove(const TPlatformMouseEvent& Event) override;
+  void MouseLeave() override;
+  void KeyDown(int Key, TShiftState Shift) override;
+  void Resized(int Width, int Height) override;
+  void BoundsChanged(const TPlatformRect& Bounds) override;
+  void StateChanged(TWindowState State) override;
+  void Shown() override;
+  void Closing() override;
+  void FilesDropped(const std::vector<std::string>& Paths) override;
+  std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) override;
+
+ private:
+  // Start-up and shutdown (MainFormStartup.cpp).
+  void FormCreate();
+  bool LoadResources();
+  void FormShow();
+  void FormDestroy();
+  void WMWindowPosChanged();
+  void ApplyCommandLine();
+  void LoadGlyphItems(const TOrbEncryptionFile& Container);
+  // Components (MainFormComponents.cpp).
+  void CreateComponents();
+  void DestroyComponents();
+  template <class T>
+  T* AddPiece(int W, int H, int SrcX, int SrcY, int FrameW, int SrcH, TClickType Click);
+  // Where the pieces go and the frame's own handlers (MainFormFixedLayout.cpp); PlacePieces is
+  // bound to the surface's resize.
+  void PlacePieces();
+  void BindFrameEvents();
+
+  void AddPage(int32_t ParagraphIndex, const uint8_t* Text);
+  void UpdatePageButtons();
+  void UpdateSizeButtons();
+  void ChangeTextSize(int Delta);
+  int TrackLeft() const;
+  int TrackRight() const;
+  void SetProgressLeft(int Left);
+  TPoint CursorPos() const;
+  void InvalidateCaption();
+  void InvalidatePageCount();
+
+  // Messages go to a message box with the reader's caption, or to stderr while taking a snapshot.
+  void ShowMessage(const std::string& Text);
+  // Runs an event handler's work; an exception it raises (a file that cannot be read, a history
+  // that cannot be written) ends only that work and is reported like any message.
+  void Guarded(const std::function<void()>& Work);
+
+  TPlatform& FPlatform;
+  TCommandLine FOptions;
+  std::unique_ptr<TPlatformWindow> FWindow;
+  bool FSnapshot = false;    // --snapshot: nothing is shown and nothing is written
+  bool FSaveHistory = true;  // false while taking a snapshot
+  int FTag = 0;              // -1: the settings are not written at exit
+  int FExitCode = 0;
+  bool FShownOnce = false;
+  std::string FHistoryPath;  // empty when no folder for History.dat can be written
+
+  // The window's state, in the order the reader has always kept it.
+  int32_t FCurrentPage = 0;  // first page shown (the left one in two-page mode); < 0: no book
+  std::string FFileName;     // the open book as passed to OpenBook; empty when none
+  int64_t FFileSize = 0;     // its size in bytes when loaded
+  std::unique_ptr<TTovaText> FText;
+  uint8_t FPageMode = 0;  // 1 one page, 2 two facing pages
+  std::vector<TPageEntry> FPages;
+  TPageRect FLeftPageRect;   // the only page, or the left one, relative to dibBookSheet
+  TPageRect FRightPageRect;  // the right page in two-page mode
+  std::unique_ptr<TTovaFont> FUIFont;    // splash and caption texts
+  std::unique_ptr<TTovaFont> FTextFont;  // the book's text
+  int32_t FPageCount = 0;
+  uint8_t FViewState = 0;     // 0 splash, 1 book
+  std::string FTitle;         // caption text of the open book
+  std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
+  TPageRect FNormalBounds;  // window bounds the last time it was in the normal state
+  TTextAnchor FAnchor;
+
+  std::unique_ptr<TOpenTovaDialog> OpenDialog;
+  // The skin pieces, in creation order; they leave DIBForm when destroyed.
+  std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
+
+  // Quote state of the page being drawn: is a double / single quotation mark open.
+  bool FDoubleOpen = false;
+  bool FSingleOpen = false;
+};

@@ -1,0 +1,226 @@
+// Creation, the start-up sequence, the checks made when the window is first shown, and shutdown.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "AppPaths.h"
+#include "MainForm.h"
+#include "OpenTovaDialog.h"
+#include "OrbCpu.h"
+#include "OrbDIB32.h"
+#include "OrbDIBCapsule.h"
+#include "OrbDIBFormSkin.h"
+#include "OrbDIBButton.h"
+#include "OrbDIBControl.h"
+#include "OrbDIBPaintControl.h"
+#include "OrbDIBStretchControl.h"
+#include "OrbEncryptionFile.h"
+#include "GlyphEngine.h"
+#include "TovaBaseFont.h"
+#include "TovaFont.h"
+#include "TovaText.h"
+
+namespace {
+
+bool Exists(const std::string& Path) { return !Path.empty() && ::access(Path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
+    : FPlatform(Platform), FOptions(Options) {
+  FSnapshot = !Options.SnapshotFile.empty();
+  FSaveHistory = !FSnapshot;
+  FWindow = FPlatform.CreateMainWindow(*this);
+  FWindow->SetTitle(AppTitle);
+  FWindow->SetMinSize(MinWidth, MinHeight);
+  CreateComponents();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+  // The pieces go before the surface, the surface before the skin image and the window.
+  DestroyComponents();
+  dcSkin.reset();
+  FWindow.reset();
+}
+
+TOrbDIB32& TMainForm::Buffer() { return DIBForm->Buffer(); }
+
+void TMainForm::FormCreate() {
+  // The executable's folder; tests may have chosen another before the window was made.
+  if (AppDir.empty()) InitAppDir(nullptr);
+  if (!LoadResources()) return;
+
+  FUIFont = std::make_unique<TTovaFont>();
+  FUIFont->SetFamily(4);
+  FUIFont->SetColor(0);
+  FUIFont->SetSize(12);
+  FTextFont = std::make_unique<TTovaFont>();
+  FTextFont->SetFamily(1);
+  FTextFont->SetSize(19);
+
+  FHistoryPath = ChooseHistoryPath(AppDir);
+  if (FSaveHistory && !FHistoryPath.empty() && !Exists(FHistoryPath)) {
+    if (FILE* F = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(F);
+  }
+
+  FText = std::make_unique<TTovaText>();
+  SetPageMode(2);
+  OpenDialog = std::make_unique<TOpenTovaDialog>(FPlatform);
+  RestoreSettings();
+  ApplyCommandLine();
+  if (FTextFont->FontSize() < MinTextSize || FTextFont->FontSize() > MaxTextSize)
+    FTextFont->SetSize(MaxTextSize);
+  UpdateSizeButtons();
+  FPages.assign(1, TPageEntry{});
+  GoToPage(-1);
+}
+
+bool TMainForm::LoadResources() {
+  // The container holds the glyph data of the four families, the splash and the skin. Without
+  // all of them the reader cannot start; the first show then says so.
+  try {
+    InitGlyphEngine();
+    TOrbEncryptionFile Container;
+    const std::string Path = FindResourceFile("Tavinel.dat");
+    if (!Path.empty()) Container.LoadFromFile(Path);
+    if (Container.Count() < 6) return false;
+    for (int I = 0; I < 6; ++I)
+      if (!Container.Items(I)) return false;
+    LoadGlyphItems(Container);
+
+    auto Bytes = [&](int I) {
+      const TOrbMemFile* Item = Container.Items(I);
+      return std::span<const uint8_t>(Item->Data(), static_cast<size_t>(Item->Size()));
+    };
+    // The splash is shown at exactly 484 x 304, whatever size the picture has.
+    TOrbDIB32 Picture;
+    Picture.LoadJpegFromMemory(Bytes(4));
+    auto Splash = std::make_unique<TOrbDIB32>();
+    Splash->SetSize(SplashWidth, SplashHeight);
+    if (Picture.Width() == SplashWidth && Picture.Height() == SplashHeight)
+      Splash->CopyBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture, 0, 0);
+    else
+      Splash->StretchBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture,
+                           Rect(0, 0, Picture.Width(), Picture.Height()));
+    dcSkin->Image().LoadFromStream(Bytes(5));
+    FSplashImage = std::move(Splash);
+    return true;
+  } catch (const std::exception& E) {
+    // A damaged item: its error is reported now, the missing-files message at the first show.
+    ShowMessage(E.what());
+    return false;
+  }
+}
+
+void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
+  // Items 0 to 3 hold the glyphs of 굴림, 궁서, 돋움 and 바탕, in that order.
+  const int Families[4] = {3, 4, 2, 1};
+  for (int I = 0; I < 4; ++I) {
+    const TOrbMemFile* Item = Container.Items(I);
+    BaseFonts(Families[I]).LoadGlyphData(Item->Data(), static_cast<size_t>(Item->Size()));
+  }
+}
+
+void TMainForm::ApplyCommandLine() {
+  if (FOptions.Width && FOptions.Height) {
+    const TPlatformRect B = FWindow->Bounds();
+    FWindow->SetBounds(B.Left, B.Top, *FOptions.Width, *FOptions.Height);
+    FWindow->SetState(TWindowState::wsNormal);
+  }
+  if (FOptions.Maximized) FWindow->SetState(TWindowState::wsMaximized);
+  if (FOptions.OnePage) SetPageMode(1);
+  if (FOptions.Family) FTextFont->SetFamily(static_cast<uint8_t>(*FOptions.Family));
+  if (FOptions.FontSize) FTextFont->SetSize(*FOptions.FontSize);
+}
+
+void TMainForm::Show() { FWindow->Show(); }
+
+void TMainForm::Shown() {
+  if (FShownOnce) return;
+  FShownOnce = true;
+  FormShow();
+}
+
+void TMainForm::FormShow() {
+  FTag = -1;
+  if (!HasMMX()) {
+    ShowMessage(MsgNoMMX);
+    FExitCode = 1;
+    FWindow->SetState(TWindowState::wsMinimized);
+    FWindow->Close();
+    return;
+  }
+  if (!FSplashImage) {
+    ShowMessage(MsgMissingFiles);
+    FExitCode = 1;
+    if (!FSnapshot) {
+      FWindow->SetState(TWindowState::wsMinimized);
+      FWindow->Close();
+    }
+    return;
+  }
+  FTag = 0;
+  if (!FOptions.Books.empty()) {
+    Guarded([&] { OpenBook(FOptions.Books.front()); });
+    if (FOptions.Page && FViewState == 1)
+      GoToPage(std::min<int64_t>(*FOptions.Page, FPageCount - 1) & 0x7FFFFFFF);
+  }
+}
+
+bool TMainForm::RenderSnapshot() {
+  FShownOnce = true;
+  FormShow();
+  if (FTag == -1) return false;
+  // The window is never shown, so the desktop lays nothing out: the surface takes the size the
+  // window would have (the screen when maximized without a size of its own).
+  int W = FWindow->ClientWidth(), H = FWindow->ClientHeight();
+  if (FOptions.Width) {
+    W = *FOptions.Width;
+    H = *FOptions.Height;
+  } else if (FWindow->State() == TWindowState::wsMaximized) {
+    W = FPlatform.ScreenSize().X;
+    H = FPlatform.ScreenSize().Y;
+  }
+  Resized(std::max(W, MinWidth), std::max(H, MinHeight));
+  DIBForm->DiscardBuffer();
+  DIBForm->WMPaint(TPlatformRect{0, 0, DIBForm->Width(), DIBForm->Height()});
+  return true;
+}
+
+void TMainForm::Closing() {}
+
+void TMainForm::FormDestroy() {
+  if (FTag != -1 && !FSnapshot && FTextFont) {
+    Guarded([&] { SaveSettings(); });
+  }
+}
+
+void TMainForm::BoundsChanged(const TPlatformRect& Bounds) { WMWindowPosChanged(); }
+
+void TMainForm::WMWindowPosChanged() {
+  if (FWindow->State() == TWindowState::wsNormal) {
+    const TPlatformRect B = FWindow->Bounds();
+    FNormalBounds = TPageRect{B.Left, B.Top, B.Width(), B.Height()};
+  }
+  FWindow->Update();
+}
+
+void TMainForm::ShowMessage(const std::string& Text) {
+  if (FSnapshot) {
+    std::fprintf(stderr, "tavinel: %s\n", Text.c_str());
+    return;
+  }
+  FPlatform.MessageBox(Text, AppTitle);
+}
+
+void TMainForm::Guarded(const std::function<void()>& Work) {
+  try {
+    Work();
+  } catch (const std::exception& E) {
+    ShowMessage(E.what());
+  }
+}

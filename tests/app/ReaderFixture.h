@@ -1,0 +1,83 @@
+// A reader on the fake platform, with its own folder for History.dat, for the tests of the main
+// window. The resource container and the font list are the build's own (build/bin).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "AppPaths.h"
+#include "MainForm.h"
+#include "OrbDIBPaintControl.h"
+#include "TovaFont.h"
+#include "TovaText.h"
+#include "platform/FakePlatform.h"
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Tmpl[] = "/tmp/tav_reader_XXXXXX";
+    Dir = mkdtemp(Tmpl);
+    // The reader looks for Tavinel.dat in its own folder, which here is the test's folder.
+    std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat", Dir + "/Tavinel.dat");
+    AppDir = Dir + "/";
+  }
+  void TearDown() override {
+    Form.reset();
+    std::filesystem::remove_all(Dir);
+  }
+
+  // Starts the reader as the desktop would: made, then shown (which opens a book given in
+  // Options). The window is W x H in the normal state.
+  void Start(TCommandLine Options = {}, int W = 1280, int H = 800) {
+    if (!Options.Width) {
+      Options.Width = W;
+      Options.Height = H;
+    }
+    Form = std::make_unique<TMainForm>(Platform, Options);
+    Form->Show();
+  }
+  // Starts the reader with the sample book.
+  void StartWithSample(TCommandLine Options = {}, int W = 1280, int H = 800) {
+    Options.Books = {Sample()};
+    Start(Options, W, H);
+  }
+  static std::string Sample() { return std::string(TAV_SOURCE_DIR) + "/data/sample.txt"; }
+
+  // Gives the page area an exact size, independent of where the frame puts it.
+  void SetSheet(int W, int H) {
+    Form->dibBookSheet->SetBounds(Form->dibBookSheet->Left(), Form->dibBookSheet->Top(), W, H);
+  }
+
+  std::string WriteFile(const std::string& Name, const std::string& Bytes) {
+    const std::string Path = Dir + "/" + Name;
+    std::ofstream(Path, std::ios::binary) << Bytes;
+    return Path;
+  }
+  std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  // Message boxes shown so far, as the fake logged them.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> Out;
+    for (const std::string& C : Platform.Calls)
+      if (C.rfind("MessageBox ", 0) == 0) Out.push_back(C.substr(11));
+    return Out;
+  }
+
+  TFakeWindow& Win() { return *Platform.Window(); }
+  TTovaFont& Font() { return *Form->TextFont(); }
+
+  TFakePlatform Platform;
+  std::unique_ptr<TMainForm> Form;
+  std::string Dir;
+};
