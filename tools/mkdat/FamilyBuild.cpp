@@ -1,0 +1,126 @@
+#include "FamilyBuild.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "CoverageFit.h"
+#include "CoveragePalette.h"
+#include "GlyphSource.h"
+#include "JamoFit.h"
+#include "Syllables.h"
+
+namespace {
+
+// fontconfig's set-up is not safe to run on two threads at once.
+std::mutex SourceMutex;
+
+TPaletteCells ToPalette(const TCoverageMap& map) {
+  TPaletteCells cells;
+  for (int c = 0; c < kCells; ++c) cells[c] = map[c] == 0 ? 0 : NearestPaletteIndex(map[c]);
+  return cells;
+}
+
+}  // namespace
+
+std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
+                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight) {
+  std::vector<std::pair<double, int>> gain;
+  for (int s = 0; s < kSyllables; ++s) {
+    double g = (FontSimilarity[s] - Composed[s]) * (Syllables().IsKS[s] ? KSWeight : 1);
+    if (g > 0) gain.push_back({-g, s});
+  }
+  std::sort(gain.begin(), gain.end());
+  std::vector<bool> listed(kSyllables, false);
+  for (int k = 0; k < Count && k < int(gain.size()); ++k) listed[gain[k].second] = true;
+  return listed;
+}
+
+TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<TGlyphSource> source;
+  {
+    std::lock_guard<std::mutex> lock(SourceMutex);
+    source = std::make_unique<TGlyphSource>(Family, ConfPath);
+  }
+  TTovaFontRenderer& renderer = source->Renderer();
+  TFamilyBuild build;
+  build.Family = Family;
+  build.FontFiles.push_back(renderer.Faces().PrimaryFile(Family));
+
+  TGlyphItemParts parts;
+  // Single-byte glyphs: advances of 32 .. 129 and the run records of 33 .. 129.
+  for (int c = 32; c <= 129; ++c) {
+    int advance = DesignAdvance(renderer.CodeAdvance(uint16_t(c)));
+    parts.Advances[c - 32] = uint8_t(std::clamp(advance, 0, 255));
+    if (c >= 33) parts.Singles[c - 33] = ToPalette(source->RenderCode(uint16_t(c), kGrid));
+  }
+
+  // The syllables as the font draws them, and the reader's reduction of each.
+  const TSyllableTable& syl = Syllables();
+  std::vector<TInkMask> masks = source->RenderSyllables();
+  for (int s = 0; s < kSyllables; ++s)
+    if (masks[s].Empty())
+      throw std::runtime_error("family " + std::to_string(Family) + " (" + build.FontFiles.front() +
+                               ") draws no Hangul syllable " + std::to_string(0xAC00 + s) +
+                               "; is the fontconfig file of the families given?");
+  std::vector<TCoverageMap> refs(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) refs[s] = source->Reduce(masks[s]);
+
+  std::vector<int> fitWeights(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) fitWeights[s] = syl.IsKS[s] ? Options.FitKSWeight : 1;
+  TFitOptions fitOptions;
+  fitOptions.Rounds = Options.FitRounds;
+  TJamoFit fit = FitJamoPieces(masks, fitWeights, fitOptions);
+
+  TCoverageFit cover;
+  for (int r = 0; r < 3; ++r) {
+    cover.Map[r] = fit.Map[r];
+    for (const TInkMask& piece : fit.Pieces[r]) cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
+  }
+  TCoverageFitter fitter(std::move(cover), refs, CoveragePalette);
+  std::vector<double> weights(fitWeights.begin(), fitWeights.end());
+  fitter.SetWeights(weights);
+  fitter.Refine(std::max(1, Options.CoverageRounds / 2));
+
+  // What a syllable drawn from the font scores: the reader renders it at its own advance.
+  std::vector<double> fontSimilarity(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) {
+    uint16_t code = syl.Code[s];
+    int width = DesignAdvance(renderer.CodeAdvance(code));
+    fontSimilarity[s] = width >= kGrid ? 1.0 : WeightedJaccard(source->RenderCode(code, width), refs[s]);
+  }
+  auto composed = [&] {
+    std::vector<double> j(kSyllables);
+    for (int s = 0; s < kSyllables; ++s) j[s] = fitter.Similarity(s);
+    return j;
+  };
+  // Syllables drawn from the font no longer bind the pieces: refit without them, then choose again.
+  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, Options.ListKSWeight);
+  for (int s = 0; s < kSyllables; ++s)
+    if (listed[s]) weights[s] = 0;
+  fitter.SetWeights(weights);
+  fitter.Refine(std::max(1, Options.CoverageRounds - Options.CoverageRounds / 2));
+  build.Composed = composed();
+  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, Options.ListKSWeight);
+  build.Listed = listed;
+
+  parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};
+  parts.SetNumbers = ContextSetNumbers();
+  const TCoverageFit& result = fitter.Fit();
+  for (int r = 0; r < 3; ++r) {
+    parts.Pieces[r] = result.Pieces[r];
+    for (int piece : result.Map[r]) {
+      if (piece < 0 || piece > 254) throw std::logic_error("piece number beyond one byte");
+      parts.Maps[r].push_back(uint8_t(piece));
+    }
+  }
+  for (int s = 0; s < kSyllables; ++s)
+    if (listed[s]) parts.FontDrawn.push_back(syl.Code[s]);
+  std::sort(parts.FontDrawn.begin(), parts.FontDrawn.end());
+  build.Item = WriteGlyphItem(parts);
+  build.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return build;
+}

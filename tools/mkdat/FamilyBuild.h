@@ -1,0 +1,35 @@
+// Everything the container needs from one font family: its glyph item, fitted to the family's
+// own rendered syllables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GlyphItem.h"
+
+struct TFamilyOptions {
+  int FitRounds = 3;       // pixel refinement rounds of the binary fit
+  int CoverageRounds = 2;  // palette refinement rounds, before and after choosing the list
+  int ListSize = 1000;     // syllables drawn from the font at most
+  int FitKSWeight = 8;     // how much a KS X 1001 syllable counts against another one in the fit
+  int ListKSWeight = 4;    // the same when choosing the syllables drawn from the font
+};
+
+struct TFamilyBuild {
+  int Family = 0;
+  std::vector<uint8_t> Item;
+  std::vector<std::string> FontFiles;  // what the family resolved to
+  // Per syllable: the similarity of the composed syllable as the fit saw it, and whether it is
+  // drawn from the font.
+  std::vector<double> Composed;
+  std::vector<bool> Listed;
+  double Seconds = 0;
+};
+
+// ConfPath: the fontconfig file of the families.
+TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options);
+
+// The syllables drawn from the font: the (at most Count) ones that gain most when drawn from the
+// font, weighing KS X 1001 syllables KSWeight times. Gain = weight x (FontSimilarity - Composed).
+std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
+                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight);

@@ -1,0 +1,105 @@
+#include "Specimen.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "GlyphEngine.h"
+#include "OrbDIB32.h"
+#include "OrbEncryptionFile.h"
+#include "Quality.h"
+#include "Syllables.h"
+#include "TavPngIO.h"
+#include "TovaBaseFont.h"
+#include "TovaFont.h"
+
+namespace {
+
+constexpr int kShown = 320;
+constexpr int kPerLine = 40;
+constexpr uint32_t kPage = 0xF3ECDC;  // warm paper
+constexpr uint32_t kRule = 0xD8CDB4;
+
+// Frequent syllables of running text, most frequent first, for when no book is given.
+const char32_t* const kCommon =
+    U"이다는의에가하고을지서기사리로아한도자대나를어수게으인보일시정니해그전부상우주거제들라과스구여장만성"
+    U"것국면요까내소신동적였무원중치마없러모원문생저오관연계소화용학위된히비물심세경분회실방말때안알음"
+    U"개통당조발자금재선미행드였할그러면되었습니까았던데요했개운모두또말씀같이많은좋아요네왜뭐좀잘못"
+    U"를근끈곤튼븐훈릅읍듭얽앉읊괜찮햇빛꽃잎닭흙값몫삶젊굶넓밟핥훑싫많끓옳없앓뚫";
+
+std::vector<uint16_t> FrequentSyllables(const std::string& textPath) {
+  std::vector<uint16_t> codes;
+  if (!textPath.empty()) {
+    std::ifstream in(textPath, std::ios::binary);
+    std::vector<uint8_t> text((std::istreambuf_iterator<char>(in)), {});
+    std::map<uint16_t, int> count;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] < 0x80) continue;
+      uint16_t code = uint16_t(text[i] << 8 | text[i + 1]);
+      ++i;
+      if (!TTovaFont::IsFontRouted(code) && code >= 0x8141) ++count[code];
+    }
+    std::vector<std::pair<int, uint16_t>> order;
+    for (auto [code, n] : count) order.push_back({-n, code});
+    std::sort(order.begin(), order.end());
+    for (auto [n, code] : order) codes.push_back(code);
+  }
+  for (const char32_t* p = kCommon; *p; ++p) {
+    uint16_t code = Cp949Code(*p);
+    if (code && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  if (codes.size() > size_t(kShown)) codes.resize(kShown);
+  return codes;
+}
+
+}  // namespace
+
+void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, const std::string& ConfPath,
+                        const std::string& TextPath) {
+  TOrbEncryptionFile container;
+  container.LoadFromFile(DatPath);
+  if (container.Count() < 4) throw std::runtime_error(DatPath + ": not a usable container");
+  InitGlyphEngine(ConfPath);
+  const std::vector<uint16_t> codes = FrequentSyllables(TextPath);
+  const int lines = int((codes.size() + kPerLine - 1) / kPerLine);
+  const int sizes[2] = {19, 14};  // points: 25 and 19 pixels
+  for (int family = 1; family <= 4; ++family) {
+    const TOrbMemFile* item = container.Items(kFamilyItem[family]);
+    TTovaBaseFont& store = BaseFonts(family);
+    store.LoadGlyphData(item->Data(), size_t(item->Size()));
+    TTovaFont font;
+    font.SetFamily(uint8_t(family));
+    font.SetColor(0);
+    const int margin = 12;
+    int height = margin;
+    for (int points : sizes) height += lines * (2 * (points * 4 / 3 + 2) + 8) + 16;
+    TOrbDIB32 dib;
+    dib.SetSize(2 * margin + kPerLine * 26, height);
+    dib.FillBlock(0, 0, dib.Width(), dib.Height(), kPage);
+    int y = margin;
+    for (int points : sizes) {
+      font.SetSize(points);
+      const int px = font.PixelSize();
+      for (int line = 0; line < lines; ++line) {
+        int x = margin;
+        for (int k = line * kPerLine; k < std::min<int>(int(codes.size()), (line + 1) * kPerLine); ++k) {
+          const uint16_t code = codes[k];
+          const int width = font.WideCharWidth(code);
+          // Upper line: as the reader draws it. Lower line: straight from the font.
+          font.DrawWideChar(dib, x, y, code);
+          TGlyphDest dest{dib.Bits(), dib.Width(), dib.Height(), x, y + px + 2};
+          store.DrawGdiGlyph(dest, font.Pixel(), px, width, code);
+          x += std::max(width, px);
+        }
+        y += 2 * (px + 2) + 8;
+        dib.FillBlock(margin, y - 5, dib.Width() - 2 * margin, 1, kRule);
+      }
+      y += 16;
+    }
+    WritePng(Prefix + "-" + std::to_string(family) + ".png", dib);
+  }
+  DoneGlyphEngine();
+}

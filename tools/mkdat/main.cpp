@@ -1,0 +1,132 @@
+// tav_mkdat: builds the reader's resource container Tavinel.dat from the installed fonts and the
+// artwork, and measures the result.
+//
+//   tav_mkdat --out Tavinel.dat --splash splash.jpg --skin skin.bmp [--fonts-conf FILE] [--depfile FILE]
+//   tav_mkdat --report Tavinel.dat [--fonts-conf FILE]
+//   tav_mkdat --specimen sheet.png Tavinel.dat [--fonts-conf FILE]
+//
+// The four glyph items are fitted on two threads, one family per thread; each family's work is
+// sequential, so the bytes do not depend on which thread ran it.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ContainerItems.h"
+#include "FamilyBuild.h"
+#include "OrbContainerWriter.h"
+#include "Quality.h"
+#include "Specimen.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string EscapeDep(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '#') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tav_mkdat --out DAT --splash JPEG --skin BMP [--fonts-conf FILE] [--depfile FILE]\n"
+               "       tav_mkdat --report DAT [--fonts-conf FILE]\n"
+               "       tav_mkdat --specimen PNG DAT [--fonts-conf FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, splash, skin, conf, depfile, report, specimen, specimenDat;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    if (a == "--out") out = next();
+    else if (a == "--splash") splash = next();
+    else if (a == "--skin") skin = next();
+    else if (a == "--fonts-conf") conf = next();
+    else if (a == "--depfile") depfile = next();
+    else if (a == "--report") report = next();
+    else if (a == "--specimen") specimen = next(), specimenDat = next();
+    else return Usage();
+  }
+  try {
+    // fontconfig reads a relative file name against its own folder, not ours.
+    if (!conf.empty()) conf = std::filesystem::absolute(conf).string();
+    if (!report.empty()) {
+      PrintQualityTable(MeasureContainer(report, conf), stdout);
+      return 0;
+    }
+    if (!specimen.empty()) {
+      if (specimenDat.empty()) return Usage();
+      WriteSpecimenSheet(specimen, specimenDat, conf);
+      return 0;
+    }
+    if (out.empty() || splash.empty() || skin.empty()) return Usage();
+
+    const auto start = std::chrono::steady_clock::now();
+    // The slowest family first, so the two threads finish together.
+    const int families[4] = {3, 4, 2, 1};
+    std::vector<TFamilyBuild> builds(4);
+    std::atomic<int> nextFamily{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto worker = [&] {
+      for (int k; (k = nextFamily++) < 4;) {
+        try {
+          builds[k] = BuildFamily(families[k], conf, TFamilyOptions());
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(failureMutex);
+          if (!failure) failure = std::current_exception();
+        }
+      }
+    };
+    std::thread second(worker);
+    worker();
+    second.join();
+    if (failure) std::rethrow_exception(failure);
+
+    std::array<std::vector<uint8_t>, 5> glyphItems;
+    for (const TFamilyBuild& b : builds) glyphItems[b.Family] = b.Item;
+    WriteContainerFile(out, MakeContainerItems(glyphItems, ReadFile(splash), ReadFile(skin)),
+                       DefaultContainerKeyWord);
+
+    for (const TFamilyBuild& b : builds)
+      std::printf("family %d %s: %zu bytes, %.1f s (%s)\n", b.Family, kFamilyNames[b.Family], b.Item.size(),
+                  b.Seconds, b.FontFiles.empty() ? "" : b.FontFiles.front().c_str());
+    std::printf("%s written in %.1f s\n", out.c_str(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    if (!depfile.empty()) {
+      std::ofstream dep(depfile);
+      dep << EscapeDep(out) << ":";
+      for (const TFamilyBuild& b : builds)
+        for (const std::string& f : b.FontFiles)
+          if (!f.empty()) dep << " " << EscapeDep(f);
+      dep << "\n";
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tav_mkdat: %s\n", e.what());
+    return 1;
+  }
+}
