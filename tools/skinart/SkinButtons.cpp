@@ -398,28 +398,20 @@ void DrawLogo(cairo_surface_t* skin) {
     cairo_rectangle(cr, fx, fy, kLogo.W, kLogo.H);
     cairo_clip(cr);
     cairo_translate(cr, fx, fy);
-    // A small open book, the product's mark.
+    // A small open book, the product's mark, drawn pixel by pixel: '#' outline, '+' a softened
+    // step of the outline, 'o' the pages.
+    static const char* const book[] = {
+        "+##+     +##+", "#oo+#+ +#+oo#", "#oooo+#+oooo#", "#ooooo#ooooo#", "#ooooo#ooooo#",
+        "#ooooo#ooooo#", "#ooooo#ooooo#", "#ooooo#ooooo#", "##+ooo#ooo+##", "  ++#####++  ",
+    };
     const TRgb mark = enabled ? Palette::kAccent : Palette::kInkDisabled;
-    cairo_save(cr);
-    cairo_translate(cr, 4, 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, 7, 2.5);
-    cairo_curve_to(cr, 5, 1, 2.5, 1, 0.5, 1.5);
-    cairo_line_to(cr, 0.5, 9.5);
-    cairo_curve_to(cr, 2.5, 9, 5, 9, 7, 10.5);
-    cairo_curve_to(cr, 9, 9, 11.5, 9, 13.5, 9.5);
-    cairo_line_to(cr, 13.5, 1.5);
-    cairo_curve_to(cr, 11.5, 1, 9, 1, 7, 2.5);
-    cairo_close_path(cr);
-    SetSource(cr, Mix(mark, CaptionColor(8), 0.75));
-    cairo_fill_preserve(cr);
-    SetSource(cr, mark);
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 7, 3);
-    cairo_line_to(cr, 7, 10);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; book[r][c]; ++c) {
+        const char k = book[r][c];
+        if (k == '#') FillRect(cr, mark, 4 + c, 3 + r, 1, 1);
+        else if (k == '+') FillRect(cr, mark, 4 + c, 3 + r, 1, 1, 0.55);
+        else if (k == 'o') FillRect(cr, enabled ? TRgb{250, 244, 232} : Palette::kHilite, 4 + c, 3 + r, 1, 1);
+      }
     // The name.
     UseFont(cr, FindFontFace("NanumGothic", "Bold"), 13, true);
     SetSource(cr, enabled ? TRgb{52, 44, 36} : Palette::kInkDisabled);
