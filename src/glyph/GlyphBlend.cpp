@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 uint32_t GlyphMap[GlyphMapRows][GlyphMapCells] = {};
 
 TStretchSteps StretchSteps(int H) {
@@ -102,7 +106,106 @@ void StretchBlendMapScalar(const uint32_t (*Map)[GlyphMapCells], const TGlyphDes
   }
 }
 
+// The fast path computes the same numbers in another order. The horizontal interpolation of a
+// sample depends only on its source row and column, so it is done once per source row (not once
+// per destination row), with the samples laid out in the order of the pixel's bytes: blue (third
+// sample), green, red (first sample) and a fourth lane of zero coverage, which gives the fourth
+// byte's (255 * d) / 256. The vertical interpolation and the blend then run over whole rows in
+// 16-bit lanes. Every value stays below 65536, so the lanes give the scalar version's bits.
+namespace {
+
+constexpr int ChunkPixels = 32;  // box columns per pass; a glyph box is at most 25 wide
+
+struct TSampleColumn {
+  uint8_t Column;  // c, clamped to LastColumn
+  uint8_t Fx;      // fraction of the horizontal interpolation
+};
+
+inline void BlendRow(const uint16_t* Top, const uint16_t* Bottom, uint32_t Fy, uint32_t Pixel,
+                     uint32_t* D, int Count) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wy1 = _mm_set1_epi16(int16_t(Fy));
+  const __m128i wy0 = _mm_set1_epi16(int16_t(255 - Fy));
+  const __m128i ones = _mm_set1_epi16(255);
+  const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Pixel)), zero);
+  int i = 0;
+  for (; i + 2 <= Count; i += 2) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Top + 4 * i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bottom + 4 * i));
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + i)), zero);
+    const __m128i o = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(v, p), _mm_mullo_epi16(_mm_sub_epi16(ones, v), d)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(o, o));
+  }
+  if (i < Count) {
+    const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Top + 4 * i));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Bottom + 4 * i));
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(D[i])), zero);
+    const __m128i o = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(v, p), _mm_mullo_epi16(_mm_sub_epi16(ones, v), d)), 8);
+    D[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
+  }
+#else
+  for (int i = 0; i < Count; ++i) {
+    uint32_t out = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+      const uint32_t v = (Top[4 * i + lane] * (255 - Fy) + Bottom[4 * i + lane] * Fy) >> 8;
+      const uint32_t pb = (Pixel >> (8 * lane)) & 255, db = (D[i] >> (8 * lane)) & 255;
+      out |= ((v * pb + (255 - v) * db) >> 8) << (8 * lane);
+    }
+    D[i] = out;
+  }
+#endif
+}
+
+}  // namespace
+
 void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Dest, uint32_t Pixel,
                      int H, int W) {
-  StretchBlendMapScalar(Map, Dest, Pixel, H, W);
+  if (H <= 0 || W <= 0) return;
+  const TClip clip = ClipBox(Dest, H, W);
+  if (clip.Empty()) return;
+  TSubpixelRows rows;
+  Repack(Map, rows);
+  const TStretchSteps st = StretchSteps(H);
+
+  // Source rows the visible destination rows read: R and R + 1 of each.
+  auto sourceRow = [&](int r) {
+    const int64_t whole = (int64_t(st.Start) + int64_t(r) * st.Step) >> 16;
+    return whole > 25 ? 25 : int(whole);
+  };
+  const int firstRow = sourceRow(clip.Y0), lastRow = sourceRow(clip.Y1 - 1) + 1;
+
+  alignas(16) uint16_t horz[SourceRows][4 * ChunkPixels];
+  TSampleColumn columns[4 * ChunkPixels];
+  for (int x0 = clip.X0; x0 < clip.X1; x0 += ChunkPixels) {
+    const int count = std::min(ChunkPixels, clip.X1 - x0);
+    for (int i = 0; i < count; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const int64_t p = int64_t(st.Start) + (int64_t(3) * (x0 + i) + j) * st.Step;
+        const int64_t whole = p >> 16;
+        // Lane 2 - j: blue takes the third sample, red the first.
+        columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole), uint8_t(p >> 8)};
+      }
+    for (int r = firstRow; r <= lastRow; ++r) {
+      const uint8_t* s = rows.S[r];
+      uint16_t* out = horz[r];
+      for (int i = 0; i < count; ++i) {
+        for (int lane = 0; lane < 3; ++lane) {
+          const TSampleColumn c = columns[4 * i + lane];
+          out[4 * i + lane] = uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
+        }
+        out[4 * i + 3] = 0;
+      }
+    }
+    for (int r = clip.Y0; r < clip.Y1; ++r) {
+      const int64_t y = int64_t(st.Start) + int64_t(r) * st.Step;
+      const int sr = sourceRow(r);
+      uint32_t* d = Dest.Bits + (int64_t(Dest.Y) + r) * Dest.Width + Dest.X + x0;
+      BlendRow(horz[sr], horz[sr + 1], uint32_t(y >> 8) & 255, Pixel, d, count);
+    }
+  }
 }

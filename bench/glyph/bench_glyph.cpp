@@ -1,0 +1,170 @@
+// Costs of the glyph engine against FreeType in the same run:
+//   - composed Hangul syllables drawn with TTovaFont::DrawWideChar at 19 and 25 pixels;
+//   - the same syllables rendered anti-aliased by FreeType at the same pixel size straight from
+//     the font (load + render of one glyph, as a reader built on FreeType would pay per glyph);
+//   - cached font-route glyphs (Hanja), first-use RenderGlyph, WideCharWidth lookups;
+//   - the floor: writing the pixels of a 19 x 19 / 25 x 25 box and nothing else.
+// The glyph item is the stand-in built from the font (tools/specimen/SyntheticItem.h): its pieces
+// have realistic run lengths, which is what the drawing cost depends on.
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <vector>
+
+#include "GlyphEngine.h"
+#include "OrbDIB32.h"
+#include "OrbPixel.h"
+#include "SyntheticItem.h"
+#include "TovaBaseFont.h"
+#include "TovaFont.h"
+#include "TovaFontRenderer.h"
+
+namespace {
+
+// The 2,350 KS X 1001 syllables: the text a reader mostly sees.
+std::vector<uint16_t> KsSyllables() {
+  std::vector<uint16_t> codes;
+  for (int lead = 0xB0; lead <= 0xC8; ++lead)
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) codes.push_back(uint16_t(lead << 8 | trail));
+  return codes;
+}
+
+std::vector<uint16_t> Hanja(int Count) {
+  std::vector<uint16_t> codes;
+  for (int lead = 0xCA; lead <= 0xFD && int(codes.size()) < Count; ++lead)
+    for (int trail = 0xA1; trail <= 0xFE && int(codes.size()) < Count; ++trail)
+      codes.push_back(uint16_t(lead << 8 | trail));
+  return codes;
+}
+
+struct Engine {
+  Engine() {
+    InitGlyphEngine();
+    const std::vector<uint8_t> item = BuildSyntheticItem(FontRenderer(), 1, {});
+    BaseFonts(1).LoadGlyphData(item.data(), item.size());
+    Page.SetSize(1200, 800);
+    Page.FillBlock(0, 0, 1200, 800, RGBToPixel(0xE9FDFF));
+  }
+  TOrbDIB32 Page;
+};
+
+Engine& TheEngine() {
+  static Engine e;
+  return e;
+}
+
+int PointsFor(int Pixels) { return Pixels == 25 ? 19 : 14; }
+
+void BM_ComposedSyllable(benchmark::State& state) {
+  Engine& e = TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(PointsFor(int(state.range(0))));
+  const std::vector<uint16_t> codes = KsSyllables();
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(e.Page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComposedSyllable)->Arg(19)->Arg(25);
+
+// The yardstick: FreeType loading and rendering the same syllables anti-aliased at the same pixel
+// size from the same face, hinted as FreeType does by default.
+void BM_FreeTypeAntiAliased(benchmark::State& state) {
+  TheEngine();
+  FT_Library lib;
+  FT_Init_FreeType(&lib);
+  FT_Face face;
+  if (FT_New_Face(lib, FontRenderer().Faces().PrimaryFile(1).c_str(), 0, &face) != 0) {
+    state.SkipWithError("no face");
+    return;
+  }
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(state.range(0)));
+  std::vector<uint32_t> points;
+  for (uint16_t code : KsSyllables()) points.push_back(FontRenderer().Faces().CodeToUnicode(code));
+  size_t k = 0;
+  for (auto _ : state) {
+    FT_Load_Char(face, points[k], FT_LOAD_RENDER);
+    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    if (++k == points.size()) k = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+}
+BENCHMARK(BM_FreeTypeAntiAliased)->Arg(19)->Arg(25);
+
+// The floor: storing every pixel of the box once.
+void BM_BoxFillFloor(benchmark::State& state) {
+  Engine& e = TheEngine();
+  const int n = int(state.range(0));
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    for (int r = 0; r < n; ++r) FillLongs(e.Page.Bits() + (y + r) * 1200 + x, n, 0xFF102030u + r);
+    benchmark::ClobberMemory();
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoxFillFloor)->Arg(19)->Arg(25);
+
+// Symbols and Hanja after their first use: copy of the kept block and the stretch-blend.
+void BM_FontRouteCached(benchmark::State& state) {
+  Engine& e = TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(PointsFor(int(state.range(0))));
+  const std::vector<uint16_t> codes = Hanja(256);
+  for (uint16_t c : codes) font.DrawWideChar(e.Page, 0, 0, c);
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(e.Page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FontRouteCached)->Arg(19)->Arg(25);
+
+// First use of a symbol or Hanja: conversion, FreeType at the 76-pixel em, the reduction.
+void BM_RenderGlyphFirstUse(benchmark::State& state) {
+  TheEngine();
+  TTovaFontRenderer& r = FontRenderer();
+  r.SelectFamily(1);
+  const std::vector<uint16_t> codes = Hanja(4888);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(r.RenderGlyph(codes[k], 25));
+    if (++k == codes.size()) k = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RenderGlyphFirstUse);
+
+// What pagination asks for every character: a cached advance.
+void BM_WideCharWidth(benchmark::State& state) {
+  TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(14);
+  const std::vector<uint16_t> codes = KsSyllables();
+  for (uint16_t c : codes) font.WideCharWidth(c);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(font.WideCharWidth(codes[k]));
+    if (++k == codes.size()) k = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WideCharWidth);
+
+}  // namespace
+
+BENCHMARK_MAIN();
