@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "OrbDIB32.h"
 
@@ -32,31 +33,118 @@ inline __m128i MixLanes(__m128i A, __m128i B, __m128i W) {
 
 }  // namespace
 
+namespace {
+
+// Two destination pixels from four gathered source pixels per row: (s0, n0, s1, n1) of the upper
+// and the lower row, mixed vertically, then horizontally.
+inline __m128i GatherPair(const uint32_t* Top, const uint32_t* Bottom, int S0, int N0, int S1, int N1, __m128i Wy,
+                          __m128i Wx) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t = _mm_set_epi32(static_cast<int>(Top[N1]), static_cast<int>(Top[S1]), static_cast<int>(Top[N0]),
+                                  static_cast<int>(Top[S0]));
+  const __m128i b = _mm_set_epi32(static_cast<int>(Bottom[N1]), static_cast<int>(Bottom[S1]),
+                                  static_cast<int>(Bottom[N0]), static_cast<int>(Bottom[S0]));
+  const __m128i v0 = MixLanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), Wy);
+  const __m128i v1 = MixLanes(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), Wy);
+  return MixLanes(_mm_unpacklo_epi64(v0, v1), _mm_unpackhi_epi64(v0, v1), Wx);
+}
+
+inline __m128i PairWeights(uint32_t X0, uint32_t X1) {
+  const short w0 = static_cast<short>(255 - ((X0 >> 8) & 255));
+  const short w1 = static_cast<short>(255 - ((X1 >> 8) & 255));
+  return _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where each destination pixel of a row reads: its left source column (relative to the first
+// column the row touches) and its horizontal weight, four times over for the four byte lanes.
+// Every row of one stretch has the same columns, so the table is built for the first row and
+// kept while the next rows ask for the same thing.
+struct TColumnTable {
+  uint32_t XPos0 = 0, XStep = 0;
+  int Count = -1, First = 0;
+  std::vector<int32_t> Left;
+  std::vector<uint64_t> Weight;
+
+  void Prepare(uint32_t XPos0_, uint32_t XStep_, int Count_, int First_) {
+    if (XPos0_ == XPos0 && XStep_ == XStep && Count_ == Count && First_ == First) return;
+    XPos0 = XPos0_, XStep = XStep_, Count = Count_, First = First_;
+    Left.resize(static_cast<size_t>(Count) + 1);
+    Weight.resize(static_cast<size_t>(Count) + 1);
+    uint32_t x = XPos0;
+    for (int i = 0; i < Count; ++i, x += XStep) {
+      Left[i] = static_cast<int32_t>(x >> 16) - First;
+      Weight[i] = (255 - ((x >> 8) & 255)) * 0x0001000100010001ull;
+    }
+    Left[Count] = Left[Count - 1];  // padding for the last odd pixel's pair load
+    Weight[Count] = 0;
+  }
+};
+
+}  // namespace
+
+// Every destination pixel needs the vertical mix of two source columns, and neighbouring pixels
+// share columns when the block is enlarged. So the row first mixes the columns it will touch once
+// (four pixels per step, contiguous), then mixes neighbours horizontally from that, two pixels per
+// step with one 8-byte load per pixel (its column and the next). The mixed row carries one extra
+// copy of its last column, so the last column's "neighbour" is itself, as the rule wants: a pixel
+// mixed with itself is unchanged. Strong reductions touch few of the columns and gather per pixel
+// instead.
 void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, uint32_t XPos0,
                     uint32_t XStep, int Count, int LastColumn, uint32_t Wy) {
+  if (Count <= 0) return;
   const __m128i zero = _mm_setzero_si128();
   const __m128i wy = _mm_set1_epi16(static_cast<short>(Wy));
+  const int c0 = static_cast<int>(XPos0 >> 16);
+  const int c1 = std::min(static_cast<int>((XPos0 + static_cast<uint32_t>(Count - 1) * XStep) >> 16) + 1, LastColumn);
+  const int span = c1 - c0 + 1;
   uint32_t xpos = XPos0;
   int i = 0;
+  if (span <= 2 * Count + 8) {
+    // Scratch that grows to the widest row seen and is then reused.
+    thread_local std::vector<uint32_t> mixed;
+    thread_local TColumnTable columns;
+    if (mixed.size() < static_cast<size_t>(span) + 1) mixed.resize(static_cast<size_t>(span) + 1);
+    columns.Prepare(XPos0, XStep, Count, c0);
+    uint32_t* v = mixed.data();
+    const uint32_t* t = Top + c0;
+    const uint32_t* b = Bottom + c0;
+    int k = 0;
+    for (; k + 4 <= span; k += 4) {
+      const __m128i tt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+      const __m128i bb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+      const __m128i lo = MixLanes(_mm_unpacklo_epi8(tt, zero), _mm_unpacklo_epi8(bb, zero), wy);
+      const __m128i hi = MixLanes(_mm_unpackhi_epi8(tt, zero), _mm_unpackhi_epi8(bb, zero), wy);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), _mm_packus_epi16(lo, hi));
+    }
+    for (; k < span; ++k) v[k] = MixPixels(t[k], b[k], Wy);
+    v[span] = v[span - 1];
+    const int32_t* left = columns.Left.data();
+    const uint64_t* weight = columns.Weight.data();
+    auto pair = [&](int I) {  // pixels I and I + 1 as four 16-bit lanes each
+      const __m128i p = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I])),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I + 1])));
+      const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + I));
+      return MixLanes(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi), w);
+    };
+    for (; i + 4 <= Count; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(pair(i), pair(i + 2)));
+    for (; i < Count; ++i) {
+      const uint32_t* p = v + left[i];
+      Dst[i] = MixPixels(p[0], p[1], static_cast<uint32_t>(weight[i] & 255));
+    }
+    return;
+  }
   for (; i + 2 <= Count; i += 2) {
     const uint32_t x0 = xpos, x1 = xpos + XStep;
     xpos = x1 + XStep;
     const int s0 = static_cast<int>(x0 >> 16), s1 = static_cast<int>(x1 >> 16);
     const int n0 = s0 < LastColumn ? s0 + 1 : s0, n1 = s1 < LastColumn ? s1 + 1 : s1;
-    // Upper and lower pixels of both columns of both destination pixels: (s0, n0, s1, n1).
-    const __m128i t = _mm_set_epi32(static_cast<int>(Top[n1]), static_cast<int>(Top[s1]),
-                                    static_cast<int>(Top[n0]), static_cast<int>(Top[s0]));
-    const __m128i b = _mm_set_epi32(static_cast<int>(Bottom[n1]), static_cast<int>(Bottom[s1]),
-                                    static_cast<int>(Bottom[n0]), static_cast<int>(Bottom[s0]));
-    // Vertical mixes: lanes of pixel 0 (left, right) and of pixel 1 (left, right).
-    const __m128i v0 = MixLanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), wy);
-    const __m128i v1 = MixLanes(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), wy);
-    const __m128i left = _mm_unpacklo_epi64(v0, v1);
-    const __m128i right = _mm_unpackhi_epi64(v0, v1);
-    const short w0 = static_cast<short>(255 - ((x0 >> 8) & 255));
-    const short w1 = static_cast<short>(255 - ((x1 >> 8) & 255));
-    const __m128i wx = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
-    const __m128i out = _mm_packus_epi16(MixLanes(left, right, wx), zero);
+    const __m128i out = _mm_packus_epi16(GatherPair(Top, Bottom, s0, n0, s1, n1, wy, PairWeights(x0, x1)), zero);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), out);
   }
   if (i < Count) StretchRowScalar(Dst + i, Top, Bottom, xpos, XStep, Count - i, LastColumn, Wy);

@@ -236,13 +236,25 @@ TEST(OrbDC, PaintSequenceOfTheSurface) {
       "----------------",
   };
   EXPECT_EQ(Picture(buffer), want);
+  // Each pixel as a 10 x 10 block: grey = kept from before, cream = background, blue, green and
+  // orange = the three children (darker outline).
   TOrbDIB32 big;
   big.SetSize(160, 70);
-  big.StretchBlock(Rect(0, 0, 159, 69), &buffer, Rect(0, 0, 16, 7));
-  for (int i = 0; i < 160 * 70; ++i) {
-    const uint32_t v = big.Bits()[i] & 255;
-    big.Bits()[i] = 0xFF000000u | (v * 0x010203u & 0xFFFFFFu);
-  }
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint32_t c = 0xFFFF00FFu;
+      switch (buffer.ScanLine(y)[x]) {
+        case '-': c = 0xFF808080u; break;
+        case ' ': c = RGBToPixel(0x00E9FDFFu); break;
+        case 'A': c = 0xFF80B0FFu; break;
+        case 'a': c = 0xFF2050C0u; break;
+        case 'B': c = 0xFF90E090u; break;
+        case 'b': c = 0xFF208020u; break;
+        case 'C': c = 0xFFFFC080u; break;
+        case 'c': c = 0xFFC06000u; break;
+      }
+      big.FillBlock(x * 10, y * 10, 10, 10, c);
+    }
   WritePng(std::string(TAV_BIN_DIR) + "/dib_paint_sequence.png", big);
 }
 
