@@ -74,7 +74,7 @@ class TFakeWindow : public TPlatformWindow {
 
   TFakePlatform& FPlatform;
   TPlatformWindowEvents& FEvents;
-  TPlatformRect FBounds{0, 0, 800, 600};
+  TPlatformRect FBounds;  // no size until the first SetBounds or DesktopResize
   TWindowState FState = TWindowState::wsNormal;
   int FMinWidth = 0, FMinHeight = 0;
   TPlatformRegion FRegion;

@@ -119,6 +119,8 @@ void TOrbWindowedControl::HandleMouseDown(const TPlatformMouseEvent& E) {
   const TShiftState others = E.Shift & (ssLeft | ssRight | ssMiddle) &
                              ~(E.Button == TMouseButton::mbLeft ? ssLeft : E.Button == TMouseButton::mbRight ? ssRight : ssMiddle);
   if (FCaptureControl && !others) SetCaptureControl(nullptr);
+  // The pointer may not have been seen at this place yet: the control under it is entered first.
+  UpdateHover();
   bool dbl = IsDoubleClick(E);
   TOrbBaseControl* c = Target(E.X, E.Y);
   if (!(c->ControlStyle() & csDoubleClicks)) dbl = false;
