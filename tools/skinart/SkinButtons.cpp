@@ -150,23 +150,22 @@ void IconTwoPage(const TPen& p) {
 
 void IconMarkPen(const TPen& p) {
   cairo_t* cr = p.Cr;
-  // The mark it leaves: a soft wide band.
-  FillRect(cr, p.Ink, 1, 14, 12, 3, 0.35);
-  // The pen, leaning right.
+  // The mark it leaves: a soft wide band under the tip.
+  FillRect(cr, p.Ink, 1, 15, 11, 3, 0.38);
+  // The pen, leaning right, with a chisel tip and a cap line.
   cairo_save(cr);
-  cairo_translate(cr, 10, 10);
+  cairo_translate(cr, 11, 8);
   cairo_rotate(cr, M_PI / 4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_move_to(cr, -2.5, -9);
-  cairo_line_to(cr, 2.5, -9);
-  cairo_line_to(cr, 2.5, 2);
-  cairo_line_to(cr, 1, 5);
-  cairo_line_to(cr, -1, 5);
-  cairo_line_to(cr, -2.5, 2);
+  cairo_move_to(cr, -3, -8.5);
+  cairo_line_to(cr, 3, -8.5);
+  cairo_line_to(cr, 3, 3);
+  cairo_line_to(cr, 1.5, 7);
+  cairo_line_to(cr, -1.5, 7);
+  cairo_line_to(cr, -3, 3);
   cairo_close_path(cr);
   Stroke(p);
-  TPen thin{cr, p.Ink, 1.0};
-  Line(thin, -2.5, -4.5, 2.5, -4.5);
+  Line(p, -3, -3.5, 3, -3.5);
   cairo_restore(cr);
 }
 
