@@ -342,9 +342,6 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
                                std::to_string(n) + " digits");
         }
   }
-  // The one-pixel middles repeat: they may vary only across the direction of repetition, which a
-  // single column or row always does. The strips' heads and tails beside them must continue the
-  // middle where the buttons stand (checked above through the layouts).
   return problems;
 }
 
