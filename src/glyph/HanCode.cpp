@@ -176,15 +176,15 @@ constexpr std::array<uint16_t, 8822> MakeUhcToJohab() {
   return n == 8822 ? t : std::array<uint16_t, 8822>{};
 }
 
+constexpr std::array<uint16_t, 2350> Wansung = MakeWansungToJohab();
+constexpr std::array<uint16_t, 8822> Uhc = MakeUhcToJohab();
+static_assert(Wansung[0] == 0x8861 && Wansung[2210] == 0xD065 && Wansung[2349] == 0xD3B7);
+static_assert(Uhc[0] == 0x8863 && Uhc[1986] == 0x99B1 && Uhc[8821] == 0xD3BD);
+
 }  // namespace
 
-constinit const std::array<uint16_t, 2350> WansungToJohab = MakeWansungToJohab();
-constinit const std::array<uint16_t, 8822> UhcToJohab = MakeUhcToJohab();
-
-static_assert(MakeWansungToJohab()[0] == 0x8861 && MakeWansungToJohab()[2210] == 0xD065 &&
-              MakeWansungToJohab()[2349] == 0xD3B7);
-static_assert(MakeUhcToJohab()[0] == 0x8863 && MakeUhcToJohab()[1986] == 0x99B1 &&
-              MakeUhcToJohab()[8821] == 0xD3BD);
+constinit const std::array<uint16_t, 2350> WansungToJohab = Wansung;
+constinit const std::array<uint16_t, 8822> UhcToJohab = Uhc;
 
 int CodeToUhcIndex(uint16_t Code) {
   const int lead = Code >> 8;

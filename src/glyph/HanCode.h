@@ -23,9 +23,8 @@ inline constexpr std::array<int8_t, 32> JongIndex = {
 // The Johab code of the syllable with initial i (0..18), vowel v (0..20) and final f (0..26, or -1
 // for none).
 constexpr uint16_t JohabOf(int i, int v, int f) {
-  int vowelField = 0;
-  for (int k = 0; k < 32; ++k)
-    if (JungIndex[k] == v) vowelField = k;
+  // The inverse of JungIndex: the vowel fields skip 8, 9, 16, 17, 24 and 25.
+  const int vowelField = v < 5 ? v + 3 : v < 11 ? v + 5 : v < 17 ? v + 7 : v + 9;
   const int finalField = f < 0 ? 1 : (f <= 15 ? f + 2 : f + 3);
   return uint16_t(0x8000 + (i + 2) * 1024 + vowelField * 32 + finalField);
 }
