@@ -17,12 +17,14 @@
 //   MainFormLayout.cpp      line fitting, pagination, page rectangles, the anchor
 //   MainFormPaint.cpp       the splash, the pages, the shadow of the fold
 //   MainFormNavigation.cpp  page moves, page modes, text size, keys, the progress marker
-//   MainFormFixedLayout.cpp where the pieces go on the window (a plain fixed arrangement)
+//   MainFormFrame.cpp       where the pieces go, the window's outline and commands, title, page count
+//   MainFormMenu.cpp        the page area's menu: font family, text and page colours
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,9 @@ class TMainForm : public TPlatformWindowEvents {
   // 2 right, 3 justified with the last line of a paragraph left-aligned.
   void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P);
   void DrawGutterShadow();
+  // Quote state left by the last line drawn: is a double / single quotation mark open.
+  bool DoubleQuoteOpen() const { return FDoubleOpen; }
+  bool SingleQuoteOpen() const { return FSingleOpen; }
 
   // Navigation (MainFormNavigation.cpp).
   void GoToPage(int32_t Index);
@@ -176,9 +181,6 @@ class TMainForm : public TPlatformWindowEvents {
   // Settings (MainFormSettings.cpp).
   void RestoreSettings();
   void SaveSettings();
-
-  // Window commands of the frame (MainFormFixedLayout.cpp for now).
-  void dibCloseClick();
 
   // The skin pieces, owned by DIBForm's control list; the frame layout and the appearance menu
   // work on them directly.
@@ -235,7 +237,55 @@ class TMainForm : public TPlatformWindowEvents {
   void FilesDropped(const std::vector<std::string>& Paths) override;
   std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) override;
 
+  // Frame and window commands (MainFormFrame.cpp)
+  // Bound to DIBForm's resize: places every piece for the window's size and state.
+  void DIBFormResize();
+  // The window's outline for AWidth x AHeight: rounded 16 x 16 corners while normal.
+  void DIBFormGetFormRgn(std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight);
+  void dibCaptionMouseDown(TMouseButton Button);
+  void dibCaptionMouseMove();
+  void dibCaptionMouseUp(TMouseButton Button);
+  void dibMinimizeClick();
+  void dibMaximizeClick();
+  void dibCloseClick();
+  void dibHelpClick();
+  void dibWebClick();
+  void dibCaptionPaint();
+  void dibBottomBorderPaint();
+  void dibLeftBorderPaint();
+  void dibRightBorderPaint();
+  void dibBottomRightPaint();
+  // The page count in the skin's digits over dibBottomRight (what dibBottomRightPaint draws).
+  void DrawPageCount(int32_t Count);
+  // The maker's home page, a setting of the build (empty: the button opens nothing).
+  static std::string HomePage();
+
+  // Appearance menu (MainFormMenu.cpp)
+  // The page area's context menu; built once with the pieces.
+  TPlatformMenu pmBook;
+  void CreateBookMenu();
+  void miSTFGulimClick(const TPlatformMenuItem& Sender);
+  void miSTCColor1Click(const TPlatformMenuItem& Sender);
+  void miSTCCustomClick(const TPlatformMenuItem& Sender);
+  void miSBCColor1Click(const TPlatformMenuItem& Sender);
+  void miSBCCustomClick(const TPlatformMenuItem& Sender);
+  void miSPCStandardClick(const TPlatformMenuItem& Sender);
+  void miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height);
+  void miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
+                           bool Selected);
+  void miSBCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
+                           bool Selected);
+  void miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
+                             bool Selected);
+  // The preset colour scheme of a preset item's tag (0 표준색 .. 5 나무색), as if chosen.
+  void ApplyPreset(int Tag);
+
  private:
+  uint32_t PagePixel() const;  // the page colour as a pixel, for the frame's inner edge
+  TColorRef MenuItemBackColor(bool Selected) const;
+  // dlgColor: the colour dialog with its custom part open; false, Color untouched, when cancelled.
+  bool dlgColorExecute(TColorRef& Color);
+
   // Start-up and shutdown (MainFormStartup.cpp).
   void FormCreate();
   bool LoadResources();
@@ -249,10 +299,6 @@ class TMainForm : public TPlatformWindowEvents {
   void DestroyComponents();
   template <class T>
   T* AddPiece(int W, int H, int SrcX, int SrcY, int FrameW, int SrcH, TClickType Click);
-  // Where the pieces go and the frame's own handlers (MainFormFixedLayout.cpp); PlacePieces is
-  // bound to the surface's resize.
-  void PlacePieces();
-  void BindFrameEvents();
 
   void AddPage(int32_t ParagraphIndex, const uint8_t* Text);
   void UpdatePageButtons();

@@ -41,7 +41,10 @@ void TMainForm::CreateComponents() {
                           &DIBForm->BorderOffsetLeft(), &DIBForm->BorderOffsetRight()})
     T->SetValues(27, 1, 27);
   DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { DIBFormMouseDown(); };
-  DIBForm->OnResize = [this](TOrbBaseControl*) { PlacePieces(); };
+  DIBForm->OnResize = [this](TOrbBaseControl*) { DIBFormResize(); };
+  DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight) {
+    DIBFormGetFormRgn(RGN, AWidth, AHeight);
+  };
 
   auto Stretch = [](TOrbDIBStretchControl* S, TStretchDirection D, int P1, int P2, int P3) {
     S->SetDirection(D);
@@ -124,7 +127,31 @@ void TMainForm::CreateComponents() {
     dibProgressMouseUp(Button);
   };
   dibProgress->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibProgressPaint(); };
-  BindFrameEvents();
+  // The frame: moving by the caption, the window commands and what the pieces draw over their skin.
+  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight, dibCaption,
+                                                            dibRightBorder, dibLogo}) {
+    C->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+      dibCaptionMouseDown(Button);
+    };
+    C->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) { dibCaptionMouseMove(); };
+    C->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) { dibCaptionMouseUp(Button); };
+  }
+  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibCaption, dibTopRight, dibLogo})
+    C->OnDblClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
+  dibMinimize->OnClick = [this](TOrbBaseControl*) { dibMinimizeClick(); };
+  dibMaximize->OnClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
+  dibClose->OnClick = [this](TOrbBaseControl*) { dibCloseClick(); };
+  dibExit->OnClick = [this](TOrbBaseControl*) { dibCloseClick(); };
+  dibHelp->OnClick = [this](TOrbBaseControl*) { dibHelpClick(); };
+  dibWeb->OnClick = [this](TOrbBaseControl*) { dibWebClick(); };
+  dibCaption->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibCaptionPaint(); };
+  dibBottomBorder->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibBottomBorderPaint(); };
+  dibLeftBorder->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibLeftBorderPaint(); };
+  dibRightBorder->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibRightBorderPaint(); };
+  dibBottomRight->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibBottomRightPaint(); };
+  // The page area's context menu (fonts and colours).
+  CreateBookMenu();
+  dibBookSheet->SetPopupMenu(&pmBook);
 }
 
 void TMainForm::DestroyComponents() {
@@ -154,6 +181,7 @@ void TMainForm::MouseMove(const TPlatformMouseEvent& Event) { DIBForm->HandleMou
 void TMainForm::MouseLeave() { DIBForm->HandleMouseLeave(); }
 void TMainForm::KeyDown(int Key, TShiftState Shift) { FormKeyDown(Key); }
 void TMainForm::Resized(int Width, int Height) { DIBForm->SetBounds(0, 0, Width, Height); }
-void TMainForm::StateChanged(TWindowState State) {}
+// The frame ring, the outline and the margins follow the state, also when the size stays.
+void TMainForm::StateChanged(TWindowState State) { DIBFormResize(); }
 void TMainForm::FilesDropped(const std::vector<std::string>& Paths) { WMDropFiles(Paths); }
 std::string TMainForm::HintAt(TPlatformPoint Point, TPlatformRect& Area) { return DIBForm->HintAt(Point, Area); }

@@ -151,6 +151,7 @@ TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {
   StartWithSample();
   Form->GoToPage(10);
   const TPageEntry Start = Form->Pages()[Form->CurrentPage()];
+  const int SheetW = Form->dibBookSheet->Width(), SheetH = Form->dibBookSheet->Height();
   // Down to 14 points and back up, one point at a time, then through the page modes and sheet
   // sizes: the view always holds the text that began the page.
   auto Holds = [&] {
@@ -182,8 +183,9 @@ TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {
     Form->dibLargeMouseDown();
     EXPECT_TRUE(Holds()) << "at " << Font().FontSize() << " pt";
   }
-  SetSheet(1211, 776);
-  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text) << "back where it started";
+  SetSheet(SheetW, SheetH);
+  EXPECT_EQ(Form->CurrentPage(), 10) << "back where it started";
+  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);
   // An explicit move lets go of the place.
   Form->NextPage();
   EXPECT_EQ(Form->Anchor().Text, nullptr);

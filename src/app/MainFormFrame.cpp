@@ -1,0 +1,199 @@
+// The window's frame: where every skin piece goes in the normal and the maximized window, the
+// window's outline, moving the window by its caption, the caption-bar and tool-panel window
+// commands, and what the frame pieces draw over their skin (the page-colour edge, the title, the
+// page count).
+//
+// The window has no erase step to answer: the desktop window is opaque (it never clears an area
+// before asking us to paint it) and the surface paints every pixel of its client area.
+#include <algorithm>
+#include <string>
+
+#include "AppPaths.h"
+#include "MainForm.h"
+#include "OrbDIB32.h"
+#include "OrbDIBButton.h"
+#include "OrbDIBCapsule.h"
+#include "OrbDIBControl.h"
+#include "OrbDIBFormSkin.h"
+#include "OrbDIBPaintControl.h"
+#include "OrbDIBStretchControl.h"
+#include "OrbPixel.h"
+#include "TovaFont.h"
+
+#ifndef TAVINEL_HOME_PAGE
+#define TAVINEL_HOME_PAGE ""
+#endif
+
+namespace {
+
+// Frame rows of the maximize button in the skin: the maximize glyph, and the restore glyph shown
+// while the window is maximized.
+constexpr int MaximizeGlyphLeft = 115;
+constexpr int RestoreGlyphLeft = 163;
+
+// The skin's page-count digits: digit d is the 10 x 13 block at (105 + 10 d, 59).
+constexpr int CountDigitW = 10;
+constexpr int CountDigitH = 13;
+constexpr int CountDigitsX = 105;
+constexpr int CountDigitsY = 59;
+// The count is centred in a 53-pixel field that begins 9 pixels from the piece's left.
+constexpr int CountFieldLeft = 9;
+constexpr int CountFieldWidth = 53;
+
+}  // namespace
+
+std::string TMainForm::HomePage() { return TAVINEL_HOME_PAGE; }
+
+void TMainForm::DIBFormResize() {
+  // The surface covers the whole client area, so its size is the window's.
+  const int W = DIBForm->Width();
+  const int H = DIBForm->Height();
+  // The normal window keeps a 6-pixel ring for resizing by the border; the maximized one has none,
+  // and the row of page and text-size buttons keeps its place in both.
+  const bool Max = FWindow->State() == TWindowState::wsMaximized;
+  const int M = Max ? 0 : 6;
+
+  dibTopLeft->SetPosition(M, M);
+  if (Max)
+    dibTopRight->SetPosition(W - 65, 0);
+  else
+    dibTopRight->SetBounds(W - 71, 6, 65, 24);
+  dibBottomLeft->SetPosition(M, H - 19 - M);
+  dibBottomRight->SetPosition(W - 65 - M, H - 19 - M);
+  dibCaption->SetBounds(M + 4, M, W - 69 - 2 * M, 24);
+  dibLogo->SetPosition(M + 3, M + 2);
+  dibLeftBorder->SetBounds(M, M + 24, 4, H - 43 - 2 * M);
+  dibRightBorder->SetBounds(W - 65 - M, M + 24, 65, H - 43 - 2 * M);
+  dibBottomBorder->SetBounds(M + 4, H - 19 - M, W - 69 - 2 * M, 19);
+  dibProgress->SetPosition(20, H - 15 - M);
+  dibMinimize->SetPosition(W - 50 - M, M + 3);
+  dibMaximize->SetPosition(W - 34 - M, M + 3);
+  dibMaximize->DIBRect().SetLeft(Max ? RestoreGlyphLeft : MaximizeGlyphLeft);
+  dibClose->SetPosition(W - 18 - M, M + 3);
+  dibView->SetPosition(W - 54 - M, M + 26);
+  dibBookList->SetPosition(W - 54 - M, M + 80);
+  dibSearch->SetPosition(W - 54 - M, M + 134);
+  dibPrevPage->SetPosition(W - 57 - M, 204);
+  dibNextPage->SetPosition(W - 29 - M, 204);
+  dibOnePage->SetPosition(W - 57 - M, 241);
+  dibTwoPage->SetPosition(W - 29 - M, 241);
+  dibMarkPen->SetPosition(W - 57 - M, 278);
+  dibTag->SetPosition(W - 29 - M, 278);
+  dibLarge->SetPosition(W - 57 - M, 315);
+  dibSmall->SetPosition(W - 29 - M, 315);
+  dibOption->SetPosition(W - 57 - M, H - 90 - M);
+  dibWeb->SetPosition(W - 29 - M, H - 90 - M);
+  dibHelp->SetPosition(W - 57 - M, H - 55 - M);
+  dibExit->SetPosition(W - 29 - M, H - 55 - M);
+  // Its resize relays the book out for the new page size.
+  dibBookSheet->SetBounds(M + 4, M + 24, W - 69 - 2 * M, H - 43 - 2 * M);
+  // The marker's row is fixed above; its left belongs to the page shown. The relayout keeps the
+  // page, so nothing else would put the marker back over it.
+  if (FViewState == 1 && !Dragging) PlaceProgressMarker();
+  DIBForm->UpdateFormRegion(W + 1, H + 1);
+
+  // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.
+  DIBForm->ControlsChanged();
+  DIBForm->DiscardBuffer();
+  DIBForm->Invalidate();
+}
+
+void TMainForm::DIBFormGetFormRgn(std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight) {
+  if (FWindow->State() == TWindowState::wsNormal)
+    RGN = TPlatformRegion::RoundRect(0, 0, AWidth, AHeight, 16, 16);
+  else
+    RGN = TPlatformRegion::Rect(0, 0, AWidth, AHeight);
+}
+
+void TMainForm::dibCaptionMouseDown(TMouseButton Button) {
+  // A maximized window stays where it is.
+  if (Button != TMouseButton::mbLeft || FWindow->State() != TWindowState::wsNormal) return;
+  Dragging = true;
+  DragPos = CursorPos();
+}
+
+void TMainForm::dibCaptionMouseMove() {
+  if (!Dragging) return;
+  // Step by step from the last cursor position: the pieces hold the mouse while the button is
+  // down, so the moves keep coming when the cursor runs ahead of the window.
+  const TPoint P = CursorPos();
+  const TPlatformRect B = FWindow->Bounds();
+  FWindow->SetBounds(B.Left + P.X - DragPos.X, B.Top + P.Y - DragPos.Y, B.Width(), B.Height());
+  DragPos = P;
+}
+
+void TMainForm::dibCaptionMouseUp(TMouseButton Button) {
+  if (Button == TMouseButton::mbLeft) Dragging = false;
+}
+
+void TMainForm::dibMinimizeClick() { FPlatform.MinimizeApplication(); }
+
+void TMainForm::dibMaximizeClick() {
+  // The size change relays the book out; the anchor keeps the page being read.
+  HoldAnchor();
+  FWindow->SetState(FWindow->State() == TWindowState::wsNormal ? TWindowState::wsMaximized
+                                                                : TWindowState::wsNormal);
+  const TPlatformRect B = FWindow->Bounds();
+  DIBForm->UpdateFormRegion(B.Width() + 1, B.Height() + 1);
+}
+
+void TMainForm::dibCloseClick() {
+  // A history that cannot be written is reported, and the window still closes.
+  Guarded([&] { SaveReadingPosition(); });
+  FWindow->Close();
+}
+
+void TMainForm::dibHelpClick() {
+  // Whatever the desktop makes of it (no viewer, no file) is its own business.
+  FPlatform.OpenDocument(AppDir + "Tavinel.chm");
+}
+
+void TMainForm::dibWebClick() {
+  const std::string Address = HomePage();
+  if (!Address.empty()) FPlatform.OpenDocument(Address);
+}
+
+uint32_t TMainForm::PagePixel() const { return RGBToPixel(DIBForm->Color()); }
+
+void TMainForm::dibCaptionPaint() {
+  // The bottom row meets the page: a line in the page colour, 2 pixels short of both ends.
+  const TOrbDIBStretchControl& C = *dibCaption;
+  Buffer().HorzLine(C.Left() + 2, C.Top() + C.Height() - 1, C.Width() - 4, PagePixel());
+  if (FTitle.empty() || !FUIFont) return;
+  // Black on a white copy one pixel right and down; the font is left black.
+  FUIFont->SetColor(clWhite);
+  FUIFont->DrawText(Buffer(), C.Left() + 83, C.Top() + 3, FTitle.c_str());
+  FUIFont->SetColor(clBlack);
+  FUIFont->DrawText(Buffer(), C.Left() + 82, C.Top() + 2, FTitle.c_str());
+}
+
+void TMainForm::dibBottomBorderPaint() {
+  const TOrbDIBStretchControl& C = *dibBottomBorder;
+  Buffer().HorzLine(C.Left() + 2, C.Top(), C.Width() - 4, PagePixel());
+}
+
+void TMainForm::dibLeftBorderPaint() {
+  const TOrbDIBStretchControl& C = *dibLeftBorder;
+  Buffer().VertLine(C.Left() + C.Width() - 1, C.Top() + 2, C.Height() - 4, PagePixel());
+}
+
+void TMainForm::dibRightBorderPaint() {
+  const TOrbDIBStretchControl& C = *dibRightBorder;
+  Buffer().VertLine(C.Left(), C.Top() + 2, C.Height() - 4, PagePixel());
+}
+
+void TMainForm::dibBottomRightPaint() { DrawPageCount(FPageCount); }
+
+void TMainForm::DrawPageCount(int32_t Count) {
+  if (!dcSkin) return;
+  const std::string Digits = std::to_string(std::max<int32_t>(Count, 0));
+  const int N = static_cast<int>(Digits.size());
+  // Truncating division: six digits start 3 pixels left of the field, not 4.
+  int X = dibBottomRight->Left() + CountFieldLeft + (CountFieldWidth - CountDigitW * N) / 2;
+  const int Y = dibBottomRight->Top() + 5;
+  for (const char D : Digits) {
+    Buffer().CopyBlock(Rect(X, Y, CountDigitW, CountDigitH), &dcSkin->Image(),
+                       CountDigitsX + CountDigitW * (D - '0'), CountDigitsY);
+    X += CountDigitW;
+  }
+}

@@ -1,0 +1,267 @@
+// Moving through the book: views, page modes, the reading buttons, keys, clicks on the page area,
+// the text-size buttons and the progress marker, driven through the fake desktop where the reader
+// takes its input from it.
+#include "OrbDIB32.h"
+#include "OrbDIBButton.h"
+#include "OrbDIBCapsule.h"
+#include "OrbDIBControl.h"
+#include "OrbDIBStretchControl.h"
+#include "ReaderFixture.h"
+
+namespace {
+
+class Navigation : public ReaderTest {
+ protected:
+  // A book of N one-line paragraphs on a 719 x 545 page area: 11 lines a page.
+  void OpenLines(int N) {
+    std::string Book;
+    for (int I = 0; I < N; ++I) Book += "\xB0\xA1\r\n";  // 가
+    Start();
+    SetSheet(719, 545);
+    Form->OpenBook(WriteFile("lines.txt", Book));
+    ASSERT_EQ(Form->ViewState(), 1);
+  }
+  std::vector<TOrbDIBButton*> ReadingButtons() {
+    return {Form->dibPrevPage, Form->dibNextPage, Form->dibOnePage, Form->dibTwoPage,
+            Form->dibMarkPen,  Form->dibTag,      Form->dibLarge,   Form->dibSmall};
+  }
+  // Clicks the middle of a control through the desktop's input.
+  void ClickOn(TOrbBaseControl* C, int DX = -1) {
+    const int X = C->Left() + (DX < 0 ? C->Width() / 2 : DX);
+    const int Y = C->Top() + C->Height() / 2;
+    Time += 1000;  // never a double click
+    Win().Press(X, Y, Time);
+    Win().Release(X, Y, Time + 10);
+  }
+  std::uint64_t Time = 0;
+};
+
+TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
+  Start();
+  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_FALSE(B->Visible());
+  EXPECT_FALSE(Form->dibProgress->Visible());
+  EXPECT_EQ(Form->ViewState(), 0);
+  EXPECT_LT(Form->CurrentPage(), 0);
+
+  Form->OpenBook(Sample());
+  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_TRUE(B->Visible());
+  EXPECT_TRUE(Form->dibProgress->Visible());
+  EXPECT_FALSE(Form->dibMarkPen->Enabled());
+  EXPECT_FALSE(Form->dibTag->Enabled());
+  EXPECT_FALSE(Form->dibPrevPage->Enabled());
+  EXPECT_TRUE(Form->dibNextPage->Enabled());
+  EXPECT_FALSE(Form->dibTwoPage->Enabled()) << "the button of the mode in force is disabled";
+  EXPECT_TRUE(Form->dibOnePage->Enabled());
+
+  // A rejected file goes back to the splash: buttons and marker hidden.
+  Form->OpenBook(WriteFile("binary.txt", std::string(200, '\x07')));
+  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_FALSE(B->Visible());
+  EXPECT_FALSE(Form->dibProgress->Visible());
+}
+
+TEST_F(Navigation, ViewsOfASevenPageBook) {
+  OpenLines(70);  // 11 * 6 + 4: seven pages
+  ASSERT_EQ(Form->PageCount(), 7);
+  struct Step {
+    const char* Action;
+    int32_t Page;
+    bool PrevEnabled, NextEnabled;
+  };
+  const Step Steps[] = {
+      {"start", 0, false, true}, {"next", 2, true, true},  {"next", 4, true, true},
+      {"next", 6, true, false},  {"next", 6, true, false}, {"prev", 4, true, true},
+      {"one", 4, true, true},    {"next", 5, true, true},  {"next", 6, true, false},
+      {"two", 6, true, false},   {"prev", 4, true, true},
+  };
+  for (const Step& S : Steps) {
+    const std::string A = S.Action;
+    if (A == "next") Form->NextPage();
+    if (A == "prev") Form->PrevPage();
+    if (A == "one") Form->dibOnePageClick();
+    if (A == "two") Form->dibTwoPageClick();
+    EXPECT_EQ(Form->CurrentPage(), S.Page) << A;
+    EXPECT_EQ(Form->dibPrevPage->Enabled(), S.PrevEnabled) << A << " at " << S.Page;
+    EXPECT_EQ(Form->dibNextPage->Enabled(), S.NextEnabled) << A << " at " << S.Page;
+  }
+}
+
+TEST_F(Navigation, OddPageBecomesAnEvenViewAndBackStaysInTheBook) {
+  OpenLines(70);
+  Form->dibOnePageClick();
+  Form->NextPage();
+  ASSERT_EQ(Form->CurrentPage(), 1);
+  Form->dibTwoPageClick();
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  Form->PrevPage();
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  EXPECT_FALSE(Form->dibPrevPage->Enabled());
+}
+
+TEST_F(Navigation, ShortBooksHaveOneView) {
+  for (int Lines : {1, 15}) {  // one page; two pages (one view in two-page mode)
+    Platform.Store.clear();    // no page mode kept from the round before
+    OpenLines(Lines);
+    EXPECT_FALSE(Form->dibNextPage->Enabled()) << Lines;
+    Form->dibOnePageClick();
+    EXPECT_EQ(Form->dibNextPage->Enabled(), Lines > 11) << Lines;
+    Form.reset();
+  }
+}
+
+TEST_F(Navigation, KeysTurnPages) {
+  Start();
+  // Nothing happens on the splash.
+  Win().Key(TKeyCode::vkSpace);
+  EXPECT_LT(Form->CurrentPage(), 0);
+  Form->OpenBook(Sample());
+  const struct {
+    int Key;
+    int32_t Page;
+  } Keys[] = {{TKeyCode::vkSpace, 2}, {TKeyCode::vkRight, 4}, {TKeyCode::vkDown, 4},
+              {TKeyCode::vkBack, 2},  {TKeyCode::vkLeft, 0},  {TKeyCode::vkLeft, 0},
+              {'A', 0}};
+  for (const auto& K : Keys) {
+    Win().Key(K.Key, ssShift);  // modifiers do not matter
+    EXPECT_EQ(Form->CurrentPage(), K.Page) << "key " << K.Key;
+  }
+}
+
+TEST_F(Navigation, ClicksOnThePageArea) {
+  StartWithSample();
+  TOrbBaseControl* Sheet = Form->dibBookSheet;
+  ClickOn(Sheet, Sheet->Width() / 2 + 1);
+  EXPECT_EQ(Form->CurrentPage(), 2);
+  ClickOn(Sheet, Sheet->Width() - 1);
+  EXPECT_EQ(Form->CurrentPage(), 4);
+  ClickOn(Sheet, Sheet->Width() / 2);  // exactly the middle column goes back
+  EXPECT_EQ(Form->CurrentPage(), 2);
+  ClickOn(Sheet, 0);
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  // Fast clicks are clicks too: the page area never turns a second press into a double click.
+  const int X = Sheet->Left() + Sheet->Width() - 5, Y = Sheet->Top() + 50;
+  Win().Press(X, Y, 50000);
+  Win().Release(X, Y, 50010);
+  Win().Press(X, Y, 50050);
+  Win().Release(X, Y, 50060);
+  EXPECT_EQ(Form->CurrentPage(), 4);
+}
+
+TEST_F(Navigation, ButtonsThroughTheDesktop) {
+  StartWithSample();
+  ClickOn(Form->dibNextPage);
+  EXPECT_EQ(Form->CurrentPage(), 2);
+  ClickOn(Form->dibPrevPage);
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  ClickOn(Form->dibOnePage);
+  EXPECT_EQ(Form->PageMode(), 1);
+  ClickOn(Form->dibOnePage);  // disabled now: nothing
+  EXPECT_EQ(Form->PageMode(), 1);
+  ClickOn(Form->dibTwoPage);
+  EXPECT_EQ(Form->PageMode(), 2);
+}
+
+TEST_F(Navigation, TextSizeButtons) {
+  StartWithSample();
+  EXPECT_EQ(Font().FontSize(), 19);
+  EXPECT_FALSE(Form->dibLarge->Enabled());
+  const struct {
+    bool Larger;
+    int Size;
+    bool LargeEnabled, SmallEnabled;
+  } Steps[] = {{false, 18, true, true}, {false, 17, true, true}, {false, 16, true, true},
+               {false, 15, true, true}, {false, 14, true, false}, {false, 14, true, false},
+               {true, 15, true, true},   {true, 16, true, true},  {true, 17, true, true},
+               {true, 18, true, true},   {true, 19, false, true}, {true, 19, false, true}};
+  for (const auto& S : Steps) {
+    if (S.Larger) Form->dibLargeMouseDown(); else Form->dibSmallMouseDown();
+    EXPECT_EQ(Font().FontSize(), S.Size);
+    EXPECT_EQ(Form->dibLarge->Enabled(), S.LargeEnabled) << S.Size;
+    EXPECT_EQ(Form->dibSmall->Enabled(), S.SmallEnabled) << S.Size;
+  }
+  // Through the desktop: any button pressed on the size buttons counts.
+  Form->dibSmall->SetEnabled(true);
+  Time += 1000;
+  Win().Press(Form->dibSmall->Left() + 3, Form->dibSmall->Top() + 3, Time, TMouseButton::mbRight);
+  Win().Release(Form->dibSmall->Left() + 3, Form->dibSmall->Top() + 3, Time + 5, TMouseButton::mbRight);
+  EXPECT_EQ(Font().FontSize(), 18);
+}
+
+TEST_F(Navigation, MarkerPlacement) {
+  StartWithSample();
+  TOrbBaseControl* Track = Form->dibBottomBorder;
+  TOrbBaseControl* Marker = Form->dibProgress;
+  const int Left = Track->Left();
+  const int Span = Track->Width() - Marker->Width();
+  const int32_t Last = Form->LastView();
+  ASSERT_GT(Last, 4);
+  for (int32_t Page : {0, 2, Last / 2 / 2 * 2, Last}) {
+    Form->GoToPage(Page);
+    EXPECT_EQ(Marker->Left(), Left + int(int64_t(Span) * Page / Last)) << "page " << Page;
+  }
+}
+
+TEST_F(Navigation, DraggingTheMarker) {
+  StartWithSample();
+  TOrbBaseControl* Track = Form->dibBottomBorder;
+  TOrbBaseControl* Marker = Form->dibProgress;
+  const int TrackLeft = Track->Left();
+  const int TrackRight = TrackLeft + Track->Width() - Marker->Width();
+  const int Y = Marker->Top() + 5;
+  int X = Marker->Left() + 10;
+  Win().Press(X, Y, 1000);
+  EXPECT_TRUE(Form->Dragging);
+  // Half-way: the page follows the marker's place, rounded down to an even view.
+  const int Mid = (TrackLeft + TrackRight) / 2;
+  Win().Move(X + (Mid - Marker->Left()), Y);
+  const int32_t Expect = int32_t(int64_t(Mid - TrackLeft) * (Form->PageCount() - 1) / (TrackRight - TrackLeft)) & ~1;
+  EXPECT_EQ(Marker->Left(), Mid);
+  EXPECT_EQ(Form->CurrentPage(), Expect);
+  // Far beyond the right end: the marker stops there and the last view is shown.
+  Win().Move(X + 5000, Y);
+  EXPECT_EQ(Marker->Left(), TrackRight);
+  EXPECT_EQ(Form->CurrentPage(), Form->LastView());
+  Win().Release(X + 5000, Y, 1100);
+  EXPECT_FALSE(Form->Dragging);
+  EXPECT_EQ(Marker->Left(), TrackRight);
+  // A drag step lets go of any held place.
+  Form->HoldAnchor();
+  Win().Press(TrackRight + 5, Y, 3000);
+  Win().Move(TrackLeft - 100, Y);
+  EXPECT_EQ(Form->Anchor().Text, nullptr);
+  EXPECT_EQ(Marker->Left(), TrackLeft);
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  Win().Release(TrackLeft - 100, Y, 3100);
+}
+
+TEST_F(Navigation, MarkerOfAOneViewBookReturnsLeft) {
+  OpenLines(15);
+  TOrbBaseControl* Marker = Form->dibProgress;
+  const int TrackLeft = Form->dibBottomBorder->Left();
+  EXPECT_EQ(Marker->Left(), TrackLeft);
+  const int Y = Marker->Top() + 5;
+  Win().Press(Marker->Left() + 5, Y, 1000);
+  Win().Move(Marker->Left() + 205, Y);
+  EXPECT_EQ(Marker->Left(), TrackLeft + 200) << "the marker moves";
+  EXPECT_EQ(Form->CurrentPage(), 0) << "the view does not";
+  Win().Release(Marker->Left() + 5, Y, 1100);
+  EXPECT_EQ(Marker->Left(), TrackLeft);
+}
+
+TEST_F(Navigation, PageNumberOnTheMarker) {
+  OpenLines(11 * 130);
+  Form->dibOnePageClick();
+  Form->GoToPage(122);  // page 123: three digits, 24 pixels, centred on the 46-pixel marker
+  Win().PaintPending();
+  TOrbDIB32& Buf = Form->Buffer();
+  const TOrbDIB32& Skin = Form->dcSkin->Image();
+  const int X0 = Form->dibProgress->Left() + (46 - 24) / 2;
+  const int Y0 = Form->dibProgress->Top() + 3;
+  const int Digits[3] = {1, 2, 3};
+  for (int D = 0; D < 3; ++D)
+    for (int Y = 0; Y < 10; ++Y)
+      for (int X = 0; X < 8; ++X)
+        ASSERT_EQ(Buf.ScanLine(Y0 + Y)[X0 + 8 * D + X], Skin.ScanLine(49 + Y)[105 + 8 * Digits[D] + X])
+            << "digit " << D << " at " << X << "," << Y;
+}
+
+}  // namespace

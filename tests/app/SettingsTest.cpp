@@ -1,0 +1,171 @@
+// Window placement and appearance through the fake settings store: every bad value, the order of
+// reading and writing, and the runs that must not write at all.
+#include "OrbDIBButton.h"
+#include "OrbDIBFormSkin.h"
+#include "ReaderFixture.h"
+
+namespace {
+
+using TValues = std::map<std::string, TFakePlatform::TValue>;
+
+class Settings : public ReaderTest {
+ protected:
+  // Starts without a size of the command line's: placement comes from the settings alone.
+  void StartWith(const TValues& Values) {
+    if (!Values.empty()) Platform.Store["Trial"] = Values;
+    Form = std::make_unique<TMainForm>(Platform, TCommandLine{});
+    Form->Show();
+  }
+  TValues Full() const {
+    return {{"Left", 10},      {"Top", 20},      {"Width", 900},      {"Height", 700},
+            {"WinState", 0},   {"SheetColor", 0x959595}, {"FontColor", 0x404000}, {"FontFamily", 3},
+            {"FontSize", 16},  {"PageMode", 1},  {"LastFile", std::string("/books/old/a.txt")}};
+  }
+  std::vector<std::string> Writes() const {
+    std::vector<std::string> Out;
+    for (const std::string& C : Platform.Calls)
+      if (C.rfind("Settings.Write", 0) == 0) Out.push_back(C.substr(C.find(' ') + 1));
+    return Out;
+  }
+};
+
+TEST_F(Settings, FirstRunAndItsWrite) {
+  StartWith({});
+  EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
+  EXPECT_EQ(Font().Family(), 1);
+  EXPECT_EQ(Font().FontSize(), 19);
+  EXPECT_EQ(Font().Color(), 0u);
+  EXPECT_EQ(Form->PageMode(), 2);
+  EXPECT_EQ(Form->DIBForm->Color(), TMainForm::DefaultSheetColor);
+  Form.reset();
+  // Quitting maximized keeps the centred 800 x 600 as the normal bounds, in the fixed order.
+  const std::vector<std::string> Expected = {
+      "Left=560", "Top=240", "Width=800", "Height=600", "WinState=2", "SheetColor=15334911",
+      "FontColor=0", "FontFamily=1", "FontSize=19", "PageMode=2", "LastFile="};
+  EXPECT_EQ(Writes(), Expected);
+}
+
+TEST_F(Settings, EverythingRestored) {
+  StartWith(Full());
+  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(10, 20, 900, 700));
+  EXPECT_EQ(Win().State(), TWindowState::wsNormal);
+  EXPECT_EQ(Form->DIBForm->Color(), 0x959595u);
+  EXPECT_EQ(Font().Color(), 0x404000u);
+  EXPECT_EQ(Font().Family(), 3);
+  EXPECT_EQ(Font().FontSize(), 16);
+  EXPECT_EQ(Form->PageMode(), 1);
+  EXPECT_TRUE(Form->dibTwoPage->Enabled());
+  EXPECT_FALSE(Form->dibOnePage->Enabled());
+  const auto& C = Platform.Calls;
+  EXPECT_NE(std::find(C.begin(), C.end(), "OpenDialog.SetInitialDir /books/old/"), C.end());
+  Form.reset();
+  // The dialog was not used in this run: the book last chosen is forgotten.
+  EXPECT_EQ(Writes().back(), "LastFile=");
+  EXPECT_EQ(std::get<std::string>(Platform.Store["Trial"]["LastFile"]), "");
+}
+
+TEST_F(Settings, BadValues) {
+  struct Case {
+    const char* What;
+    std::string Name;
+    TFakePlatform::TValue Value;
+    TWindowState State;
+    int Family, Size, Mode;
+    bool LargeEnabled, SmallEnabled;
+  };
+  const auto Max = TWindowState::wsMaximized, Normal = TWindowState::wsNormal;
+  const Case Cases[] = {
+      {"quit while minimized", "WinState", 1, Max, 3, 16, 1, true, true},
+      {"unknown state", "WinState", 7, Max, 3, 16, 1, true, true},
+      {"state in the low byte", "WinState", 0x100, Normal, 3, 16, 1, true, true},
+      {"family 0", "FontFamily", 0, Normal, 1, 16, 1, true, true},
+      {"family 7", "FontFamily", 7, Normal, 1, 16, 1, true, true},
+      {"family in the low byte", "FontFamily", 0x104, Normal, 4, 16, 1, true, true},
+      {"size too large", "FontSize", 25, Normal, 3, 19, 1, false, true},
+      {"size too small", "FontSize", 10, Normal, 3, 19, 1, false, true},
+      {"negative size", "FontSize", -3, Normal, 3, 19, 1, false, true},
+      {"smallest size", "FontSize", 14, Normal, 3, 14, 1, true, false},
+      {"page mode 3", "PageMode", 3, Normal, 3, 16, 2, true, true},
+      {"page mode 0", "PageMode", 0, Normal, 3, 16, 2, true, true},
+      // A value of the wrong type stops the reading there: what came before stays, the rest
+      // keeps its default, and the window is maximized.
+      {"text for a number", "FontFamily", std::string("3"), Max, 1, 19, 2, false, true},
+      {"text for the state", "WinState", std::string("x"), Max, 1, 19, 2, false, true},
+  };
+  for (const Case& C : Cases) {
+    Platform.Store.clear();
+    TValues V = Full();
+    V[C.Name] = C.Value;
+    StartWith(V);
+    EXPECT_EQ(Win().State(), C.State) << C.What;
+    EXPECT_EQ(Font().Family(), C.Family) << C.What;
+    EXPECT_EQ(Font().FontSize(), C.Size) << C.What;
+    EXPECT_EQ(Form->PageMode(), C.Mode) << C.What;
+    // The size buttons are set at start-up, before any book.
+    EXPECT_EQ(Form->dibLarge->Enabled(), C.LargeEnabled) << C.What;
+    EXPECT_EQ(Form->dibSmall->Enabled(), C.SmallEnabled) << C.What;
+    Form.reset();
+  }
+}
+
+TEST_F(Settings, MissingValuesStopTheReading) {
+  // Only the bounds: they are applied, then the window is maximized; the rest is default.
+  StartWith({{"Left", 30}, {"Top", 40}, {"Width", 1000}, {"Height", 650}});
+  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(30, 40, 1000, 650));
+  EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
+  EXPECT_EQ(Form->DIBForm->Color(), TMainForm::DefaultSheetColor);
+  Form.reset();
+  // Three of the four bounds: none is applied (they are placed together after all four).
+  Platform.Store.clear();
+  StartWith({{"Left", 30}, {"Top", 40}, {"Width", 1000}});
+  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(560, 240, 800, 600));
+  EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
+}
+
+TEST_F(Settings, BoundsTooLargeForAPictureAreCut) {
+  TValues V = Full();
+  V["Width"] = 100000;
+  V["Height"] = -5;
+  StartWith(V);
+  EXPECT_LE(Win().Bounds().Width(), 16384);
+  EXPECT_GE(Win().Bounds().Height(), TMainForm::MinHeight);
+  EXPECT_FALSE(Form->Buffer().Empty());
+}
+
+TEST_F(Settings, ChosenBookIsRememberedAtExit) {
+  StartWith({});
+  Platform.NextOpenDialogFile = Sample();
+  Form->dibViewClick();
+  EXPECT_EQ(Form->FileName(), Sample());
+  Form.reset();
+  EXPECT_EQ(std::get<std::string>(Platform.Store["Trial"]["LastFile"]), Sample());
+}
+
+TEST_F(Settings, RunsThatWriteNothing) {
+  // A snapshot run and a run whose resources are missing leave the settings alone.
+  TCommandLine Snapshot;
+  Snapshot.SnapshotFile = Dir + "/x.png";
+  Form = std::make_unique<TMainForm>(Platform, Snapshot);
+  ASSERT_TRUE(Form->RenderSnapshot());
+  Form.reset();
+  EXPECT_TRUE(Writes().empty());
+
+  std::filesystem::remove(Dir + "/Tavinel.dat");
+  Platform.Calls.clear();
+  StartWith({});
+  EXPECT_TRUE(Win().Closed());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles);
+  Form.reset();
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(Settings, FailedWriteIsReported) {
+  StartWith({});
+  Platform.FailWrites = true;
+  Form.reset();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("settings"), std::string::npos) << Messages()[0];
+}
+
+}  // namespace
