@@ -1,0 +1,228 @@
+// The Qt platform headless (QT_QPA_PLATFORM=offscreen, QTest mouse through Qt's own input path):
+// conversions, settings, and a skinned window driven by real Qt events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+
+#include "Skin.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace {
+
+// One Qt platform for the whole test program, with the settings in a private folder.
+TPlatform& Qt() {
+  static std::unique_ptr<TPlatform> platform = [] {
+    static QByteArray home = QDir::tempPath().toUtf8() + "/tav_qtplatform_" + QByteArray::number(QCoreApplication::applicationPid());
+    QDir().mkpath(QString::fromUtf8(home));
+    setenv("XDG_CONFIG_HOME", home.constData(), 1);
+    std::atexit([] { QDir(QString::fromUtf8(home)).removeRecursively(); });
+    static int argc = 1;
+    static char name[] = "platform_qt";
+    static char* argv[] = {name, nullptr};
+    return CreateQtPlatform(argc, argv);
+  }();
+  return *platform;
+}
+
+TEST(QtConvert, FilterTakesQtsForm) {
+  EXPECT_EQ(QtFilterFromClassic("텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*"),
+            QString::fromUtf8("텍스트 문서 (*.txt *.cap);;모든 파일 (*)"));
+}
+
+TEST(QtConvert, SettingsIntegersAreStrict) {
+  struct {
+    const char* Text;
+    bool Ok;
+    std::int32_t Value;
+  } cases[] = {{"12", true, 12},       {"-5", true, -5},         {"2147483647", true, 2147483647},
+               {"2147483648", false, 0}, {"12abc", false, 0},    {"", false, 0},
+               {"0x10", false, 0},     {"1e3", false, 0},        {"-2147483648", true, -2147483647 - 1}};
+  for (const auto& c : cases) {
+    std::int32_t v = 0;
+    EXPECT_EQ(ParseSettingsInteger(QString::fromLatin1(c.Text), v), c.Ok) << c.Text;
+    if (c.Ok) {
+      EXPECT_EQ(v, c.Value) << c.Text;
+    }
+  }
+}
+
+TEST(QtConvert, ColoursKeepRedInTheLowByte) {
+  EXPECT_EQ(ToQColor(0x00E9FDFF), QColor(255, 253, 233));
+  EXPECT_EQ(FromQColor(QColor(0, 78, 0)), 0x00004E00u);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Space), 32);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Left), 37);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Backspace), 8);
+  EXPECT_EQ(KeyFromQt(Qt::Key_F5), 0);
+}
+
+TEST(QtSettings, MissingWrongTypeAndRoundTrip) {
+  TPlatform& p = Qt();
+  EXPECT_EQ(p.OpenSettings("Trial", false), nullptr);
+  {
+    auto s = p.OpenSettings("Trial", true);
+    ASSERT_NE(s, nullptr);
+    s->WriteInteger("Left", -12);
+    s->WriteInteger("Width", 800);
+    s->WriteString("LastFile", "/책/가나다.txt");
+    s->WriteString("Word", "abc");
+    s->Flush();
+  }
+  auto s = p.OpenSettings("Trial", false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ReadInteger("Left"), -12);
+  EXPECT_EQ(s->ReadInteger("Width"), 800);
+  EXPECT_EQ(s->ReadString("LastFile"), "/책/가나다.txt");
+  try {
+    s->ReadInteger("Word");
+    ADD_FAILURE() << "a word read as an integer";
+  } catch (const ESettingsError& e) {
+    EXPECT_EQ(e.Kind(), ESettingsError::TKind::WrongType);
+  }
+  try {
+    s->ReadInteger("Height");
+    ADD_FAILURE() << "a missing value read";
+  } catch (const ESettingsError& e) {
+    EXPECT_EQ(e.Kind(), ESettingsError::TKind::Missing);
+  }
+  EXPECT_FALSE(s->ValueExists("Height"));
+  // The file is where the desktop keeps user settings, in the group "Trial".
+  QFile f(QString::fromUtf8(std::getenv("XDG_CONFIG_HOME")) + "/Quorvane/Tavinel.conf");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("[Trial]"));
+}
+
+// A skinned window with one button, hosted by the real Qt window.
+struct TQtSkinWindow {
+  TOrbDIBCapsule Capsule;
+  TOrbDIBFormSkin Surface;
+  TOrbFormHost Host{Surface};
+  TOrbDIBButton Button;
+  std::unique_ptr<TPlatformWindow> Window;
+  QWidget* Widget = nullptr;
+  std::vector<std::string> Log;
+
+  TQtSkinWindow() {
+    Capsule.Image().SetSize(16, 4);
+    for (int i = 0; i < 4; ++i)  // four 4 x 4 frames: grey levels 40, 80, 120, 160
+      Capsule.Image().FillBlock(4 * i, 0, 4, 4, RGBToPixel(0x010101u * (40 * (i + 1))) & 0x00FFFFFFu);
+    Window = Qt().CreateMainWindow(Host);
+    Widget = dynamic_cast<QWidget*>(Window.get());
+    Surface.SetWindow(Window.get());
+    Surface.SetColor(0x00E9FDFF);
+    Surface.SetDIBCapsule(&Capsule);
+    Button.SetParent(&Surface);
+    Button.SetBounds(40, 30, 4, 4);
+    Button.DIBRect().SetValues(0, 0, 4, 4);
+    Button.SetFrameCount(4);
+    Button.SetDIBCapsule(&Capsule);
+    Button.SetScanedIndex(1);
+    Button.SetPressedIndex(2);
+    Button.SetDisabledIndex(3);
+    Button.SetClickType(ctDownUp);
+    Button.OnClick = [this](TOrbBaseControl*) { Log.push_back("Click"); };
+    Button.OnDblClick = [this](TOrbBaseControl*) { Log.push_back("DblClick"); };
+    Host.OnKeyDown = [this](int Key, TShiftState) { Log.push_back("Key " + std::to_string(Key)); };
+    Window->SetBounds(10, 10, 200, 120);
+    Window->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Widget));
+  }
+  // The colour Qt would put on the screen at (X, Y).
+  QRgb Shown(int X, int Y) { return Widget->grab().toImage().pixel(X, Y); }
+};
+
+TEST(QtHostWindow, ShowsTheBufferAndDeliversClicks) {
+  TQtSkinWindow w;
+  EXPECT_EQ(w.Surface.Width(), 200);
+  EXPECT_EQ(w.Shown(41, 31), qRgb(40, 40, 40));
+  // Every pixel that reached the screen carries 0xFF in its fourth byte.
+  EXPECT_EQ(w.Surface.Buffer().Bits()[31 * 200 + 41] >> 24, 0xFFu);
+  QTest::mouseMove(w.Widget, QPoint(41, 31));
+  QApplication::processEvents();
+  EXPECT_EQ(w.Shown(41, 31), qRgb(80, 80, 80));
+  QTest::mousePress(w.Widget, Qt::LeftButton, {}, QPoint(41, 31));
+  EXPECT_EQ(w.Shown(41, 31), qRgb(120, 120, 120));
+  QTest::mouseRelease(w.Widget, Qt::LeftButton, {}, QPoint(41, 31));
+  EXPECT_EQ(w.Shown(41, 31), qRgb(80, 80, 80));
+  EXPECT_EQ(w.Log, (std::vector<std::string>{"Click"}));
+}
+
+TEST(QtHostWindow, CaptureBringsTheReleaseFromOutside) {
+  TQtSkinWindow w;
+  QTest::mouseMove(w.Widget, QPoint(41, 31));
+  QTest::mousePress(w.Widget, Qt::LeftButton, {}, QPoint(41, 31));
+  QTest::mouseMove(w.Widget, QPoint(150, 100));
+  EXPECT_EQ(w.Shown(41, 31), qRgb(40, 40, 40));  // held outside: at rest
+  QTest::mouseRelease(w.Widget, Qt::LeftButton, {}, QPoint(150, 100));
+  EXPECT_TRUE(w.Log.empty());
+  EXPECT_EQ(w.Surface.CaptureControl(), nullptr);
+  EXPECT_FALSE(w.Button.MouseDown());
+}
+
+TEST(QtHostWindow, DoubleClickFollowsTheDesktopsInterval) {
+  TQtSkinWindow w;
+  QTest::mouseMove(w.Widget, QPoint(41, 31));
+  QTest::mouseDClick(w.Widget, Qt::LeftButton, {}, QPoint(41, 31));
+  EXPECT_EQ(w.Log, (std::vector<std::string>{"Click", "DblClick"}));
+}
+
+TEST(QtHostWindow, KeysAndResize) {
+  TQtSkinWindow w;
+  w.Widget->activateWindow();
+  QTest::keyClick(w.Widget, Qt::Key_Space);
+  QTest::keyClick(w.Widget, Qt::Key_Right);
+  QTest::keyClick(w.Widget, Qt::Key_F5);  // no code: not reported
+  EXPECT_EQ(w.Log, (std::vector<std::string>{"Key 32", "Key 39"}));
+  w.Window->SetMinSize(150, 100);
+  w.Window->SetBounds(10, 10, 100, 90);
+  QApplication::processEvents();
+  EXPECT_EQ(w.Window->ClientWidth(), 150);
+  EXPECT_EQ(w.Surface.Width(), 150);
+  EXPECT_EQ(w.Surface.Buffer().Width(), 150);
+}
+
+TEST(QtMenu, ReleaseThatOpenedTheMenuPicksNothing) {
+  TQtSkinWindow w;
+  TPlatformMenu menu;
+  menu.Items.resize(2);
+  menu.Items[0].Caption = "첫째";
+  menu.Items[1].Caption = "둘째";
+  std::vector<std::string> picked;
+  int drawn = 0;
+  for (auto& item : menu.Items) {
+    item.OnClick = [&](const TPlatformMenuItem& I) { picked.push_back(I.Caption); };
+    item.OnDraw = [&](const TPlatformMenuItem&, TPlatformCanvas& C, const TPlatformRect& R, bool Selected) {
+      ++drawn;
+      C.FillRect(R, Selected ? 0xFF9933 : 0xF0F0F0);
+    };
+    item.OnMeasure = [](const TPlatformMenuItem&, int& W, int&) { W = 90; };
+  }
+  // While the menu runs: a bare release over the first row (as the opening right click would give),
+  // then the keyboard picks the second row.
+  QTimer::singleShot(0, [&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QWidget* row = popup->childAt(popup->width() / 2, 8);
+    ASSERT_NE(row, nullptr);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &release);
+    EXPECT_TRUE(QApplication::activePopupWidget());  // still open
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+  Qt().PopupMenu(menu, {50, 50});
+  EXPECT_EQ(picked, (std::vector<std::string>{"둘째"}));
+}
+
+}  // namespace
