@@ -48,10 +48,33 @@ void InitAppDir(const char* Argv0) {
   }
 }
 
+std::string InstalledDataDir(const std::string& ExeDir) {
+  std::string Dir = ExeDir;
+  while (Dir.size() > 1 && Dir.back() == '/') Dir.pop_back();
+  if (Dir.empty()) return {};
+  const size_t Slash = Dir.find_last_of('/');
+  // "bin" alone (a relative folder) has the current folder as its parent; "." has "..".
+  std::string Prefix;
+  if (Slash != std::string::npos) Prefix = Dir.substr(0, Slash + 1);
+  else if (Dir == ".") Prefix = "../";
+  else if (Dir == "..") Prefix = "../../";
+  return Prefix + "share/tavinel/";
+}
+
 std::string FindResourceFile(const std::string& Name) {
   const std::string Here = AppDir + Name;
   if (IsFile(Here)) return Here;
+  const std::string Shared = InstalledDataDir(AppDir);
+  if (!Shared.empty() && IsFile(Shared + Name)) return Shared + Name;
   return {};
+}
+
+std::string HelpFilePath() {
+  for (const char* Name : {"Tavinel.chm", "Tavinel.html"}) {
+    const std::string Path = FindResourceFile(Name);
+    if (!Path.empty()) return Path;
+  }
+  return AppDir + "Tavinel.chm";
 }
 
 std::string UserDataDir() {
@@ -63,7 +86,11 @@ std::string UserDataDir() {
 }
 
 std::string ChooseHistoryPath(const std::string& Dir) {
-  if (CanWriteIn(Dir)) return Dir + "History.dat";
+  // An installed copy shares its prefix with other programs: its bin/ is no place for our data
+  // even where the user owns it.
+  const std::string Shared = InstalledDataDir(Dir);
+  const bool Installed = !IsFile(Dir + "Tavinel.dat") && !Shared.empty() && IsFile(Shared + "Tavinel.dat");
+  if (!Installed && CanWriteIn(Dir)) return Dir + "History.dat";
   const std::string Data = UserDataDir();
   if (!Data.empty() && MakeFolders(Data.substr(0, Data.size() - 1)) && CanWriteIn(Data))
     return Data + "History.dat";

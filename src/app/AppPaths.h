@@ -11,13 +11,25 @@ extern std::string AppDir;
 // folder where that cannot be read.
 void InitAppDir(const char* Argv0);
 
-// The full path of one of the reader's resource files (Tavinel.dat, the help file), or an empty
-// string when it is nowhere. The executable's folder is looked at first.
+// The full path of one of the reader's resource files (Tavinel.dat, the font list, the help file),
+// or an empty string when it is nowhere. AppDir is looked at first (a build tree, a portable copy),
+// then the shared data folder of an installed copy (InstalledDataDir).
 std::string FindResourceFile(const std::string& Name);
+
+// The data folder of a copy installed under a prefix: <prefix>/share/tavinel/ for an executable in
+// <prefix>/bin/, found from the executable's own folder so that a moved prefix still works.
+std::string InstalledDataDir(const std::string& ExeDir);
+
+// The page the help button opens: Tavinel.chm where a copy carries one, else the HTML help
+// Tavinel.html that we ship (a desktop without a CHM viewer can show it); AppDir + "Tavinel.chm"
+// when there is neither.
+std::string HelpFilePath();
 
 // Where History.dat lives: in AppDir when the reader may write there (a build tree, a portable
 // copy), otherwise in the user's data folder ($XDG_DATA_HOME/Tavinel, by default
-// ~/.local/share/Tavinel), which is created when missing. Empty when neither can be had.
+// ~/.local/share/Tavinel), which is created when missing. An installed copy (its files in
+// InstalledDataDir, none beside the executable) always prefers the user's data folder, even when
+// its bin/ may be written (a prefix in the user's home). Empty when neither can be had.
 std::string ChooseHistoryPath(const std::string& Dir);
 
 // The user's data folder for the reader, without creating it: $XDG_DATA_HOME/Tavinel/ when that

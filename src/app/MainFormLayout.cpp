@@ -77,7 +77,22 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
     const uint8_t* End = Cur + 1;
     int Total = CW[B];
     while (*End >= 33 && *End <= 127) Total += CW[*End++];
-    if (Total > Width && Remaining == Width) {
+    // An opening quotation mark never ends a line: a lone mark right before a two-byte
+    // character goes with it (and with the closing marks that character keeps).
+    bool Ascii = true;
+    if (End == Cur + 1 && (B == '"' || B == '\'') && *End >= 128 && !EndsLine(End[1])) {
+      Total += FTextFont->WideCharWidth(End[0] * 256 + End[1]);
+      End += 2;
+      const uint8_t N = *End;
+      if (N == '(' || N == ')' || N == ',' || N == '?' || N == '!') {
+        Total += CW[*End++];
+      } else if (N == '.') {
+        Total += CW[*End++];
+        if (*End == '"') Total += CW[*End++];
+      }
+      Ascii = false;
+    }
+    if (Ascii && Total > Width && Remaining == Width) {
       // Wider than a whole line and first on it: cut it where the line is full.
       for (const uint8_t* C = Cur; C < End; ++C) {
         Remaining -= CW[*C];

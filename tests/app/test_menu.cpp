@@ -83,10 +83,12 @@ class Menu : public ReaderTest {
 
   TColor Sheet() { return Form->DIBForm->Color(); }
   TColor Ink() { return Font().Color(); }
-  // Paint what is pending and report what had been asked for.
+  // Paint what is pending and report what had been asked for. A paint may ask for one more (a
+  // button showing a new frame), so this goes on until nothing is left.
   std::vector<TPlatformRect> Flush() {
     std::vector<TPlatformRect> Asked = Win().PendingRepaints();
-    Win().PaintPending();
+    for (int Round = 0; Round < 10 && !Win().PendingRepaints().empty(); ++Round) Win().PaintPending();
+    EXPECT_TRUE(Win().PendingRepaints().empty());
     return Asked;
   }
   TPlatformRect SheetRect() {
