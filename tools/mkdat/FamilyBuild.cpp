@@ -26,14 +26,18 @@ TPaletteCells ToPalette(const TCoverageMap& map) {
 }  // namespace
 
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
-                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight) {
+                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight,
+                                  const std::vector<bool>& Always) {
+  std::vector<bool> listed(kSyllables, false);
+  for (int s = 0; s < int(Always.size()) && s < kSyllables; ++s)
+    if (Always[s] && Count > 0) listed[s] = true, --Count;
   std::vector<std::pair<double, int>> gain;
   for (int s = 0; s < kSyllables; ++s) {
+    if (listed[s]) continue;
     double g = (FontSimilarity[s] - Composed[s]) * (Syllables().IsKS[s] ? KSWeight : 1);
     if (g > 0) gain.push_back({-g, s});
   }
   std::sort(gain.begin(), gain.end());
-  std::vector<bool> listed(kSyllables, false);
   for (int k = 0; k < Count && k < int(gain.size()); ++k) listed[gain[k].second] = true;
   return listed;
 }
@@ -70,10 +74,15 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   for (int s = 0; s < kSyllables; ++s) refs[s] = source->Reduce(masks[s]);
 
   std::vector<int> fitWeights(kSyllables);
-  for (int s = 0; s < kSyllables; ++s) fitWeights[s] = syl.IsKS[s] ? Options.FitKSWeight : 1;
-  TFitOptions fitOptions;
-  fitOptions.Rounds = Options.FitRounds;
-  TJamoFit fit = FitJamoPieces(masks, fitWeights, fitOptions);
+  // Syllables without a final are few (399) but among the commonest, and each is the only user of
+  // its initial and vowel entries; drawn from the font they are exact, and the pieces serve the
+  // syllables with a final alone.
+  std::vector<bool> always(kSyllables, false);
+  for (int s = 0; s < kSyllables; ++s) {
+    fitWeights[s] = syl.IsKS[s] ? Options.FitKSWeight : 1;
+    if (Options.ListOpenSyllables && FinalOf(s) < 0) always[s] = true, fitWeights[s] = 0;
+  }
+  TJamoFit fit = FitJamoPieces(masks, fitWeights, Options.Fit);
 
   TCoverageFit cover;
   for (int r = 0; r < 3; ++r) {
@@ -81,9 +90,19 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     for (const TInkMask& piece : fit.Pieces[r]) cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
   }
   TCoverageFitter fitter(std::move(cover), refs, CoveragePalette);
+  auto trace = [&](const char* stage) {
+    if (!Options.Verbose) return;
+    double sum[2] = {}, n[2] = {};
+    for (int s = 0; s < kSyllables; ++s)
+      for (int ks = 0; ks < 2; ++ks)
+        if (!ks || syl.IsKS[s]) sum[ks] += fitter.Similarity(s), n[ks] += 1;
+    std::printf("family %d %-28s composed mean all %.4f KS %.4f\n", Family, stage, sum[0] / n[0], sum[1] / n[1]);
+  };
+  trace("binary fit");
   std::vector<double> weights(fitWeights.begin(), fitWeights.end());
   fitter.SetWeights(weights);
   fitter.Refine(std::max(1, Options.CoverageRounds / 2));
+  trace("palette refinement");
 
   // What a syllable drawn from the font scores: the reader renders it at its own advance.
   std::vector<double> fontSimilarity(kSyllables);
@@ -98,13 +117,22 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     return j;
   };
   // Syllables drawn from the font no longer bind the pieces: refit without them, then choose again.
-  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, Options.ListKSWeight);
+  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, Options.ListKSWeight, always);
   for (int s = 0; s < kSyllables; ++s)
     if (listed[s]) weights[s] = 0;
   fitter.SetWeights(weights);
   fitter.Refine(std::max(1, Options.CoverageRounds - Options.CoverageRounds / 2));
+  trace("refit without the listed");
   build.Composed = composed();
-  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, Options.ListKSWeight);
+  if (Options.Verbose) {
+    std::vector<std::pair<double, int>> worst;
+    for (int s = 0; s < kSyllables; ++s) worst.push_back({build.Composed[s], s});
+    std::sort(worst.begin(), worst.end());
+    std::printf("worst:");
+    for (int k = 0; k < 40; ++k) std::printf(" %04X:%.2f", syl.Code[worst[k].second], worst[k].first);
+    std::printf("\n");
+  }
+  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, Options.ListKSWeight, always);
   build.Listed = listed;
 
   parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};

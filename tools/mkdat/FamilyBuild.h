@@ -7,12 +7,16 @@
 
 #include "GlyphItem.h"
 
+#include "JamoFit.h"
+
 struct TFamilyOptions {
-  int FitRounds = 3;       // pixel refinement rounds of the binary fit
+  TFitOptions Fit;         // the binary fit
   int CoverageRounds = 2;  // palette refinement rounds, before and after choosing the list
   int ListSize = 1000;     // syllables drawn from the font at most
   int FitKSWeight = 8;     // how much a KS X 1001 syllable counts against another one in the fit
-  int ListKSWeight = 4;    // the same when choosing the syllables drawn from the font
+  int ListKSWeight = 4;
+  bool ListOpenSyllables = true;  // draw every syllable without a final from the font
+  bool Verbose = false;    // print the figures of each stage    // the same when choosing the syllables drawn from the font
 };
 
 struct TFamilyBuild {
@@ -29,7 +33,9 @@ struct TFamilyBuild {
 // ConfPath: the fontconfig file of the families.
 TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options);
 
-// The syllables drawn from the font: the (at most Count) ones that gain most when drawn from the
-// font, weighing KS X 1001 syllables KSWeight times. Gain = weight x (FontSimilarity - Composed).
+// The syllables drawn from the font: those marked Always (as many as Count allows), then the ones
+// that gain most when drawn from the font, weighing KS X 1001 syllables KSWeight times, up to Count
+// in all. Gain = weight x (FontSimilarity - Composed); nothing without gain is listed.
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
-                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight);
+                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight,
+                                  const std::vector<bool>& Always = {});

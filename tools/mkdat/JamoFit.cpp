@@ -113,45 +113,34 @@ TInkMask Dilate(const TInkMask& m) {
   return out;
 }
 
-// Shared pieces: clusters of entries of one jamo, represented by the weighted majority of their
-// members' masks.
+// Shared pieces: clusters of entries of one jamo. Each cluster keeps, per pixel, the weighted
+// error its piece makes with that pixel on and with it off; the piece takes the cheaper, so the
+// error of a cluster and the cost of merging two are sums over pixels.
 struct TCluster {
   int Jamo = 0;
-  long Weight = 0;
-  std::vector<int> On;  // per pixel: weight of the members inked there
-  long Cost = 0;        // weighted pixels that disagree with the majority
+  std::vector<int> On, Off;  // per pixel: weighted error with the pixel inked / blank
+  long Cost = 0;
   std::vector<int> Members;
   bool Alive = true;
 };
 
-long ClusterCost(const std::vector<int>& on, long weight) {
-  long c = 0;
-  for (int n : on) c += std::min<long>(n, weight - n);
-  return c;
+long ClusterCost(const TCluster& c) {
+  long cost = 0;
+  for (int p = 0; p < kMaskBits; ++p) cost += std::min(c.On[p], c.Off[p]);
+  return cost;
 }
 
 long MergeCost(const TCluster& a, const TCluster& b) {
-  long w = a.Weight + b.Weight, c = 0;
-  for (int p = 0; p < kMaskBits; ++p) {
-    long n = a.On[p] + b.On[p];
-    c += std::min(n, w - n);
-  }
+  long c = 0;
+  for (int p = 0; p < kMaskBits; ++p) c += std::min(a.On[p] + b.On[p], a.Off[p] + b.Off[p]);
   return c - a.Cost - b.Cost;
 }
 
-// Merges entries of the same jamo, cheapest first, until at most kMaxPieces remain.
-void ShareRole(int role, const std::vector<TInkMask>& entryMasks, const std::vector<long>& entryWeights,
-               TJamoFit& fit) {
-  int n = kEntryCount[role];
-  std::vector<TCluster> cl(n);
-  for (int e = 0; e < n; ++e) {
-    cl[e].Jamo = JamoOfEntry(role, e);
-    cl[e].Weight = entryWeights[e];
-    cl[e].On.assign(kMaskBits, 0);
-    ForEachBit(entryMasks[e], [&](int p) { cl[e].On[p] = int(entryWeights[e]); });
-    cl[e].Members = {e};
-  }
-  // Pair costs between clusters of the same jamo.
+// Merges the entries' clusters within each jamo, cheapest merge first, until at most kMaxPieces
+// remain; the role's pieces and map are replaced by the result.
+void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit) {
+  const int n = int(cl.size());
+  for (TCluster& c : cl) c.Cost = ClusterCost(c);
   std::vector<std::vector<long>> cost(n, std::vector<long>(n, LONG_MAX));
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b)
@@ -167,12 +156,12 @@ void ShareRole(int role, const std::vector<TInkMask>& entryMasks, const std::vec
     }
     TCluster& A = cl[ba];
     TCluster& B = cl[bb];
-    for (int p = 0; p < kMaskBits; ++p) A.On[p] += B.On[p];
-    A.Weight += B.Weight;
-    A.Cost = ClusterCost(A.On, A.Weight);
+    for (int p = 0; p < kMaskBits; ++p) A.On[p] += B.On[p], A.Off[p] += B.Off[p];
+    A.Cost = ClusterCost(A);
     A.Members.insert(A.Members.end(), B.Members.begin(), B.Members.end());
     B.Alive = false;
     B.On.clear();
+    B.Off.clear();
     --alive;
     for (int c = 0; c < n; ++c) {
       if (c == ba || !cl[c].Alive || cl[c].Jamo != A.Jamo) continue;
@@ -186,11 +175,24 @@ void ShareRole(int role, const std::vector<TInkMask>& entryMasks, const std::vec
     if (!cl[a].Alive) continue;
     TInkMask piece;
     for (int p = 0; p < kMaskBits; ++p)
-      if (2L * cl[a].On[p] > cl[a].Weight) piece.SetBit(p, true);
+      if (cl[a].On[p] < cl[a].Off[p]) piece.SetBit(p, true);
     int id = int(fit.Pieces[role].size());
     fit.Pieces[role].push_back(piece);
     for (int e : cl[a].Members) fit.Map[role][e] = id;
   }
+}
+
+// Clusters of single entries that want their own mask, weighted.
+std::vector<TCluster> MaskClusters(int role, const std::vector<TInkMask>& masks, const std::vector<long>& weights) {
+  std::vector<TCluster> cl(masks.size());
+  for (size_t e = 0; e < masks.size(); ++e) {
+    cl[e].Jamo = JamoOfEntry(role, int(e));
+    cl[e].On.assign(kMaskBits, int(weights[e]));
+    cl[e].Off.assign(kMaskBits, 0);
+    ForEachBit(masks[e], [&](int p) { cl[e].On[p] = 0, cl[e].Off[p] = int(weights[e]); });
+    cl[e].Members = {int(e)};
+  }
+  return cl;
 }
 
 struct TRefiner {
@@ -234,6 +236,31 @@ struct TRefiner {
         if (b[x] > 0 && 2L * b[x] > total - a[x]) piece.SetBit(x, true);
       Fit.Pieces[role][p] = piece;
     }
+  }
+
+  // Clusters of single entries with their true errors in the syllables, the other roles fixed.
+  std::vector<TCluster> ErrorClusters(int role) const {
+    std::vector<TCluster> cl(kEntryCount[role]);
+    for (int e = 0; e < kEntryCount[role]; ++e) {
+      TCluster& c = cl[e];
+      c.Jamo = JamoOfEntry(role, e);
+      c.On.assign(kMaskBits, 0);
+      c.Off.assign(kMaskBits, 0);
+      c.Members = {e};
+      long total = 0;
+      for (int s : Users[role][e]) {
+        const int w = W[s];
+        total += w;
+        const TInkMask o = Others(s, role);
+        // On: wrong where the syllable is blank. Off: wrong where the others differ from it.
+        ForEachBit(M[s], [&](int x) { c.On[x] -= w; });
+        TInkMask diff;
+        for (int k = 0; k < kMaskWords; ++k) diff.W[k] = o.W[k] ^ M[s].W[k];
+        ForEachBit(diff, [&](int x) { c.Off[x] += w; });
+      }
+      for (int x = 0; x < kMaskBits; ++x) c.On[x] += int(total);
+    }
+    return cl;
   }
 
   void Reassign(int role) {
@@ -323,14 +350,29 @@ TJamoFit FitJamoPieces(const std::vector<TInkMask>& masks, const std::vector<int
       finalWeights[v * kFinals + f] = w;
     }
 
-  // 3. Share pieces within each jamo.
   TJamoFit fit;
-  ShareRole(jrInitial, initialMasks, initialWeights, fit);
-  ShareRole(jrVowel, vowelMasks, vowelWeights, fit);
-  ShareRole(jrFinal, finalMasks, finalWeights, fit);
+  TRefiner refiner{masks, weights, fit, EntryUsers(), {}};
+  const std::vector<TInkMask>* entryMasks[3] = {&initialMasks, &vowelMasks, &finalMasks};
+  const std::vector<long>* entryWeights[3] = {&initialWeights, &vowelWeights, &finalWeights};
+  if (options.ShareAfterUnlimited) {
+    // 3. One piece per entry, refined together, then each role shares its pieces by the true
+    //    error in the syllables (a pixel the other pieces ink anyway costs nothing).
+    for (int r = 0; r < 3; ++r) {
+      fit.Pieces[r] = *entryMasks[r];
+      fit.Map[r].resize(kEntryCount[r]);
+      for (int e = 0; e < kEntryCount[r]; ++e) fit.Map[r][e] = e;
+    }
+    for (int r = 0; r < 3; ++r) refiner.RefinePixels(r);
+    for (int r : {jrFinal, jrVowel, jrInitial}) {
+      ShareRole(r, refiner.ErrorClusters(r), fit);
+      refiner.RefinePixels(r);
+    }
+  } else {
+    // 3. Share pieces within each jamo by their masks alone.
+    for (int r = 0; r < 3; ++r) ShareRole(r, MaskClusters(r, *entryMasks[r], *entryWeights[r]), fit);
+  }
 
   // 4. Refine pixels and choices against the OR model.
-  TRefiner refiner{masks, weights, fit, EntryUsers(), {}};
   for (int r = 0; r < 3; ++r) {
     refiner.PieceJamo[r].assign(fit.Pieces[r].size(), -1);
     for (int e = 0; e < kEntryCount[r]; ++e) refiner.PieceJamo[r][fit.Map[r][e]] = JamoOfEntry(r, e);

@@ -50,6 +50,9 @@ struct TFitOptions {
   // ink it in the context; the rest of the initial + vowel ink goes to the initial piece.
   int ConsensusPercent = 85;
   bool GrowVowel = false;  // widen the vowel's share by one pixel
+  // Fit one piece per entry first and share pieces by their true error in the syllables, rather
+  // than by the entries' masks alone.
+  bool ShareAfterUnlimited = true;
 };
 
 // Masks and weights are indexed by syllable number (Syllables.h).

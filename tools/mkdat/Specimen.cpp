@@ -51,8 +51,21 @@ std::vector<uint16_t> FrequentSyllables(const std::string& textPath) {
     uint16_t code = Cp949Code(*p);
     if (code && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
   }
-  if (codes.size() > size_t(kShown)) codes.resize(kShown);
+  // Then the rest of KS X 1001, so that there are always enough composed ones to show.
+  for (int s = 0; s < kSyllables; ++s)
+    if (Syllables().IsKS[s] && std::find(codes.begin(), codes.end(), Syllables().Code[s]) == codes.end())
+      codes.push_back(Syllables().Code[s]);
   return codes;
+}
+
+// Nearest-neighbour enlargement of the top-left Columns x Rows pixels of an image.
+void WriteEnlarged(const std::string& path, const TOrbDIB32& dib, int columns, int rows, int factor) {
+  TOrbDIB32 big;
+  big.SetSize(columns * factor, rows * factor);
+  for (int y = 0; y < rows * factor; ++y)
+    for (int x = 0; x < columns * factor; ++x)
+      big.Bits()[y * big.Width() + x] = dib.Bits()[(y / factor) * dib.Width() + x / factor];
+  WritePng(path, big);
 }
 
 }  // namespace
@@ -63,13 +76,17 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
   container.LoadFromFile(DatPath);
   if (container.Count() < 4) throw std::runtime_error(DatPath + ": not a usable container");
   InitGlyphEngine(ConfPath);
-  const std::vector<uint16_t> codes = FrequentSyllables(TextPath);
-  const int lines = int((codes.size() + kPerLine - 1) / kPerLine);
+  const std::vector<uint16_t> frequent = FrequentSyllables(TextPath);
+  const int lines = (kShown + kPerLine - 1) / kPerLine;
   const int sizes[2] = {19, 14};  // points: 25 and 19 pixels
   for (int family = 1; family <= 4; ++family) {
     const TOrbMemFile* item = container.Items(kFamilyItem[family]);
     TTovaBaseFont& store = BaseFonts(family);
     store.LoadGlyphData(item->Data(), size_t(item->Size()));
+    // The frequent syllables this family composes (the listed ones it draws from the font).
+    std::vector<uint16_t> codes;
+    for (uint16_t code : frequent)
+      if (!store.IsListed(code) && codes.size() < size_t(kShown)) codes.push_back(code);
     TTovaFont font;
     font.SetFamily(uint8_t(family));
     font.SetColor(0);
@@ -88,7 +105,7 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
         for (int k = line * kPerLine; k < std::min<int>(int(codes.size()), (line + 1) * kPerLine); ++k) {
           const uint16_t code = codes[k];
           const int width = font.WideCharWidth(code);
-          // Upper line: as the reader draws it. Lower line: straight from the font.
+          // Upper line: composed. Lower line: straight from the font.
           font.DrawWideChar(dib, x, y, code);
           TGlyphDest dest{dib.Bits(), dib.Width(), dib.Height(), x, y + px + 2};
           store.DrawGdiGlyph(dest, font.Pixel(), px, width, code);
@@ -100,6 +117,8 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
       y += 16;
     }
     WritePng(Prefix + "-" + std::to_string(family) + ".png", dib);
+    WriteEnlarged(Prefix + "-" + std::to_string(family) + "-zoom.png", dib, margin + 16 * 25,
+                  margin + 4 * (2 * (25 + 2) + 8), 3);
   }
   DoneGlyphEngine();
 }

@@ -1,7 +1,7 @@
-// Specimen sheets: frequent syllables as the reader draws them (composed from the container's
-// pieces, or from the font when listed) line by line above the same syllables rasterised straight
-// from the font, at 25 and 19 pixels, in black on a page-coloured image. One PNG per family:
-// <Prefix>-<family>.png.
+// Specimen sheets: the most frequent syllables a family composes (those its item does not draw from
+// the font), as the reader draws them, line by line above the same syllables rasterised straight
+// from the font, at 25 and 19 pixels, in black on a page-coloured image. Per family
+// <Prefix>-<family>.png, and <Prefix>-<family>-zoom.png with the first lines enlarged three times.
 #pragma once
 
 #include <string>

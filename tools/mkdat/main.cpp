@@ -7,10 +7,12 @@
 //
 // The four glyph items are fitted on two threads, one family per thread; each family's work is
 // sequential, so the bytes do not depend on which thread ran it.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "OrbContainerWriter.h"
 #include "Quality.h"
 #include "Specimen.h"
+#include "Syllables.h"
 
 namespace {
 
@@ -56,7 +59,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, splash, skin, conf, depfile, report, specimen, specimenDat;
+  std::string out, splash, skin, conf, depfile, report, specimen, specimenDat, text;
+  int onlyFamily = 0;
+  TFamilyOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -67,6 +72,17 @@ int main(int argc, char** argv) {
     else if (a == "--depfile") depfile = next();
     else if (a == "--report") report = next();
     else if (a == "--specimen") specimen = next(), specimenDat = next();
+    else if (a == "--text") text = next();
+    // Fitting experiments: one family, its figures as the fit sees them, no container.
+    else if (a == "--family") onlyFamily = std::atoi(next().c_str());
+    else if (a == "--fit-ks") options.FitKSWeight = std::atoi(next().c_str());
+    else if (a == "--list-ks") options.ListKSWeight = std::atoi(next().c_str());
+    else if (a == "--consensus") options.Fit.ConsensusPercent = std::atoi(next().c_str());
+    else if (a == "--rounds") options.Fit.Rounds = std::atoi(next().c_str());
+    else if (a == "--coverage-rounds") options.CoverageRounds = std::atoi(next().c_str());
+    else if (a == "--verbose") options.Verbose = true;
+    else if (a == "--compose-open") options.ListOpenSyllables = false;
+    else if (a == "--mask-share") options.Fit.ShareAfterUnlimited = false;
     else return Usage();
   }
   try {
@@ -78,7 +94,24 @@ int main(int argc, char** argv) {
     }
     if (!specimen.empty()) {
       if (specimenDat.empty()) return Usage();
-      WriteSpecimenSheet(specimen, specimenDat, conf);
+      WriteSpecimenSheet(specimen, specimenDat, conf, text);
+      return 0;
+    }
+    if (onlyFamily >= 1 && onlyFamily <= 4) {
+      TFamilyBuild b = BuildFamily(onlyFamily, conf, options);
+      std::vector<double> drawn[2], composed[2];
+      for (int s = 0; s < (int)b.Composed.size(); ++s)
+        for (int ks = 0; ks < 2; ++ks) {
+          if (ks && !Syllables().IsKS[s]) continue;
+          drawn[ks].push_back(b.Listed[s] ? 1.0 : b.Composed[s]);
+          if (!b.Listed[s]) composed[ks].push_back(b.Composed[s]);
+        }
+      TQualityRow row;
+      row.Family = onlyFamily;
+      row.Listed = int(std::count(b.Listed.begin(), b.Listed.end(), true));
+      for (int ks = 0; ks < 2; ++ks) row.Drawn[ks] = Summarise(drawn[ks]), row.Composed[ks] = Summarise(composed[ks]);
+      PrintQualityTable({row}, stdout);
+      std::printf("%.1f s\n", b.Seconds);
       return 0;
     }
     if (out.empty() || splash.empty() || skin.empty()) return Usage();
@@ -93,7 +126,7 @@ int main(int argc, char** argv) {
     auto worker = [&] {
       for (int k; (k = nextFamily++) < 4;) {
         try {
-          builds[k] = BuildFamily(families[k], conf, TFamilyOptions());
+          builds[k] = BuildFamily(families[k], conf, options);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex);
           if (!failure) failure = std::current_exception();
