@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the BMP reader. Whatever it accepts is then copied and stretched, so
-// a picture with a wrong size or stride would show up as a bad read.
+// Feeds arbitrary bytes to the picture readers: the BMP reader, and the JPEG reader for inputs
+// that begin with a JPEG start marker (so one corpus serves both). Whatever is accepted is then
+// copied and stretched, so a picture with a wrong size or stride would show up as a bad read.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,8 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TOrbDIB32 image;
   image.SetSize(3, 2);
+  const bool jpeg = Size >= 2 && Data[0] == 0xFF && Data[1] == 0xD8;
   try {
-    image.LoadFromStream(std::span<const uint8_t>(Data, Size));
+    if (jpeg)
+      image.LoadJpegFromMemory(std::span<const uint8_t>(Data, Size));
+    else
+      image.LoadFromStream(std::span<const uint8_t>(Data, Size));
   } catch (const EOrbImageError&) {
     // A refused picture must leave the image as it was.
     if (image.Width() != 3 || image.Height() != 2) __builtin_trap();
