@@ -1,13 +1,17 @@
 // tav_skinart OUTDIR [--previews]
+// tav_skinart OUTDIR --icons [--previews]
 //
 // Draws the reader's skin image and splash picture and writes OUTDIR/skin.bmp and
 // OUTDIR/splash.jpg; with --previews also a contact sheet of the skin and mock-ups of the whole
-// window. The same fonts and code always give the same bytes.
+// window. With --icons it draws only the application icon instead, as the icon-theme folders
+// OUTDIR/<n>x<n>/apps/tavinel.png (and with --previews a review sheet, OUTDIR/icons.png). The
+// same fonts and code always give the same bytes.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "Icon.h"
 #include "Preview.h"
 #include "SkinArt.h"
 #include "Splash.h"
@@ -17,6 +21,16 @@ namespace {
 bool Save(bool ok, const std::string& path) {
   if (!ok) std::fprintf(stderr, "tav_skinart: cannot write %s\n", path.c_str());
   return ok;
+}
+
+int RunIcons(const std::string& dir, bool previews) {
+  int status = Save(WriteIconSet(dir), dir + "/<n>x<n>/apps/tavinel.png") ? 0 : 1;
+  if (previews) {
+    cairo_surface_t* sheet = IconSheet();
+    if (!Save(WritePng(sheet, dir + "/icons.png"), dir + "/icons.png")) status = 1;
+    cairo_surface_destroy(sheet);
+  }
+  return status;
 }
 
 int Run(const std::string& dir, bool previews) {
@@ -82,18 +96,19 @@ int Run(const std::string& dir, bool previews) {
 
 int main(int argc, char** argv) {
   std::string dir;
-  bool previews = false;
+  bool previews = false, icons = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--previews") == 0) previews = true;
+    else if (std::strcmp(argv[i], "--icons") == 0) icons = true;
     else if (dir.empty()) dir = argv[i];
     else dir.clear(), i = argc;
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: tav_skinart OUTDIR [--previews]\n");
+    std::fprintf(stderr, "usage: tav_skinart OUTDIR [--icons] [--previews]\n");
     return 2;
   }
   try {
-    return Run(dir, previews);
+    return icons ? RunIcons(dir, previews) : Run(dir, previews);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tav_skinart: %s\n", e.what());
     return 1;
