@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,7 @@ uint32_t Colour(int Depth, int X, int Y) {
   return static_cast<uint32_t>((X * 19) << 16 | (Y * 37) << 8 | ((X * Y * 7) & 255));
 }
 
-struct TBmpSpec {
+struct TBmpVariant {
   const char* Name;
   int Depth;
   int HeaderSize;  // 12, 40, 56, 108, 124
@@ -50,23 +51,17 @@ struct TBmpSpec {
   int PaletteUsed; // biClrUsed, 0 = full
 };
 
-// Writes the picture in the layout Spec asks for.
-Bytes MakeBmp(const TBmpSpec& S) {
+// Writes the picture in the layout the variant asks for.
+Bytes MakeBmp(const TBmpVariant& S) {
   const bool core = S.HeaderSize == 12;
   std::vector<uint32_t> palette;
   if (S.Depth <= 8) {
-    if (S.Depth == 8) {
-      for (int y = 0; y < PH; ++y)
-        for (int x = 0; x < PW; ++x) palette.push_back(Colour(8, x, y));
-    } else {
-      for (int i = 0; i < (1 << S.Depth) && i < 8; ++i) palette.push_back(S.Depth == 1 ? Colour(1, i, 0) : Colour(4, i * 3 % 8 == 0 ? 0 : 0, 0));
-      palette.clear();
-      for (int y = 0; y < PH; ++y)
-        for (int x = 0; x < PW; ++x) {
-          const uint32_t c = Colour(S.Depth, x, y);
-          if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
-        }
-    }
+    // The picture's distinct colours in order of first appearance (91 for 8 bits).
+    for (int y = 0; y < PH; ++y)
+      for (int x = 0; x < PW; ++x) {
+        const uint32_t c = Colour(S.Depth, x, y);
+        if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
+      }
     if (S.PaletteUsed == 0) palette.resize(size_t{1} << S.Depth, 0);
   }
   const size_t entry = core ? 3 : 4;
@@ -140,7 +135,7 @@ Bytes MakeBmp(const TBmpSpec& S) {
   return b;
 }
 
-const TBmpSpec Variants[] = {
+const TBmpVariant Variants[] = {
     {"1-bit", 1, 40, false, false, 0},
     {"1-bit core header", 1, 12, false, false, 0},
     {"4-bit, short palette", 4, 40, false, false, 8},
@@ -158,7 +153,7 @@ const TBmpSpec Variants[] = {
 };
 
 TEST(LoadFromStream, ReadsEveryVariant) {
-  for (const TBmpSpec& s : Variants) {
+  for (const TBmpVariant& s : Variants) {
     const Bytes bmp = MakeBmp(s);
     TOrbDIB32 d;
     int changes = 0;
