@@ -5,6 +5,10 @@ if(TAVINEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TAVINEL_FUZZ)
+  # Instrument every library for coverage, not only the fuzz entry points, or the fuzzers search blind.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_package(PkgConfig REQUIRED)
 find_package(BZip2 REQUIRED)
