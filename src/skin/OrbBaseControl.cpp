@@ -53,11 +53,10 @@ void TOrbBaseControl::SetEnabled(bool Value) {
 }
 
 void TOrbBaseControl::SetColor(TColor Value) {
-  if (Value == FColor && !FParentColor) return;
-  const bool changed = Value != FColor;
+  if (Value == FColor) return;
   FColor = Value;
   FParentColor = false;
-  if (changed) CMColorChanged();
+  CMColorChanged();
 }
 
 void TOrbBaseControl::SetParentColor(bool Value) {

@@ -25,6 +25,7 @@ class TOrbCustomDIBPaintBox : public TOrbWindowedControl {
 
   // The window asks for Area: bring the buffer up to date there and return it for the screen.
   virtual TPlatformPixels WMPaint(const TPlatformRect& Area);
+  using TOrbWindowedControl::WMPaint;  // the painting into a given context stays available
 
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;

@@ -25,6 +25,7 @@ class TOrbDIBSurface : public TOrbCustomDIBPaintBox {
   TPaintBufferEvent& OnPaintBuffer() { return FOnPaintBuffer; }
 
   TPlatformPixels WMPaint(const TPlatformRect& Area) override;
+  using TOrbCustomDIBPaintBox::WMPaint;
 
  protected:
   // The children write into the buffer all the time; a repaint per write is what the surface avoids.
