@@ -148,6 +148,36 @@ void BM_RenderGlyphFirstUse(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGlyphFirstUse);
 
+// The two halves of the first use: FreeType drawing at the 76-pixel em, and the reduction.
+void BM_DrawToSurface(benchmark::State& state) {
+  TheEngine();
+  TTovaFontRenderer& r = FontRenderer();
+  r.SelectFamily(1);
+  const std::vector<uint16_t> codes = Hanja(4888);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(r.DrawCodeToSurface(codes[k]));
+    if (++k == codes.size()) k = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawToSurface);
+
+void BM_ReduceSurface(benchmark::State& state) {
+  TheEngine();
+  TTovaFontRenderer& r = FontRenderer();
+  r.SelectFamily(1);
+  r.DrawCodeToSurface(0xCAA1);
+  std::vector<uint8_t> surface(r.SurfaceBits(), r.SurfaceBits() + 76 * 76);
+  std::vector<uint32_t> cells(625);
+  for (auto _ : state) {
+    r.ReduceSurface(surface.data(), 25, cells.data());
+    benchmark::DoNotOptimize(cells.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReduceSurface);
+
 // What pagination asks for every character: a cached advance.
 void BM_WideCharWidth(benchmark::State& state) {
   TheEngine();

@@ -23,6 +23,14 @@ TTovaFontRenderer::TTovaFontRenderer(const std::string& ConfPath)
     : FHorzTable(BuildMappingTable(75, SurfaceSize)),
       FVertTable(BuildMappingTable(DesignSize, SurfaceSize)),
       FFont(std::make_unique<TGlyphFaces>(ConfPath)) {
+  // The horizontal clusters have two or three entries; the reduction reads them as three taps.
+  for (int j = 0; j < 75; ++j) {
+    if (FHorzTable[j].size() > 3) throw std::logic_error("a horizontal cluster has more than three taps");
+    for (size_t k = 0; k < FHorzTable[j].size(); ++k) {
+      FHorzTaps[j].Index[k] = FHorzTable[j][k].SourceIndex;
+      FHorzTaps[j].Weight[k] = FHorzTable[j][k].Weight;
+    }
+  }
   FSurface.SetBitCount(8);
   if (!FSurface.SetSize(SurfaceSize, SurfaceSize) || FSurface.RowBytes() != SurfaceStride)
     throw std::runtime_error("the rasteriser's surface cannot be made");
@@ -93,19 +101,38 @@ void TTovaFontRenderer::ReduceSurface(const uint8_t* Surface, int Width, uint32_
   FRowBuffer.fill(0);
   const int columns = 3 * Width;
   const int outer = FFilterWeights[2], neighbour = FFilterWeights[1], centre = FFilterWeights[0];
+
+  // The weighted ink sum of a subpixel column factors into rows: first the horizontal weights of
+  // every surface row, then the vertical weights over those. Integer sums, so the order does not
+  // change the result. Rows without ink stay zero and are skipped.
+  int32_t rowInk[SurfaceSize][75];
+  bool inked[SurfaceSize];
+  for (int r = 0; r < SurfaceSize; ++r) {
+    const uint8_t* row = Surface + r * SurfaceStride;
+    inked[r] = std::memchr(row, 0, SurfaceSize) != nullptr;
+    if (!inked[r]) continue;
+    uint8_t ink[SurfaceSize];
+    for (int c = 0; c < SurfaceSize; ++c) ink[c] = row[c] == 0;
+    for (int j = 0; j < columns; ++j) {
+      const THorzTaps& t = FHorzTaps[j];
+      rowInk[r][j] = ink[t.Index[0]] * t.Weight[0] + ink[t.Index[1]] * t.Weight[1] + ink[t.Index[2]] * t.Weight[2];
+    }
+  }
   for (int i = 0; i < DesignSize; ++i) {
+    int32_t acc[75] = {};
+    bool any = false;
+    for (const TClusterEntry& v : FVertTable[i]) {
+      if (!inked[v.SourceIndex]) continue;
+      any = true;
+      const int32_t* ink = rowInk[v.SourceIndex];
+      for (int j = 0; j < columns; ++j) acc[j] += ink[j] * v.Weight;
+    }
+    if (!any) continue;
     uint8_t* out = FRowBuffer.data() + i * RowBufferStride;
-    const TCluster& vert = FVertTable[i];
     for (int j = 0; j < columns; ++j, ++out) {
-      const TCluster& horz = FHorzTable[j];
-      int32_t acc = 0;
-      for (const TClusterEntry& v : vert) {
-        const uint8_t* row = Surface + v.SourceIndex * SurfaceStride;
-        for (const TClusterEntry& h : horz)
-          if (row[h.SourceIndex] == 0) acc += h.Weight * v.Weight * 400;
-      }
+      const int32_t sum = acc[j] * 400;
       // About 64 % ink already counts as full: the reduction raises contrast.
-      int a = acc >= 0xFF0000 ? 255 : acc >> 16;
+      const int a = sum >= 0xFF0000 ? 255 : sum >> 16;
       if (a == 0) continue;
       // Byte additions; they cannot carry, since the five percentages add up to 100.
       out[0] = uint8_t(out[0] + a * outer / 100);

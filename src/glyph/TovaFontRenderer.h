@@ -79,6 +79,12 @@ class TTovaFontRenderer {
   void ClearSurface();
 
   TMappingTable FHorzTable;  // 75 subpixel columns from 76 surface columns
+  // FHorzTable as three taps per column (unused taps weigh 0), for the reduction's inner loop.
+  struct THorzTaps {
+    int32_t Index[3] = {0, 0, 0};
+    int32_t Weight[3] = {0, 0, 0};
+  };
+  std::array<THorzTaps, 75> FHorzTaps{};
   TMappingTable FVertTable;  // 25 glyph rows from 76 surface rows
   uint8_t FFamily = 0;
   // The surface: an 8-bit image of 76 rows of 76 bytes, top-down, ink = 0.

@@ -49,12 +49,12 @@ TEST_F(Font, PointsToPixelsAndScale) {
   }
   f.SetSize(19);
   EXPECT_EQ(f.Scale(), 1.0f);
-  EXPECT_EQ(f.CharWidths()['A'], 10);
+  EXPECT_EQ(f.CharWidths()[int('A')], 10);
   EXPECT_EQ(f.WideCharWidth(0xB0A1), 25);  // 가 is a full em in 바탕
   f.SetSize(14);
   EXPECT_EQ(f.Scale(), 0.76f);
   EXPECT_EQ(f.WideCharWidth(0xB0A1), 19);
-  EXPECT_EQ(f.CharWidths()['A'], 8);  // 7.6
+  EXPECT_EQ(f.CharWidths()[int('A')], 8);  // 7.6
   EXPECT_EQ(f.CharWidths()[32], 5);   // 5.32
   EXPECT_EQ(f.CharWidths()[130], 0);
   EXPECT_EQ(f.WideCharWidth(0x0041), 0);
@@ -67,7 +67,7 @@ TEST_F(Font, FamilyAndColourSetters) {
   f.SetColor(0);
   EXPECT_EQ(f.Pixel(), 0u);  // the colour was already 0
   f.SetFamily(1);
-  EXPECT_EQ(f.CharWidths()['A'], 8);
+  EXPECT_EQ(f.CharWidths()[int('A')], 8);
   f.SetFamily(0);
   f.SetFamily(5);
   EXPECT_EQ(f.Family(), 1);

@@ -1,7 +1,9 @@
 // The rasteriser: FreeType on the 76 x 76 surface, the reduction, the palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "CoveragePalette.h"
@@ -42,6 +44,50 @@ TEST_F(Renderer, FullyInkedAreaGives251AtTheFilterCentre) {
   R.ReduceSurface(surface.data(), 10, narrow.data());
   for (int y = 0; y < 25; ++y)
     for (int x = 0; x < 9; ++x) EXPECT_EQ(narrow[y * 10 + x], cells[y * 25 + x]);
+}
+
+// The reduction written out the plain way: every (row entry, column entry) pair of the two tables,
+// the saturating threshold and the five-tap spread in byte additions.
+std::vector<uint32_t> PlainReduce(const TTovaFontRenderer& R, const uint8_t* S, int Width) {
+  uint8_t rows[25][79] = {};
+  for (int i = 0; i < 25; ++i)
+    for (int j = 0; j < 3 * Width; ++j) {
+      int acc = 0;
+      for (const TClusterEntry& v : R.VertTable()[i])
+        for (const TClusterEntry& h : R.HorzTable()[j])
+          if (S[v.SourceIndex * 76 + h.SourceIndex] == 0) acc += h.Weight * v.Weight * 400;
+      const int a = acc >= 0xFF0000 ? 255 : acc / 65536;
+      const int spread[5] = {a * 9 / 100, a * 25 / 100, a * 32 / 100, a * 25 / 100, a * 9 / 100};
+      for (int k = 0; k < 5; ++k) rows[i][j + k] = uint8_t(rows[i][j + k] + spread[k]);
+    }
+  std::vector<uint32_t> out(25 * size_t(Width));
+  for (int i = 0; i < 25; ++i)
+    for (int x = 0; x < Width; ++x)
+      out[i * Width + x] = rows[i][2 + 3 * x] | rows[i][3 + 3 * x] << 8 | rows[i][4 + 3 * x] << 16;
+  return out;
+}
+
+TEST_F(Renderer, ReductionMatchesThePlainSumOverBothTables) {
+  std::mt19937 rng(5);
+  std::vector<uint8_t> surface(76 * 76);
+  for (int round = 0; round < 40; ++round) {
+    const int density = 1 + int(rng() % 8);  // from nearly empty to mostly ink
+    for (uint8_t& b : surface) b = (int(rng() % 8) < density) ? 0 : 255;
+    if (round % 5 == 0)
+      for (int y = 0; y < 76; ++y)
+        if (rng() % 2) std::fill(surface.begin() + y * 76, surface.begin() + y * 76 + 76, 255);
+    const int width = 1 + int(rng() % 25);
+    std::vector<uint32_t> cells(25 * size_t(width));
+    R.ReduceSurface(surface.data(), width, cells.data());
+    ASSERT_EQ(cells, PlainReduce(R, surface.data(), width)) << round;
+  }
+  R.SelectFamily(4);
+  for (uint16_t code : {uint16_t(0xB6CB), uint16_t(0xCAA1), uint16_t('W')}) {
+    const int width = DesignAdvance(R.DrawCodeToSurface(code));
+    std::vector<uint32_t> cells(25 * size_t(width));
+    R.ReduceSurface(R.SurfaceBits(), width, cells.data());
+    EXPECT_EQ(cells, PlainReduce(R, R.SurfaceBits(), width)) << std::hex << code;
+  }
 }
 
 TEST_F(Renderer, SpaceAndNonCharactersGiveEmptyBlocks) {
