@@ -40,6 +40,8 @@ struct TButtonCase {
   Lines Events;             // all events of the script
 };
 
+void PrintTo(const TButtonCase& C, std::ostream* Os) { *Os << C.Name; }
+
 class ButtonScript : public ::testing::TestWithParam<TButtonCase> {};
 
 TEST_P(ButtonScript, FramesAndEvents) {
@@ -404,6 +406,22 @@ TEST(SkinRepaints, RepaintWithNothingChangedDrawsNoSkin) {
   c.Invalidate();
   w.Window->PaintPending();
   EXPECT_EQ(paints, 2);
+}
+
+TEST(SkinRepaints, SizeChangeOfTheSurfaceRedrawsEveryControl) {
+  TSkinWindow w;
+  TOrbDIBButton a, b;
+  SetUpButton(a, w, 10, 10);
+  SetUpButton(b, w, 20, 10);
+  w.Window->PaintPending();
+  ASSERT_TRUE(a.Drawn() && b.Drawn());
+  w.Window->DesktopResize(100, 50, 70, 40);
+  EXPECT_FALSE(a.Drawn());
+  EXPECT_FALSE(b.Drawn());
+  EXPECT_EQ(w.Surface.Buffer().Width(), 70);
+  w.Window->PaintPending();
+  EXPECT_TRUE(a.Drawn() && b.Drawn());
+  EXPECT_EQ(CharOf(w.Window->Screen()[10 * 70 + 21], kSkinAlphabet), '0');
 }
 
 TEST(SkinRepaints, SetPositionMovesNothingOnScreenUntilRepainted) {
