@@ -1,0 +1,116 @@
+// Where the reader finds its files and keeps its reading history, in the three layouts it meets:
+// a build tree or portable copy (everything beside the executable), an installed copy (bin/ and
+// share/tavinel/ under one prefix), and a copy with nothing at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AppPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Tmpl[] = "/tmp/tav_paths_XXXXXX";
+    Root = mkdtemp(Tmpl);
+    SavedAppDir = AppDir;
+    const char* Xdg = std::getenv("XDG_DATA_HOME");
+    HadXdg = Xdg != nullptr;
+    if (Xdg) SavedXdg = Xdg;
+    setenv("XDG_DATA_HOME", (Root + "/home-data").c_str(), 1);
+    fs::create_directories(Bin());
+    AppDir = Bin();
+  }
+  void TearDown() override {
+    AppDir = SavedAppDir;
+    if (HadXdg)
+      setenv("XDG_DATA_HOME", SavedXdg.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    fs::remove_all(Root);
+  }
+
+  std::string Bin() const { return Root + "/prefix/bin/"; }
+  std::string Share() const { return Root + "/prefix/share/tavinel/"; }
+  static void Touch(const std::string& Path) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path) << "x";
+  }
+  void Install() {
+    for (const char* Name : {"Tavinel.dat", "tavinel-fonts.conf", "Tavinel.html"}) Touch(Share() + Name);
+  }
+
+  std::string Root, SavedAppDir, SavedXdg;
+  bool HadXdg = false;
+};
+
+TEST(InstalledDataDir, IsShareTavinelBesideTheExecutablesFolder) {
+  const struct {
+    const char* ExeDir;
+    const char* Expected;
+  } Cases[] = {
+      {"/usr/bin/", "/usr/share/tavinel/"},
+      {"/opt/reader/bin//", "/opt/reader/share/tavinel/"},
+      {"/home/u/.local/bin/", "/home/u/.local/share/tavinel/"},
+      {"/bin/", "/share/tavinel/"},
+      {"/", "/share/tavinel/"},
+      {"bin/", "share/tavinel/"},
+      {"./", "../share/tavinel/"},
+      {"", ""},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(InstalledDataDir(C.ExeDir), C.Expected) << C.ExeDir;
+}
+
+TEST_F(Layout, InstalledCopyFindsItsFilesInTheShareFolder) {
+  Install();
+  EXPECT_EQ(FindResourceFile("Tavinel.dat"), Share() + "Tavinel.dat");
+  EXPECT_EQ(FindResourceFile("tavinel-fonts.conf"), Share() + "tavinel-fonts.conf");
+  EXPECT_EQ(FindResourceFile("missing.dat"), "");
+  // A folder of that name is not a file.
+  fs::create_directories(Share() + "History.dat");
+  EXPECT_EQ(FindResourceFile("History.dat"), "");
+}
+
+TEST_F(Layout, FilesBesideTheExecutableComeFirst) {
+  Install();
+  Touch(Bin() + "Tavinel.dat");
+  EXPECT_EQ(FindResourceFile("Tavinel.dat"), Bin() + "Tavinel.dat");
+  // What is not beside it is still taken from the share folder.
+  EXPECT_EQ(FindResourceFile("tavinel-fonts.conf"), Share() + "tavinel-fonts.conf");
+}
+
+TEST_F(Layout, HelpIsTheChmWhereOneIsElseOurHtmlPage) {
+  // Nothing anywhere: the design's name beside the executable (the desktop reports it missing).
+  EXPECT_EQ(HelpFilePath(), Bin() + "Tavinel.chm");
+  Install();
+  EXPECT_EQ(HelpFilePath(), Share() + "Tavinel.html");
+  Touch(Bin() + "Tavinel.chm");
+  EXPECT_EQ(HelpFilePath(), Bin() + "Tavinel.chm");
+}
+
+TEST_F(Layout, InstalledCopyKeepsItsHistoryInTheUsersDataFolder) {
+  Install();
+  // bin/ may be written here (a prefix the user owns), yet the history does not go there.
+  ASSERT_EQ(::access(Bin().c_str(), W_OK), 0);
+  EXPECT_EQ(ChooseHistoryPath(Bin()), Root + "/home-data/Tavinel/History.dat");
+  EXPECT_TRUE(fs::is_directory(Root + "/home-data/Tavinel"));
+}
+
+TEST_F(Layout, BuildTreeOrPortableCopyKeepsItsHistoryBesideTheExecutable) {
+  Install();
+  Touch(Bin() + "Tavinel.dat");
+  EXPECT_EQ(ChooseHistoryPath(Bin()), Bin() + "History.dat");
+  // Without any of the reader's files the folder counts as the reader's own, as before.
+  fs::remove_all(Root + "/prefix/share");
+  fs::remove(Bin() + "Tavinel.dat");
+  EXPECT_EQ(ChooseHistoryPath(Bin()), Bin() + "History.dat");
+}
+
+}  // namespace
