@@ -16,13 +16,11 @@ inline uint64_t ControlMask64(const uint8_t* Data) {
   // A byte is below 32 exactly when its top three bits are clear.
   const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
   const __m128i zero = _mm_setzero_si128();
-  uint64_t m = 0;
-  for (int k = 0; k < 4; ++k) {
+  auto mask16 = [&](int k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 16 * k));
-    const __m128i low = _mm_cmpeq_epi8(_mm_and_si128(v, top), zero);
-    m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(low))) << (16 * k);
-  }
-  return m;
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top), zero))));
+  };
+  return mask16(0) | mask16(1) << 16 | mask16(2) << 32 | mask16(3) << 48;
 #else
   uint64_t m = 0;
   for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(Data[i] < 32) << i;
@@ -38,70 +36,113 @@ inline uint64_t ControlMaskTail(const uint8_t* Data, size_t Count) {
 
 }  // namespace
 
-TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
-  TLineTable t;
+TLineSplitter::TLineSplitter(size_t SizeHint) {
   // Books run at about 30 to 80 bytes a line; guess low and let the tables grow when needed.
-  const size_t guess = Size / 48 + 16;
-  t.Starts.reserve(guess);
-  t.Lengths.reserve(guess);
-  size_t long3 = 0, long150 = 0, controls = 0;
+  FCapacity = SizeHint / 48 + 16;
+  FLines.Starts.resize(FCapacity);
+  FLines.Lengths.resize(FCapacity);
+}
 
-  // Only bytes below 32 need work. Each line is normalised where it lies: a line starts where the
-  // file's line starts, and only a byte dropped inside it (a CR) moves the bytes after it within
-  // the line. So the usual "text CR LF" needs one write per line: the 0 over the CR.
-  size_t lineStart = 0;  // offset of the current line's first byte
-  size_t w = 0;          // write offset within the current line; never past the read offset
-  size_t runStart = 0;   // first byte not yet written or skipped
+void TLineSplitter::Grow() {
+  const size_t entries = std::max<size_t>(FCapacity * 2, 1024);
+  FLines.Starts.resize(entries);
+  FLines.Lengths.resize(entries);
+  FCapacity = entries;
+}
 
-  auto handle = [&](size_t s) {
-    // Bring the ordinary bytes before s up to the write offset.
-    const size_t run = s - runStart;
-    if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
-    w += run;
-    runStart = s + 1;
-    const uint8_t b = Buffer[s];
-    if (b == 0 || b == 10) {
-      Buffer[w] = 0;
-      const size_t len = w - lineStart;
-      long3 += len > 3;
-      long150 += len > 150;
-      t.Starts.push_back(static_cast<uint32_t>(lineStart));
-      t.Lengths.push_back(static_cast<uint32_t>(len));
-      lineStart = w = s + 1;
-    } else if (b == 13) {
-      // dropped
-    } else {
-      Buffer[w++] = ' ';
-      controls += b != 9;
+// The hot loop works on local copies of the state: writes through the byte buffer could alias the
+// members, and would keep the compiler from holding them in registers.
+template <class TNextMask>
+void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit, TNextMask&& NextMask) {
+  size_t lineStart = FLineStart, w = FWrite, runStart = FRunStart;
+  size_t count = FCount, long3 = FLines.Long3, long150 = FLines.Long150, controls = FLines.Controls;
+  uint32_t* starts = FLines.Starts.data();
+  uint32_t* lengths = FLines.Lengths.data();
+
+  for (size_t base = Begin; base < End; base += 64) {
+    for (uint64_t m = NextMask(base); m; m &= m - 1) {
+      // Only bytes below 32 need work. The usual "text CR LF" costs one write per line: the 0
+      // over the CR. Bring the ordinary bytes before s up to the write offset first.
+      const size_t s = base + static_cast<size_t>(__builtin_ctzll(m));
+      if (s < runStart) continue;  // the LF of a CR LF pair, already handled with its CR
+      const size_t run = s - runStart;
+      if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
+      w += run;
+      runStart = s + 1;
+      uint8_t b = Buffer[s];
+      if (b == 13 && s + 1 < Limit && Buffer[s + 1] == 10) {
+        // CR LF: the CR is dropped and the LF ends the line, both at once.
+        b = 10;
+        runStart = s + 2;
+      }
+      if (b == 0 || b == 10) {
+        Buffer[w] = 0;
+        const size_t len = w - lineStart;
+        long3 += len > 3;
+        long150 += len > 150;
+        if (count == FCapacity) {
+          Grow();
+          starts = FLines.Starts.data();
+          lengths = FLines.Lengths.data();
+        }
+        starts[count] = static_cast<uint32_t>(lineStart);
+        lengths[count] = static_cast<uint32_t>(len);
+        ++count;
+        lineStart = w = runStart;
+      } else if (b == 13) {
+        // dropped
+      } else {
+        Buffer[w++] = ' ';
+        controls += b != 9;
+      }
     }
-  };
-
-  size_t base = 0;
-  for (; base + 64 <= Size; base += 64) {
-    for (uint64_t m = ControlMask64(Buffer + base); m; m &= m - 1)
-      handle(base + static_cast<size_t>(__builtin_ctzll(m)));
   }
-  for (uint64_t m = ControlMaskTail(Buffer + base, Size - base); m; m &= m - 1)
-    handle(base + static_cast<size_t>(__builtin_ctzll(m)));
+  FLineStart = lineStart;
+  FWrite = w;
+  FRunStart = runStart;
+  FCount = count;
+  FLines.Long3 = long3;
+  FLines.Long150 = long150;
+  FLines.Controls = controls;
+}
+
+void TLineSplitter::Feed(uint8_t* Buffer, size_t End) {
+  if (End < FDone + 64) return;
+  const size_t blocksEnd = FDone + (End - FDone) / 64 * 64;
+  Run(Buffer, FDone, blocksEnd, blocksEnd, [Buffer](size_t base) { return ControlMask64(Buffer + base); });
+  FDone = blocksEnd;
+}
+
+TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
+  Feed(Buffer, Size);
+  const size_t tail = Size - FDone;
+  if (tail) Run(Buffer, FDone, FDone + 1, Size, [&](size_t base) { return ControlMaskTail(Buffer + base, tail); });
+  FDone = Size;
   // The ordinary bytes after the last control byte.
-  const size_t run = Size - runStart;
-  if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
-  w += run;
-  if (w != lineStart) {
+  const size_t run = Size - FRunStart;
+  if (FWrite != FRunStart && run) std::memmove(Buffer + FWrite, Buffer + FRunStart, run);
+  FWrite += run;
+  FRunStart = Size;
+  if (FWrite != FLineStart) {
     // The last line had no line end; its 0 may take the spare byte.
-    Buffer[w] = 0;
-    const size_t len = w - lineStart;
-    long3 += len > 3;
-    long150 += len > 150;
-    t.Starts.push_back(static_cast<uint32_t>(lineStart));
-    t.Lengths.push_back(static_cast<uint32_t>(len));
+    Buffer[FWrite] = 0;
+    const size_t len = FWrite - FLineStart;
+    FLines.Long3 += len > 3;
+    FLines.Long150 += len > 150;
+    if (FCount == FCapacity) Grow();
+    FLines.Starts[FCount] = static_cast<uint32_t>(FLineStart);
+    FLines.Lengths[FCount] = static_cast<uint32_t>(len);
+    ++FCount;
   }
+  FLines.Starts.resize(FCount);
+  FLines.Lengths.resize(FCount);
+  FLines.IsText = FLines.Controls <= Size / 100;
+  return std::move(FLines);
+}
 
-  t.Long3 = long3;
-  t.Long150 = long150;
-  t.Controls = controls;
-  t.IsText = controls <= Size / 100;
-  return t;
+TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
+  TLineSplitter splitter(Size);
+  return splitter.Finish(Buffer, Size);
 }
 
 uint32_t TypicalLineWidth(const TLineTable& Lines) {
@@ -130,50 +171,6 @@ uint32_t TypicalLineWidth(const TLineTable& Lines) {
     left -= n;
   }
   return static_cast<uint32_t>(sum / k);
-}
-
-void JoinLines(uint8_t* Buffer, TLineTable& Lines) {
-  const size_t count = Lines.Count();
-  if (count == 0) return;
-  const uint64_t W = TypicalLineWidth(Lines);
-  const uint64_t T = W - W * 10 / 100;  // a line longer than this is a full line
-
-  uint32_t* const starts = Lines.Starts.data();
-  uint32_t* const lengths = Lines.Lengths.data();
-  bool newParagraph = true;
-  uint32_t prevIndent = 0;
-  size_t outEnd = 0;  // offset just past the last piece's terminating 0
-  size_t pieces = 0;
-  // The pieces never get ahead of the lines: piece k is written only after line k was read, and
-  // a piece never ends past the end of the last line copied into it.
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t start = starts[i];
-    const uint32_t L = lengths[i];
-    uint32_t indent = 0;
-    while (indent < L && Buffer[start + indent] == ' ') ++indent;
-
-    if (newParagraph) {
-      if (outEnd != start) std::memmove(Buffer + outEnd, Buffer + start, L + 1u);
-      starts[pieces] = static_cast<uint32_t>(outEnd);
-      lengths[pieces] = L;
-      ++pieces;
-      outEnd += L + 1u;
-    } else {
-      const uint32_t S = std::min(indent, prevIndent);
-      const size_t dst = outEnd - 1;  // onto the last piece's 0
-      std::memmove(Buffer + dst, Buffer + start + S, L - S + 1u);
-      lengths[pieces - 1] += L - S;
-      outEnd = dst + (L - S) + 1u;
-    }
-    prevIndent = indent;
-
-    if (i + 1 < count) {
-      if (L > T) newParagraph = false;
-      if (lengths[i + 1] == 0) newParagraph = true;
-    }
-  }
-  Lines.Starts.resize(pieces);
-  Lines.Lengths.resize(pieces);
 }
 
 void MendDanglingLeadByte(uint8_t* Begin, uint8_t* End) {

@@ -6,20 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
-#include "TovaLineSplitter.h"
+#include "TovaBookLoader.h"
 
 namespace {
-
-uint8_t* AllocBytes(size_t n) {
-  auto* p = static_cast<uint8_t*>(std::malloc(n));
-  if (!p) throw std::bad_alloc();
-  return p;
-}
 
 [[noreturn]] void ThrowFileError(const std::string& FileName, const char* What, int Err) {
   std::string msg = What;
@@ -51,6 +42,8 @@ void TTovaText::Clear() {
   // Give the list's memory back as well: a large book leaves a large list.
   std::vector<TTovaParagraph>().swap(FParagraphs);
   FBlock.reset();
+  FEncoding = TTextEncoding::CP949;
+  FUnmappable = 0;
 }
 
 TTovaParagraph& TTovaText::Paragraphs(int I) {
@@ -64,70 +57,85 @@ const TTovaParagraph& TTovaText::Paragraphs(int I) const {
 }
 
 int64_t TTovaText::LoadFromFile(const std::string& FileName) {
+  static_assert(MaxFileSize == TBookLoader::MaxSize);
   TFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) ThrowFileError(FileName, "Cannot open file", errno);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) ThrowFileError(FileName, "Cannot read file", errno);
   if (S_ISDIR(st.st_mode)) ThrowFileError(FileName, "Cannot read file", EISDIR);
+  const bool regular = S_ISREG(st.st_mode);
+  if (regular && static_cast<uint64_t>(st.st_size) > MaxFileSize)
+    ThrowFileError(FileName, "File too large to open as a book", 0);
 
-  // Regular files are read in one piece; anything else (a pipe) grows as it goes.
-  size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-  if (capacity > MaxFileSize) ThrowFileError(FileName, "File too large to open as a book", 0);
-  if (capacity < 4096) capacity = 4096;
-  TTextBlock buf(AllocBytes(capacity + 1));
-  size_t size = 0;
+  // Read piece by piece so each piece is normalised while it is still in the cache. A regular
+  // file is read up to the size it had when opened; anything else (a pipe) to its end.
+  const size_t expected = regular ? static_cast<size_t>(st.st_size) : TBookLoader::ChunkSize;
+  TBookLoader loader(expected);
   for (;;) {
-    if (size == capacity) {
-      if (capacity >= MaxFileSize) ThrowFileError(FileName, "File too large to open as a book", 0);
-      size_t grown = std::min(capacity * 2, MaxFileSize);
-      auto* p = static_cast<uint8_t*>(std::realloc(buf.get(), grown + 1));
-      if (!p) throw std::bad_alloc();
-      buf.release();
-      buf.reset(p);
-      capacity = grown;
+    size_t want = TBookLoader::ChunkSize;
+    if (regular) {
+      if (loader.FileSize() >= expected) break;
+      want = std::min(want, expected - loader.FileSize());
     }
-    ssize_t got = ::read(fd.Get(), buf.get() + size, capacity - size);
+    uint8_t* room;
+    try {
+      room = loader.Room(want);
+    } catch (const std::length_error&) {
+      ThrowFileError(FileName, "File too large to open as a book", 0);
+    }
+    const ssize_t got = ::read(fd.Get(), room, want);
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(FileName, "Cannot read file", errno);
     }
     if (got == 0) break;
-    size += static_cast<size_t>(got);
+    loader.Commit(static_cast<size_t>(got));
   }
-  LoadFromBuffer(std::move(buf), size);
-  return static_cast<int64_t>(size);
+  TLoadedBook book = loader.Finish();
+  TakeBook(book);
+  return static_cast<int64_t>(loader.FileSize());
 }
 
 int64_t TTovaText::LoadFromMemory(const void* Data, size_t Size) {
   if (Size > MaxFileSize) throw std::length_error("Book too large");
-  TTextBlock buf(AllocBytes(Size + 1));
-  if (Size) std::memcpy(buf.get(), Data, Size);
-  LoadFromBuffer(std::move(buf), Size);
+  TBookLoader loader(Size);
+  const auto* src = static_cast<const uint8_t*>(Data);
+  for (size_t done = 0; done < Size;) {
+    const size_t n = std::min(TBookLoader::ChunkSize, Size - done);
+    std::memcpy(loader.Room(n), src + done, n);
+    loader.Commit(n);
+    done += n;
+  }
+  TLoadedBook book = loader.Finish();
+  TakeBook(book);
   return static_cast<int64_t>(Size);
 }
 
-void TTovaText::LoadFromBuffer(TTextBlock Block, size_t Size) {
+void TTovaText::TakeBook(TLoadedBook& Book) {
   Clear();
+  FEncoding = Book.Encoding;
+  FUnmappable = static_cast<int64_t>(Book.Unmappable);
+  if (!Book.Lines.IsText) return;
   // The block belongs to the document before any paragraph points into it.
-  FBlock = std::move(Block);
+  FBlock = std::move(Book.Block);
   uint8_t* const buffer = FBlock.get();
-  TLineTable lines = SplitLines(buffer, Size);
-  if (!lines.IsText) {
-    FBlock.reset();
-    return;
-  }
-  if (lines.IsHardWrapped()) JoinLines(buffer, lines);
 
   // Each line (or joined piece) is trimmed where it lies: its new end gets the 0, and the
   // paragraph borrows the bytes from the block.
-  FParagraphs.reserve(lines.Count());
-  for (size_t i = 0; i < lines.Count(); ++i) {
-    uint8_t* p = buffer + lines.Starts[i];
-    uint8_t* e = p + lines.Lengths[i];
+  auto emit = [&](uint32_t Start, uint32_t Length) {
+    uint8_t* p = buffer + Start;
+    uint8_t* e = p + Length;
     while (p < e && *p == ' ') ++p;
     while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
     MendDanglingLeadByte(p, e);
     *e = 0;
     FParagraphs.push_back(TTovaParagraph(p, static_cast<int32_t>(e - p + 1), TTovaParagraph::TBorrow{}));
+  };
+  TLineTable& lines = Book.Lines;
+  FParagraphs.reserve(lines.Count());
+  if (lines.IsHardWrapped()) {
+    JoinLines(buffer, lines, emit);
+  } else {
+    for (size_t i = 0; i < lines.Count(); ++i) emit(lines.Starts[i], lines.Lengths[i]);
   }
 }

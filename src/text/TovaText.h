@@ -11,15 +11,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TovaEncoding.h"
 #include "TovaParagraph.h"
+#include "TovaTextBlock.h"
 
-// A book file that cannot be opened or read. The document keeps what it held before.
+struct TLoadedBook;
+
+// A book file that cannot be opened or read, or is too large. The document keeps what it held before.
 class ETovaFileError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -41,24 +43,26 @@ public:
   int ParagraphCount() const { return static_cast<int>(FParagraphs.size()); }
 
   // Replaces the paragraphs by those of the file and returns the file's size on disk in bytes,
-  // also when the file is not text and the document is left empty. Throws ETovaFileError (and
-  // leaves the document as it was) when the file cannot be opened or read, or is too large.
+  // also when the file is not text and the document is left empty. UTF-8 and UTF-16 books are
+  // turned into CP949 first. Throws ETovaFileError (and leaves the document as it was) when the
+  // file cannot be opened or read, or is too large.
   int64_t LoadFromFile(const std::string& FileName);
   // The same load from bytes already in memory; returns Size.
   int64_t LoadFromMemory(const void* Data, size_t Size);
+
+  // Of the last load: the encoding the book was found in, and how many of its characters CP949
+  // could not hold (each became '?').
+  TTextEncoding Encoding() const { return FEncoding; }
+  int64_t UnmappableCount() const { return FUnmappable; }
 
   // Largest book accepted, in bytes: a paragraph's length is a 32-bit count.
   static constexpr size_t MaxFileSize = 0x7FFFFFF0;
 
 private:
-  struct TFreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  using TTextBlock = std::unique_ptr<uint8_t, TFreeDeleter>;
+  void TakeBook(TLoadedBook& Book);
 
-  // Takes over a malloc'd buffer holding Size bytes of the file and at least one spare byte.
-  void LoadFromBuffer(TTextBlock Buffer, size_t Size);
-
-  TTextBlock FBlock;  // the loader's paragraphs point into this; freed by Clear
+  TTovaTextBlock FBlock;  // the loader's paragraphs point into this; freed by Clear
   std::vector<TTovaParagraph> FParagraphs;  // declared after FBlock, so destroyed before it
+  TTextEncoding FEncoding = TTextEncoding::CP949;
+  int64_t FUnmappable = 0;
 };

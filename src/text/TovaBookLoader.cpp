@@ -1,0 +1,102 @@
+#include "TovaBookLoader.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+TBookLoader::TBookLoader(size_t ExpectedSize)
+    : FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
+      FRawCapacity(std::min(ExpectedSize, MaxSize)),
+      FSplitter(ExpectedSize) {}
+
+uint8_t* TBookLoader::Room(size_t Count) {
+  if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
+  if (FRawSize + Count > FRawCapacity) {
+    const size_t grown = std::min(MaxSize, std::max(FRawSize + Count, FRawCapacity * 2));
+    ReallocTextBlock(FRaw, grown + 1);
+    if (FOut) ReallocTextBlock(FOut, grown + 1);
+    FRawCapacity = grown;
+  }
+  return FRaw.get() + FRawSize;
+}
+
+void TBookLoader::Commit(size_t Count) {
+  FRawSize += Count;
+  Advance(false);
+}
+
+void TBookLoader::Detect() {
+  TTextEncoding bom = TTextEncoding::CP949;
+  if (const size_t skip = DetectByteOrderMark(FRaw.get(), FRawSize, bom)) {
+    FEncoding = bom;
+    StartTranscoding(skip);
+    return;
+  }
+  TTextEncoding order = TTextEncoding::CP949;
+  if (LooksLikeUtf16(FRaw.get(), std::min(FRawSize, SampleSize), order)) {
+    FEncoding = order;
+    StartTranscoding(0);
+    return;
+  }
+  FEncoding = TTextEncoding::UTF8;
+  FMode = TMode::UTF8Trial;
+  FUtf8.emplace(true);
+  FOut = AllocTextBlock(FRawCapacity + 1);
+}
+
+void TBookLoader::StartTranscoding(size_t Skip) {
+  FMode = TMode::Transcode;
+  FRawUsed = Skip;
+  if (FEncoding == TTextEncoding::UTF8)
+    FUtf8.emplace(false);  // the mark said UTF-8: bad bytes become '?'
+  else
+    FUtf16.emplace(FEncoding == TTextEncoding::UTF16BE);
+  FOut = AllocTextBlock(FRawCapacity + 1);
+}
+
+void TBookLoader::FallBackToCp949() {
+  FMode = TMode::CP949;
+  FEncoding = TTextEncoding::CP949;
+  FUtf8.reset();
+  FOut.reset();
+  FOutSize = 0;
+  FSplitter = TLineSplitter(FRawCapacity);
+}
+
+void TBookLoader::Advance(bool Last) {
+  if (FMode == TMode::Undetected) {
+    if (FRawSize < SampleSize && !Last) return;
+    Detect();
+  }
+  if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
+    const uint8_t* in = FRaw.get() + FRawUsed;
+    const size_t inSize = FRawSize - FRawUsed;
+    FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
+                      : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
+    if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
+  }
+  if (FMode == TMode::CP949)
+    FSplitter.Feed(FRaw.get(), FRawSize);
+  else
+    FSplitter.Feed(FOut.get(), FOutSize);
+}
+
+TLoadedBook TBookLoader::Finish() {
+  Advance(true);
+  TLoadedBook book;
+  if (FMode == TMode::UTF8Trial && !FUtf8->SawMultiByte()) {
+    // Plain ASCII: valid UTF-8 and CP949 alike, and the same bytes either way.
+    FEncoding = TTextEncoding::CP949;
+  }
+  book.Encoding = FEncoding;
+  if (FMode == TMode::CP949) {
+    book.Block = std::move(FRaw);
+    book.Size = FRawSize;
+  } else {
+    FRaw.reset();
+    book.Block = std::move(FOut);
+    book.Size = FOutSize;
+    book.Unmappable = FUtf8 ? FUtf8->Unmappable() : FUtf16->Unmappable();
+  }
+  book.Lines = FSplitter.Finish(book.Block.get(), book.Size);
+  return book;
+}

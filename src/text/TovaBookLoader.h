@@ -1,0 +1,61 @@
+#pragma once
+// One load of a book, fed in pieces as they are read: finding the encoding, turning UTF-8 and UTF-16
+// into CP949, and splitting into lines, each piece handled while it is still in the cache.
+//
+// CP949 books are split in the read buffer itself. A book without a byte-order mark is first read
+// as UTF-8 on trial into a second buffer; the first byte that is not valid UTF-8 ends the trial,
+// and the book is split from its untouched read buffer as CP949 from the start. So a CP949 file that
+// happens to be valid UTF-8 for its first kilobytes is still taken as CP949: the whole file decides.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "TovaEncoding.h"
+#include "TovaLineSplitter.h"
+#include "TovaTextBlock.h"
+
+struct TLoadedBook {
+  TTovaTextBlock Block;  // Size + 1 bytes at least, normalised into lines
+  size_t Size = 0;       // bytes of CP949 text
+  TLineTable Lines;
+  TTextEncoding Encoding = TTextEncoding::CP949;
+  size_t Unmappable = 0;  // characters that became '?'
+};
+
+class TBookLoader {
+public:
+  static constexpr size_t ChunkSize = 256u << 10;  // bytes read and handled at a time
+  static constexpr size_t SampleSize = 64u << 10;  // bytes that show the UTF-16 pattern
+  static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
+
+  explicit TBookLoader(size_t ExpectedSize);
+
+  // Where the next Count bytes of the file go (the buffer grows when needed). Throws
+  // std::length_error past MaxSize.
+  uint8_t* Room(size_t Count);
+  // Count bytes were put at Room().
+  void Commit(size_t Count);
+  size_t FileSize() const { return FRawSize; }
+  TLoadedBook Finish();
+
+private:
+  enum class TMode { Undetected, CP949, UTF8Trial, Transcode };
+
+  void Advance(bool Last);
+  void Detect();
+  void StartTranscoding(size_t Skip);
+  void FallBackToCp949();
+
+  TMode FMode = TMode::Undetected;
+  TTextEncoding FEncoding = TTextEncoding::CP949;
+  TTovaTextBlock FRaw;  // the file's bytes; capacity + 1 allocated
+  size_t FRawCapacity = 0;
+  size_t FRawSize = 0;
+  TTovaTextBlock FOut;  // transcoded CP949; as large as FRaw (CP949 is never longer)
+  size_t FOutSize = 0;
+  size_t FRawUsed = 0;  // file bytes already transcoded
+  std::optional<TUtf8ToCp949> FUtf8;
+  std::optional<TUtf16ToCp949> FUtf16;
+  TLineSplitter FSplitter;
+};

@@ -1,0 +1,299 @@
+#include "TovaEncoding.h"
+
+#include <iconv.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+const char* EncodingName(TTextEncoding Encoding) {
+  switch (Encoding) {
+    case TTextEncoding::UTF8: return "UTF-8";
+    case TTextEncoding::UTF16LE: return "UTF-16LE";
+    case TTextEncoding::UTF16BE: return "UTF-16BE";
+    case TTextEncoding::CP949: break;
+  }
+  return "CP949";
+}
+
+size_t DetectByteOrderMark(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
+  if (Size >= 3 && Data[0] == 0xEF && Data[1] == 0xBB && Data[2] == 0xBF) {
+    Encoding = TTextEncoding::UTF8;
+    return 3;
+  }
+  if (Size >= 2 && Data[0] == 0xFF && Data[1] == 0xFE) {
+    Encoding = TTextEncoding::UTF16LE;
+    return 2;
+  }
+  if (Size >= 2 && Data[0] == 0xFE && Data[1] == 0xFF) {
+    Encoding = TTextEncoding::UTF16BE;
+    return 2;
+  }
+  return 0;
+}
+
+bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
+  size_t zeros[2] = {0, 0};
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Zero bytes per parity, in 16-bit lanes: the low byte of a lane is at an even offset.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  while (i + 16 <= Size) {
+    __m128i even = zero, odd = zero;
+    for (int n = 0; n < 4096 && i + 16 <= Size; ++n, i += 16) {
+      const __m128i z = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + i)), zero);
+      even = _mm_add_epi16(even, _mm_and_si128(z, ones));
+      odd = _mm_add_epi16(odd, _mm_and_si128(_mm_srli_epi16(z, 8), ones));
+    }
+    alignas(16) uint16_t e[8], o[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(e), even);
+    _mm_store_si128(reinterpret_cast<__m128i*>(o), odd);
+    for (int k = 0; k < 8; ++k) zeros[0] += e[k], zeros[1] += o[k];
+  }
+#endif
+  for (; i < Size; ++i) zeros[i & 1] += Data[i] == 0;
+  const size_t units = Size / 2;
+  // Every character below U+0100 (spaces, line ends, punctuation, Latin letters) puts a zero at
+  // the same parity; Hangul syllables almost never have a zero byte. CP949 and UTF-8 text have
+  // no zeros at all, binary data has them at both parities.
+  for (int high = 0; high < 2; ++high) {
+    const size_t here = zeros[high], there = zeros[1 - high];
+    if (here >= 4 && here >= units / 16 && there * 8 <= here) {
+      // A zero at odd offsets is the high byte of a little-endian unit.
+      Encoding = high ? TTextEncoding::UTF16LE : TTextEncoding::UTF16BE;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// Code point -> CP949 for the Basic Multilingual Plane, one 16-bit entry per code point, filled 256
+// code points at a time from iconv on first use. Entry 0 means "not filled yet", kUnmappable that
+// CP949 has no such character, 0x01XX the single byte XX, anything else lead byte * 256 + second.
+// Entries are written under the lock and only ever change from 0 to their one value, so readers
+// need no lock: a 0 just sends them to Fill.
+constexpr uint16_t kUnfilled = 0;
+constexpr uint16_t kUnmappable = 0xFFFF;
+
+class TCp949Map {
+public:
+  static TCp949Map& Instance() {
+    static TCp949Map map;
+    return map;
+  }
+
+  uint16_t Get(uint32_t CodePoint) {
+    const uint16_t v = FEntries[CodePoint].load(std::memory_order_relaxed);
+    return v != kUnfilled ? v : Fill(CodePoint);
+  }
+
+private:
+  uint16_t Fill(uint32_t CodePoint) {
+    std::lock_guard<std::mutex> lock(FLock);
+    const uint32_t high = CodePoint >> 8;
+    if (!FFilled[high]) {
+      iconv_t cd = iconv_open("CP949", "UTF-32LE");
+      for (uint32_t low = 0; low < 256; ++low) {
+        const uint32_t cp = high << 8 | low;
+        uint16_t v = kUnmappable;
+        if (cd != reinterpret_cast<iconv_t>(-1) && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+          uint8_t in[4] = {static_cast<uint8_t>(cp), static_cast<uint8_t>(cp >> 8), 0, 0};
+          uint8_t out[8];
+          char* ip = reinterpret_cast<char*>(in);
+          char* op = reinterpret_cast<char*>(out);
+          size_t il = 4, ol = sizeof out;
+          if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0) {
+            const size_t n = sizeof out - ol;
+            if (n == 1)
+              v = static_cast<uint16_t>(0x0100 | out[0]);
+            else if (n == 2 && out[0] >= 0x81 && out[1] != 0)
+              v = static_cast<uint16_t>(out[0] << 8 | out[1]);
+          } else {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+          }
+        }
+        FEntries[cp].store(v, std::memory_order_relaxed);
+      }
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+      FFilled[high] = true;
+    }
+    return FEntries[CodePoint].load(std::memory_order_relaxed);
+  }
+
+  std::mutex FLock;
+  bool FFilled[256] = {};
+  std::atomic<uint16_t> FEntries[65536] = {};
+};
+
+// Writes the CP949 form of a code point (or '?') and returns the bytes written.
+inline size_t Put(TCp949Map& map, uint32_t cp, uint8_t* out, size_t& unmappable) {
+  if (cp < 0x80) {
+    out[0] = static_cast<uint8_t>(cp);
+    return 1;
+  }
+  if (cp <= 0xFFFF) {
+    const uint16_t v = map.Get(cp);
+    if (v >= 0x8100 && v != kUnmappable) {
+      out[0] = static_cast<uint8_t>(v >> 8);
+      out[1] = static_cast<uint8_t>(v);
+      return 2;
+    }
+    if (v < 0x200) {
+      out[0] = static_cast<uint8_t>(v);
+      return 1;
+    }
+  }
+  ++unmappable;
+  out[0] = '?';
+  return 1;
+}
+
+inline bool Ascii16(const uint8_t* p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+  for (int k = 0; k < 16; ++k)
+    if (p[k] >= 0x80) return false;
+  return true;
+#endif
+}
+
+}  // namespace
+
+int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]) {
+  size_t unmappable = 0;
+  const size_t n = Put(TCp949Map::Instance(), CodePoint, Out, unmappable);
+  return unmappable ? 0 : static_cast<int>(n);
+}
+
+size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last) {
+  TCp949Map& map = TCp949Map::Instance();
+  size_t i = 0;
+  uint8_t* out = Out + OutSize;
+  while (i < InSize && !FFailed) {
+    const uint8_t b0 = In[i];
+    if (b0 < 0x80) {
+      // ASCII is copied as it stands, 16 bytes at a time where it runs on.
+      while (i + 16 <= InSize && Ascii16(In + i)) {
+        std::memcpy(out, In + i, 16);
+        out += 16;
+        i += 16;
+      }
+      while (i < InSize && In[i] < 0x80) *out++ = In[i++];
+      continue;
+    }
+    // Three-byte sequences (Hangul, Hanja, most symbols) are the bulk of a Korean book.
+    if ((b0 & 0xF0) == 0xE0 && i + 2 < InSize) {
+      const uint8_t b1 = In[i + 1], b2 = In[i + 2];
+      const uint32_t cp = (b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        const uint16_t v = map.Get(cp);
+        if (v >= 0x8100 && v != kUnmappable) {
+          out[0] = static_cast<uint8_t>(v >> 8);
+          out[1] = static_cast<uint8_t>(v);
+          out += 2;
+        } else {
+          out += Put(map, cp, out, FUnmappable);
+        }
+        FMultiByte = true;
+        i += 3;
+        continue;
+      }
+    }
+    size_t need;
+    uint32_t cp;
+    uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      need = 1;
+      cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      need = 2;
+      cp = b0 & 0x0F;
+      if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+      if (b0 == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      need = 3;
+      cp = b0 & 0x07;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+      need = 0;
+      cp = 0;
+    }
+    bool valid = need > 0;
+    for (size_t k = 1; valid && k <= need; ++k) {
+      if (i + k >= InSize) {
+        if (!Last) {
+          OutSize = static_cast<size_t>(out - Out);
+          return i;  // cut off: wait for the rest
+        }
+        valid = false;
+        break;
+      }
+      const uint8_t c = In[i + k];
+      if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) {
+        valid = false;
+        break;
+      }
+      cp = cp << 6 | (c & 0x3F);
+    }
+    if (!valid) {
+      if (FStrict) {
+        FFailed = true;
+        break;
+      }
+      ++FUnmappable;
+      *out++ = '?';
+      ++i;
+      continue;
+    }
+    FMultiByte = true;
+    out += Put(map, cp, out, FUnmappable);
+    i += need + 1;
+  }
+  OutSize = static_cast<size_t>(out - Out);
+  return i;
+}
+
+size_t TUtf16ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last) {
+  TCp949Map& map = TCp949Map::Instance();
+  size_t i = 0;
+  uint8_t* out = Out + OutSize;
+  auto unit = [&](size_t at) -> uint32_t {
+    return FBigEndian ? static_cast<uint32_t>(In[at] << 8 | In[at + 1])
+                      : static_cast<uint32_t>(In[at + 1] << 8 | In[at]);
+  };
+  while (i + 2 <= InSize) {
+    uint32_t cp = unit(i);
+    size_t used = 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 4 > InSize && !Last) break;  // wait for the low surrogate
+      if (i + 4 <= InSize) {
+        const uint32_t low = unit(i + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          used = 4;
+        }
+      }
+    }
+    // An unpaired surrogate falls through as a code point CP949 does not have.
+    out += Put(map, cp, out, FUnmappable);
+    i += used;
+  }
+  if (Last && i < InSize) {
+    ++FUnmappable;  // a lone last byte
+    *out++ = '?';
+    i = InSize;
+  }
+  OutSize = static_cast<size_t>(out - Out);
+  return i;
+}
