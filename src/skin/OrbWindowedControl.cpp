@@ -22,7 +22,8 @@ void TOrbWindowedControl::InsertControl(TOrbBaseControl* Control) { FControls.pu
 
 void TOrbWindowedControl::RemoveControl(TOrbBaseControl* Control) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
-  if (FCaptureControl == Control) SetCaptureControl(nullptr);
+  // Only forget it: this runs from destructors too, when the window may already be gone.
+  if (FCaptureControl == Control) FCaptureControl = nullptr;
   if (FEntered == Control) FEntered = nullptr;
 }
 

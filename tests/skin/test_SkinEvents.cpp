@@ -252,6 +252,26 @@ TEST(SkinEvents, CaptureHoldsFromPressToRelease) {
   EXPECT_EQ(log.Take(), (Lines{"a:Enter", "a:Down", "a:Click", "a:Leave", "a:Up", "b:Enter"}));
 }
 
+TEST(SkinEvents, LostReleaseEndsTheCaptureAtTheNextPress) {
+  TSkinWindow w;
+  TOrbDIBButton a, b;
+  SetUpButton(a, w, 10, 10);
+  SetUpButton(b, w, 20, 10);
+  a.SetClickType(ctDown);
+  TEventLog log;
+  log.Attach(b, "b");
+  w.Window->Move(11, 11, 100);
+  w.Window->Press(11, 11, 200);
+  ASSERT_EQ(w.Surface.CaptureControl(), &a);
+  // The release went to a dialog that a's click opened; the next press, with no other button
+  // held, belongs to whatever lies under it.
+  w.Window->Move(21, 11, 300);
+  w.Window->Press(21, 11, 5000);
+  w.Window->Release(21, 11, 5100);
+  EXPECT_EQ(log.Take(), (Lines{"b:Enter", "b:Down", "b:Click", "b:Up"}));
+  EXPECT_EQ(w.Surface.CaptureControl(), nullptr);
+}
+
 TEST(SkinEvents, HidingTheControlUnderThePointerMovesTheHover) {
   TSkinWindow w;
   TOrbDIBButton b;
