@@ -4,17 +4,21 @@
 //     the font (load + render of one glyph, as a reader built on FreeType would pay per glyph);
 //   - cached font-route glyphs (Hanja), first-use RenderGlyph, WideCharWidth lookups;
 //   - the floor: writing the pixels of a 19 x 19 / 25 x 25 box and nothing else.
-// The glyph item is the stand-in built from the font (tools/specimen/SyntheticItem.h): its pieces
-// have realistic run lengths, which is what the drawing cost depends on.
+// The glyph item of 바탕 comes from Tavinel.dat next to the executable when it is there; otherwise
+// the stand-in built from the font (tools/specimen/SyntheticItem.h), whose pieces have realistic
+// run lengths, which is what the drawing cost depends on. The composed measurement draws only
+// syllables the item composes (not those it lists for the font route).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
 #include <vector>
 
 #include "GlyphEngine.h"
 #include "OrbDIB32.h"
+#include "OrbEncryptionFile.h"
 #include "OrbPixel.h"
 #include "SyntheticItem.h"
 #include "TovaBaseFont.h"
@@ -42,12 +46,27 @@ std::vector<uint16_t> Hanja(int Count) {
 struct Engine {
   Engine() {
     InitGlyphEngine();
-    const std::vector<uint8_t> item = BuildSyntheticItem(FontRenderer(), 1, {});
-    BaseFonts(1).LoadGlyphData(item.data(), item.size());
+    const std::string dat = TGlyphFaces::ExecutableDir() + "Tavinel.dat";
+    TOrbEncryptionFile container;
+    if (std::filesystem::exists(dat)) container.LoadFromFile(dat);
+    if (container.Count() >= 4) {
+      BaseFonts(1).LoadGlyphData(container.Items(3)->Data(), size_t(container.Items(3)->Size()));
+      Label = "Tavinel.dat";
+    } else {
+      const std::vector<uint8_t> item = BuildSyntheticItem(FontRenderer(), 1, {});
+      BaseFonts(1).LoadGlyphData(item.data(), item.size());
+      Label = "stand-in item";
+    }
+    for (int lead = 0xB0; lead <= 0xC8; ++lead)
+      for (int trail = 0xA1; trail <= 0xFE; ++trail)
+        if (const uint16_t code = uint16_t(lead << 8 | trail); !BaseFonts(1).IsListed(code))
+          Composed.push_back(code);
     Page.SetSize(1200, 800);
     Page.FillBlock(0, 0, 1200, 800, RGBToPixel(0xE9FDFF));
   }
   TOrbDIB32 Page;
+  std::string Label;
+  std::vector<uint16_t> Composed;  // KS X 1001 syllables the item composes
 };
 
 Engine& TheEngine() {
@@ -62,7 +81,7 @@ void BM_ComposedSyllable(benchmark::State& state) {
   TTovaFont font;
   font.SetFamily(1);
   font.SetSize(PointsFor(int(state.range(0))));
-  const std::vector<uint16_t> codes = KsSyllables();
+  const std::vector<uint16_t>& codes = e.Composed;
   size_t k = 0;
   int x = 0, y = 0;
   for (auto _ : state) {
@@ -71,6 +90,7 @@ void BM_ComposedSyllable(benchmark::State& state) {
     if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
   }
   state.SetItemsProcessed(state.iterations());
+  state.SetLabel(e.Label + ", " + std::to_string(codes.size()) + " syllables");
 }
 BENCHMARK(BM_ComposedSyllable)->Arg(19)->Arg(25);
 
@@ -87,7 +107,7 @@ void BM_FreeTypeAntiAliased(benchmark::State& state) {
   }
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(state.range(0)));
   std::vector<uint32_t> points;
-  for (uint16_t code : KsSyllables()) points.push_back(FontRenderer().Faces().CodeToUnicode(code));
+  for (uint16_t code : TheEngine().Composed) points.push_back(FontRenderer().Faces().CodeToUnicode(code));
   size_t k = 0;
   for (auto _ : state) {
     FT_Load_Char(face, points[k], FT_LOAD_RENDER);

@@ -1,7 +1,7 @@
 #include "GlyphEngine.h"
 
-#include <cassert>
 #include <memory>
+#include <stdexcept>
 
 #include "TovaBaseFont.h"
 #include "TovaFontRenderer.h"
@@ -26,11 +26,12 @@ void DoneGlyphEngine() {
 bool GlyphEngineReady() { return TheRenderer != nullptr; }
 
 TTovaFontRenderer& FontRenderer() {
-  assert(TheRenderer && "InitGlyphEngine has not run");
+  if (!TheRenderer) throw std::logic_error("the glyph engine is not started");
   return *TheRenderer;
 }
 
 TTovaBaseFont& BaseFonts(int Family) {
-  assert(TheRenderer && Family >= 1 && Family <= 4 && "InitGlyphEngine has not run, or no such family");
+  if (!TheRenderer) throw std::logic_error("the glyph engine is not started");
+  if (Family < 1 || Family > 4) throw std::out_of_range("no such font family");
   return *TheStores[Family];
 }

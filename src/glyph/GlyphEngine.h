@@ -19,7 +19,8 @@ void InitGlyphEngine(const std::string& ConfPath = "");
 void DoneGlyphEngine();
 bool GlyphEngineReady();
 
-// The one rasteriser; InitGlyphEngine must have run.
+// The one rasteriser. std::logic_error before InitGlyphEngine.
 TTovaFontRenderer& FontRenderer();
-// The glyph store of Family 1 .. 4 (1 바탕, 2 돋움, 3 굴림, 4 궁서); InitGlyphEngine must have run.
+// The glyph store of Family 1 .. 4 (1 바탕, 2 돋움, 3 굴림, 4 궁서). std::logic_error before
+// InitGlyphEngine, std::out_of_range for another family.
 TTovaBaseFont& BaseFonts(int Family);

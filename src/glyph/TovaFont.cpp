@@ -25,8 +25,8 @@ void TTovaFont::UpdateScale() {
 
 void TTovaFont::SetFamily(uint8_t Family) {
   if (Family == FFamily || Family == 0 || Family > 4) return;
+  FBaseFont = &BaseFonts(Family);  // throws before anything changes when the engine is not started
   FFamily = Family;
-  FBaseFont = &BaseFonts(Family);
   FBaseFont->ScaleSingleWidths(FCharWidths.data(), FPixelSize);
   UpdateScale();
   std::fill(FWideWidths.begin(), FWideWidths.end(), 0);

@@ -174,4 +174,16 @@ TEST_F(Font, GlyphsAtTheImageEdgesAreClipped) {
   EXPECT_EQ(dib.Bits()[39 * 40 + 39] >> 24, 0xFEu);
 }
 
+// Without a started engine a font cannot take a family: a clear error, not a crash.
+TEST(FontWithoutEngine, SetFamilyNeedsTheEngine) {
+  ASSERT_FALSE(GlyphEngineReady());
+  TTovaFont f;
+  EXPECT_THROW(f.SetFamily(1), std::logic_error);
+  EXPECT_THROW(FontRenderer(), std::logic_error);
+  InitGlyphEngine();
+  EXPECT_THROW(BaseFonts(5), std::out_of_range);
+  DoneGlyphEngine();
+  EXPECT_FALSE(GlyphEngineReady());
+}
+
 }  // namespace

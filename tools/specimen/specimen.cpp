@@ -2,19 +2,23 @@
 // symbols, ASCII, closing quotation marks) at 14, 16 and 19 points, black on the page colour and
 // white on dark green, plus a 3x enlargement of a corner to judge the subpixel colour fringes.
 //
-//   glyph_specimen [out.png]   (default glyph_specimen.png; the enlargement goes to *_x3.png)
+//   glyph_specimen [out.png] [Tavinel.dat]
+//     (default glyph_specimen.png; the enlargement goes to *_x3.png)
 //
-// Until the real glyph items exist the syllables are drawn through the font route (they are all
-// listed in the stand-in item); single-byte glyphs come from runs as in the reader.
+// With a resource container (given, or Tavinel.dat next to the executable) the glyph items are
+// the real ones and the syllables are composed as in the reader. Without one the stand-in items
+// are used, with every syllable of the text listed, so syllables come from the font route.
 #include <iconv.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GlyphEngine.h"
 #include "HanCode.h"
 #include "OrbDIB32.h"
+#include "OrbEncryptionFile.h"
 #include "OrbPixel.h"
 #include "SyntheticItem.h"
 #include "TavPngIO.h"
@@ -81,9 +85,21 @@ int main(int argc, char** argv) {
         if (CodeToJohab(code)) listed.push_back(code);
         ++k;
       }
-  for (int family = 1; family <= 4; ++family) {
-    const std::vector<uint8_t> item = BuildSyntheticItem(FontRenderer(), family, listed);
-    BaseFonts(family).LoadGlyphData(item.data(), item.size());
+  const std::string dat = argc > 2 ? argv[2] : TGlyphFaces::ExecutableDir() + "Tavinel.dat";
+  TOrbEncryptionFile container;
+  if (std::filesystem::exists(dat)) container.LoadFromFile(dat);
+  if (container.Count() >= 4) {
+    // Items 0 .. 3 are the glyph items of the families 3, 4, 2 and 1.
+    const int familyOfItem[4] = {3, 4, 2, 1};
+    for (int k = 0; k < 4; ++k)
+      BaseFonts(familyOfItem[k]).LoadGlyphData(container.Items(k)->Data(), size_t(container.Items(k)->Size()));
+    std::printf("glyph items from %s\n", dat.c_str());
+  } else {
+    for (int family = 1; family <= 4; ++family) {
+      const std::vector<uint8_t> item = BuildSyntheticItem(FontRenderer(), family, listed);
+      BaseFonts(family).LoadGlyphData(item.data(), item.size());
+    }
+    std::printf("stand-in glyph items, syllables from the font\n");
   }
 
   const int columnWidth = 720, margin = 16;
