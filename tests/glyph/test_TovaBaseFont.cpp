@@ -154,7 +154,7 @@ TEST_F(Store, MalformedItemsAreReadOnlyWithinTheirBounds) {
   };
   const Case cases[] = {
       {"sound", [](TGlyphItemBuilder&) {}, 56, 21, 30},
-      {"initial piece number beyond CP", [](TGlyphItemBuilder& b) { b.InitialMap[56] = 200; }, -1, 21, 30},
+      {"initial piece number beyond CP", [](TGlyphItemBuilder& b) { b.InitialMap[56] = 60; }, -1, 21, 30},
       // The records are then counted into the wrong roles, but every one stays inside the block.
       {"CP counts fewer pieces than the block holds", [](TGlyphItemBuilder& b) { b.WrittenCP = 10; }, 31, 46, -1},
       {"initial set beyond CS", [](TGlyphItemBuilder& b) { b.Sets[21] = 3; }, -1, 21, 30},
