@@ -68,6 +68,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       Number(C.FontSize, 14, 19);
     } else if (A == "--family") {
       Number(C.Family, 1, 4);
+    } else if (A == "--preset") {
+      Number(C.Preset, 0, 5);
     } else if (A == "--help" || A == "-h") {
       C.Help = true;
     } else if (A == "--version") {
@@ -94,6 +96,7 @@ std::string CommandLineUsage() {
          "  --one-page           one page at a time instead of two facing pages\n"
          "  --font-size P        text size in points, 14 to 19\n"
          "  --family F           text font: 1 바탕, 2 돋움, 3 굴림, 4 궁서\n"
+         "  --preset N           colours: 0 표준색, 1 회청색, 2 하늘색, 3 초록색, 4 파랑색, 5 나무색\n"
          "  --help               this text\n"
          "  --version            the version\n";
 }

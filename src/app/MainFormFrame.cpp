@@ -85,11 +85,9 @@ void TMainForm::DIBFormResize() {
   dibWeb->SetPosition(W - 29 - M, H - 90 - M);
   dibHelp->SetPosition(W - 57 - M, H - 55 - M);
   dibExit->SetPosition(W - 29 - M, H - 55 - M);
-  // Its resize relays the book out for the new page size.
+  // Its resize relays the book out for the new page size; painting the pages puts the marker
+  // back over the page shown.
   dibBookSheet->SetBounds(M + 4, M + 24, W - 69 - 2 * M, H - 43 - 2 * M);
-  // The marker's row is fixed above; its left belongs to the page shown. The relayout keeps the
-  // page, so nothing else would put the marker back over it.
-  if (FViewState == 1 && !Dragging) PlaceProgressMarker();
   DIBForm->UpdateFormRegion(W + 1, H + 1);
 
   // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.

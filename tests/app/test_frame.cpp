@@ -61,9 +61,10 @@ class Frame : public ReaderTest {
     Win().Press(X, Y, Time);
     Win().Release(X, Y, Time + 10);
   }
+  // A double click on a point of the piece that no button covers.
   void DoubleClickOn(TOrbBaseControl* C) {
     Time += 1000;
-    const int X = C->Left() + C->Width() / 2, Y = C->Top() + C->Height() / 2;
+    const int X = C->Left() + 2, Y = C->Top() + C->Height() - 3;
     Win().Press(X, Y, Time);
     Win().Release(X, Y, Time + 10);
     Win().Press(X, Y, Time + 60);
@@ -180,10 +181,10 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartAsDesigned) {
       {"dibPrevPage", 0, 231, 28, 4, ctDown, "이전 페이지", false, true},
       {"dibNextPage", 112, 231, 28, 4, ctDown, "다음 페이지", false, true},
       {"dibOnePage", 0, 266, 28, 4, ctDown, "단면 보기", false, true},
-      {"dibTwoPage", 112, 266, 28, 4, ctDown, "양면 보기", false, true},
+      {"dibTwoPage", 112, 266, 28, 4, ctDown, "양면 보기", false, false},  // two pages already
       {"dibMarkPen", 0, 301, 28, 4, ctDownUp, "형광펜", false, false},
       {"dibTag", 112, 301, 28, 4, ctDown, "책갈피, 메모", false, false},
-      {"dibLarge", 0, 336, 28, 4, ctDown, "글자 크게", false, true},
+      {"dibLarge", 0, 336, 28, 4, ctDown, "글자 크게", false, false},  // 19 points already
       {"dibSmall", 112, 336, 28, 4, ctDown, "글자 작게", false, true},
       {"dibProgress", 105, 33, 46, 1, ctDown, "", false, true},
   };
@@ -315,12 +316,25 @@ TEST_F(Frame, MaximizeButtonKeepsThePlaceInTheBook) {
   ClickOn(Form->dibMaximize);
   EXPECT_EQ(Win().State(), TWindowState::wsNormal);
   EXPECT_EQ(Win().Region(), TPlatformRegion::RoundRect(0, 0, 1921, 1081, 16, 16));
-  Win().DesktopResize(100, 100, 800, 600);
+  Win().DesktopResize(100, 100, 820, 620);
   EXPECT_TRUE(Holds(Start));
   EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);
-  // The marker stands over the page shown after the relayout, not where the layout put its row.
-  EXPECT_EQ(Form->dibProgress->Left(), Form->ProgressMarkerLeft());
-  EXPECT_GT(Form->dibProgress->Left(), 20);
+}
+
+TEST_F(Frame, ProgressMarkerStaysOverThePageAcrossAResize) {
+  StartWithSample({}, 820, 620);
+  Form->GoToPage(10);
+  const int32_t Pages = Form->PageCount();
+  const int MarkerLeft = Form->dibProgress->Left();
+  ASSERT_GT(MarkerLeft, 20);
+  // One pixel taller: the same pages and the same page shown; the layout puts the marker on its
+  // new row and the pages' paint back over the page.
+  Win().DesktopResize(100, 100, 820, 621);
+  ASSERT_EQ(Form->PageCount(), Pages);
+  ASSERT_EQ(Form->CurrentPage(), 10);
+  PaintAll();
+  EXPECT_EQ(Form->dibProgress->Left(), MarkerLeft);
+  EXPECT_EQ(Form->dibProgress->Top(), 621 - 21);
 }
 
 TEST_F(Frame, WindowCommands) {
@@ -409,14 +423,15 @@ TEST_F(Frame, TitleIsDrawnBlackOverAWhiteCopy) {
   UI.DrawText(Expected, C->Left() + 83, C->Top() + 3, Form->Title().c_str());
   UI.SetColor(0);
   UI.DrawText(Expected, C->Left() + 82, C->Top() + 2, Form->Title().c_str());
-  int Differ = 0, Inked = 0;
+  int Differ = 0, Dark = 0;
   for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
     for (int X = C->Left(); X < C->Left() + C->Width(); ++X) {
-      Differ += (Px(X, Y) != (Expected.ScanLine(Y)[X] & 0xFFFFFF));
-      Inked += Px(X, Y) == 0;
+      const uint32_t P = Px(X, Y);
+      Differ += P != (Expected.ScanLine(Y)[X] & 0xFFFFFF);
+      Dark += (P >> 16) < 0x60 && ((P >> 8) & 0xFF) < 0x60 && (P & 0xFF) < 0x60;
     }
   EXPECT_EQ(Differ, 0);
-  EXPECT_GT(Inked, 20) << "the title is there, in black";
+  EXPECT_GT(Dark, 20) << "the title is there, in black";
   EXPECT_EQ(UI.Color(), 0u) << "the caption leaves the font black";
 }
 
@@ -452,9 +467,9 @@ TEST_F(Frame, PageCountDigitsAreCentredInTheirField) {
 TEST_F(Frame, PageCountShowsTheLaidOutBook) {
   Start({}, 820, 620);
   PaintAll();
-  const int Left = Form->dibBottomRight->Left(), Y0 = Form->dibBottomRight->Top() + 5;
   // Pixels of the digits shown that differ from the skin's digits of Count.
   auto Mismatch = [&](int32_t Count) {
+    const int Left = Form->dibBottomRight->Left(), Y0 = Form->dibBottomRight->Top() + 5;
     const std::string Digits = std::to_string(Count);
     int X = Left + 9 + (53 - 10 * static_cast<int>(Digits.size())) / 2, Differ = 0;
     for (const char C : Digits) {

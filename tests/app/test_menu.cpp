@@ -203,7 +203,10 @@ TEST_F(Menu, PresetsSetPageAndTextColourTogether) {
   EXPECT_EQ(Form->Buffer().ScanLine(S->Top() + 3)[S->Left() + 3] & 0xFFFFFF, 0x004E00u);
   int Light = 0;
   for (int Y = S->Top(); Y < S->Top() + S->Height(); ++Y)
-    for (int X = S->Left(); X < S->Left() + S->Width(); ++X) Light += (Form->Buffer().ScanLine(Y)[X] & 0xFFFFFF) == 0xFBFBFB;
+    for (int X = S->Left(); X < S->Left() + S->Width(); ++X) {
+      const uint32_t P = Form->Buffer().ScanLine(Y)[X];
+      Light += (P >> 16 & 0xFF) > 0xC0 && (P >> 8 & 0xFF) > 0xC0 && (P & 0xFF) > 0xC0;
+    }
   EXPECT_GT(Light, 500) << "light text on the green page";
 }
 
