@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Icon.h"
 #include "OrbDIB32.h"
 #include "Preview.h"
 #include "SkinArt.h"
@@ -145,4 +146,35 @@ TEST(SkinArt, DigitsAreTenDifferentGlyphs) {
             if (px.Raw(set.X + a * set.W + x, set.Y + y) != px.Raw(set.X + b * set.W + x, set.Y + y)) ++differ;
         EXPECT_GE(differ, 4) << set.Name << " " << a << " and " << b;
       }
+}
+
+TEST(SkinArt, IconKeepsItsTileAndBookAtEverySize) {
+  for (int size : kIconSizes) {
+    TSurface icon(DrawIcon(size));
+    ASSERT_EQ(cairo_image_surface_get_format(icon.S), CAIRO_FORMAT_ARGB32);
+    ASSERT_EQ(cairo_image_surface_get_width(icon.S), size);
+    ASSERT_EQ(cairo_image_surface_get_height(icon.S), size);
+    cairo_surface_flush(icon.S);
+    const unsigned char* data = cairo_image_surface_get_data(icon.S);
+    const int stride = cairo_image_surface_get_stride(icon.S);
+    auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x]; };
+    // Rounded corners show the desktop; the middle of the tile is solid.
+    EXPECT_EQ(pixel(0, 0) >> 24, 0u) << size;
+    EXPECT_EQ(pixel(size - 1, 0) >> 24, 0u) << size;
+    EXPECT_EQ(pixel(size / 2, size / 2) >> 24, 255u) << size;
+    // The book's dark cover and the red ribbon are there at every size, and the pages are light.
+    int cover = 0, ribbon = 0, page = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const uint32_t v = pixel(x, y);
+        if (v >> 24 != 255) continue;
+        const int r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+        if (r < 130 && r > g + 25 && g > b) ++cover;
+        if (r > 120 && g < 80 && b < 70) ++ribbon;
+        if (r > 240 && g > 235 && b > 215) ++page;
+      }
+    EXPECT_GE(cover, size / 2) << size;
+    EXPECT_GE(ribbon, 1) << size;
+    EXPECT_GE(page, size * size / 16) << size;
+  }
 }
