@@ -24,6 +24,9 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $3 * 256 + $4,
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/data XDG_CONFIG_HOME=$WORK/home/config
 export XDG_RUNTIME_DIR=$WORK/home/runtime QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# In a sanitizer build the unit tests look for leaks; here a leak report at exit would only hide
+# what this test is about.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 "$CMAKE" --install "$BUILD" --prefix "$WORK/usr" >"$WORK/install.log" || { cat "$WORK/install.log"; fail "cmake --install"; }
 
