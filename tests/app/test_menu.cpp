@@ -345,4 +345,11 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
   EXPECT_EQ(Font().Family(), 2);
 }
 
+TEST(MenuOptions, PresetOptionTakesAPresetTag) {
+  EXPECT_EQ(ParseCommandLine({"--preset", "3", "book.txt"}).Preset, 3);
+  EXPECT_EQ(ParseCommandLine({"book.txt"}).Preset, std::nullopt);
+  for (const char* Bad : {"6", "-1", "x", ""}) EXPECT_FALSE(ParseCommandLine({"--preset", Bad}).Error.empty()) << Bad;
+  EXPECT_FALSE(ParseCommandLine({"--preset"}).Error.empty());
+}
+
 }  // namespace
