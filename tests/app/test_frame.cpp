@@ -149,7 +149,7 @@ TEST_F(Frame, LayoutOfEveryPieceAt600x450NormalAnd1024x768Maximized) {
   Check(false);
 }
 
-TEST_F(Frame, PiecesCutTheirSkinAndStartAsDesigned) {
+TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
   Start({}, 600, 450);
   struct Row {
     const char* Name;
@@ -399,7 +399,7 @@ TEST_F(Frame, InnerEdgeLinesTakeThePageColour) {
       EXPECT_NE(At(Length - 2), Page) << L.Piece << " " << When;
     }
   };
-  CheckLines(0xFFFDE9, "designed colour");
+  CheckLines(0xFFFDE9, "default page colour");
   Form->ApplyPreset(3);  // 초록색
   PaintAll();
   CheckLines(0x004E00, "green preset");

@@ -230,7 +230,7 @@ TEST_F(Menu, SwatchesSetOneColourEach) {
     EXPECT_EQ(Ink(), InkBefore) << Tag;
   }
   EXPECT_EQ(Texts[0], 0u) << "the first text swatch is black";
-  EXPECT_EQ(Sheets[3], 15334911u) << "the fourth page swatch is the designed page colour";
+  EXPECT_EQ(Sheets[3], 15334911u) << "the fourth page swatch is the default page colour";
 
   // A page swatch of the colour in use repaints nothing.
   Choose({"본문 배경 색상", "#5"});
