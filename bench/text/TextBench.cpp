@@ -3,9 +3,10 @@
 //   tav_text_bench --benchmark_counters_tabular=true
 //
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
-// makes the paragraphs; its x_memcpy counter is its throughput as a fraction of the Memcpy row,
-// measured in the same process right after it. LoadFromFile/UTF8 loads the same book written in
-// UTF-8 (detected and transcoded first); its x_cp949 counter is its time over the CP949 load's.
+// makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the same
+// bytes, both timed (best of several) in the same process right after the run. LoadFromFile/UTF8
+// loads the same book written in UTF-8 (detected and transcoded first; bytes_per_second counts the
+// UTF-8 file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,28 @@ void LoadFromFileCP949(benchmark::State& state) {
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
 }
 BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
+
+// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949.
+void LoadFromFileUTF8(benchmark::State& state) {
+  const std::string cp949 = BenchBook(kBookMB, false);
+  const std::string path = BenchBook(kBookMB, true);
+  const size_t n = std::filesystem::file_size(path);
+  (void)ReadAll(path);
+  (void)ReadAll(cp949);
+  TTovaText text;
+  text.LoadFromFile(path);  // the code point table fills on first use
+  int64_t paragraphs = 0;
+  for (auto _ : state) {
+    text.LoadFromFile(path);
+    paragraphs = text.ParagraphCount();
+  }
+  if (text.Encoding() != TTextEncoding::UTF8) state.SkipWithError("book not taken as UTF-8");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+  state.counters["x_cp949"] = LoadSeconds(path, 5) / LoadSeconds(cp949, 5);
+  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters["unmappable"] = static_cast<double>(text.UnmappableCount());
+}
+BENCHMARK(LoadFromFileUTF8)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -177,38 +177,45 @@ int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]) {
 
 size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last) {
   TCp949Map& map = TCp949Map::Instance();
+  // The state lives in locals while bytes are written: stores through a byte pointer could alias
+  // the members and force them back to memory on every character.
+  bool failed = FFailed, multiByte = FMultiByte;
+  size_t unmappable = FUnmappable;
   size_t i = 0;
   uint8_t* out = Out + OutSize;
-  while (i < InSize && !FFailed) {
+  while (i < InSize) {
+    // Runs of three-byte sequences (Hangul, Hanja, most symbols) are the bulk of a Korean book:
+    // one 32-bit load checks a whole sequence's shape. Anything unusual leaves the run for the
+    // careful way below.
+    while (i + 4 <= InSize) {
+      uint32_t w;
+      std::memcpy(&w, In + i, 4);
+      if ((w & 0x00C0C0F0u) != 0x008080E0u) break;  // 1110xxxx 10xxxxxx 10xxxxxx, first byte lowest
+      const uint32_t cp = (w & 0x0Fu) << 12 | (w & 0x3F00u) >> 2 | (w & 0x3F0000u) >> 16;
+      if (cp < 0x800 || cp - 0xD800u < 0x800u) break;
+      const uint16_t v = map.Get(cp);
+      if (v < 0x8100 || v == kUnmappable) break;
+      out[0] = static_cast<uint8_t>(v >> 8);
+      out[1] = static_cast<uint8_t>(v);
+      out += 2;
+      i += 3;
+      multiByte = true;
+    }
+    if (i >= InSize) break;
     const uint8_t b0 = In[i];
     if (b0 < 0x80) {
       // ASCII is copied as it stands, 16 bytes at a time where it runs on.
-      while (i + 16 <= InSize && Ascii16(In + i)) {
+      *out++ = b0;
+      ++i;
+      while (i + 16 <= InSize && In[i] < 0x80 && Ascii16(In + i)) {
         std::memcpy(out, In + i, 16);
         out += 16;
         i += 16;
       }
-      while (i < InSize && In[i] < 0x80) *out++ = In[i++];
       continue;
     }
-    // Three-byte sequences (Hangul, Hanja, most symbols) are the bulk of a Korean book.
-    if ((b0 & 0xF0) == 0xE0 && i + 2 < InSize) {
-      const uint8_t b1 = In[i + 1], b2 = In[i + 2];
-      const uint32_t cp = (b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
-      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-        const uint16_t v = map.Get(cp);
-        if (v >= 0x8100 && v != kUnmappable) {
-          out[0] = static_cast<uint8_t>(v >> 8);
-          out[1] = static_cast<uint8_t>(v);
-          out += 2;
-        } else {
-          out += Put(map, cp, out, FUnmappable);
-        }
-        FMultiByte = true;
-        i += 3;
-        continue;
-      }
-    }
+    // Any other sequence, checked byte by byte: no overlong forms, no surrogates, nothing above
+    // U+10FFFF.
     size_t need;
     uint32_t cp;
     uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
@@ -218,24 +225,22 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
       need = 2;
       cp = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-      if (b0 == 0xED) hi = 0x9F;  // no surrogates
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
       need = 3;
       cp = b0 & 0x07;
       if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+      if (b0 == 0xF4) hi = 0x8F;
     } else {
       need = 0;
       cp = 0;
     }
     bool valid = need > 0;
+    bool cutOff = false;
     for (size_t k = 1; valid && k <= need; ++k) {
       if (i + k >= InSize) {
-        if (!Last) {
-          OutSize = static_cast<size_t>(out - Out);
-          return i;  // cut off: wait for the rest
-        }
+        cutOff = !Last;
         valid = false;
         break;
       }
@@ -246,20 +251,24 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
       }
       cp = cp << 6 | (c & 0x3F);
     }
+    if (cutOff) break;  // wait for the rest of the sequence
     if (!valid) {
       if (FStrict) {
-        FFailed = true;
+        failed = true;
         break;
       }
-      ++FUnmappable;
+      ++unmappable;
       *out++ = '?';
       ++i;
       continue;
     }
-    FMultiByte = true;
-    out += Put(map, cp, out, FUnmappable);
+    multiByte = true;
+    out += Put(map, cp, out, unmappable);
     i += need + 1;
   }
+  FFailed = failed;
+  FMultiByte = multiByte;
+  FUnmappable = unmappable;
   OutSize = static_cast<size_t>(out - Out);
   return i;
 }
