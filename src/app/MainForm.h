@@ -349,6 +349,14 @@ class TMainForm : public TPlatformWindowEvents {
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
 
+  // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
+  // here so the hot loop reads an array instead of calling out per character. -1: not read yet.
+  // Valid for the font family and size in FWideKey.
+  // Returns the table for the font's current family and size.
+  int16_t* CheckWideWidths() const;
+  mutable std::vector<int16_t> FWideWidths;
+  mutable int FWideKey = -1;
+
   // Quote state of the page being drawn: is a double / single quotation mark open.
   bool FDoubleOpen = false;
   bool FSingleOpen = false;

@@ -142,8 +142,9 @@ void TMainForm::dibCloseClick() {
 }
 
 void TMainForm::dibHelpClick() {
-  // Whatever the desktop makes of it (no viewer, no file) is its own business.
-  FPlatform.OpenDocument(AppDir + "Tavinel.chm");
+  // Tavinel.chm beside the reader, or the HTML help we ship where there is no CHM. Whatever the
+  // desktop makes of it (no viewer, no file) is its own business.
+  FPlatform.OpenDocument(HelpFilePath());
 }
 
 void TMainForm::dibWebClick() {

@@ -3,6 +3,7 @@
 // The page table keeps only where each page begins; the painter refits every line of the pages it
 // shows with the same FitLine, so layout and drawing agree by construction.
 #include <algorithm>
+#include <array>
 
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
@@ -16,10 +17,49 @@ constexpr size_t InitialPageRoom = 1048576;
 
 inline bool EndsLine(uint8_t B) { return B == 0 || B == 10; }
 
+// What may follow a two-byte character: 1 a space, 2 a mark it keeps on its line (( ) , ? !),
+// 3 a full stop (kept too, with a double quote right after it), 0 anything else.
+constexpr auto AfterWide = [] {
+  std::array<uint8_t, 256> T{};
+  T[' '] = 1;
+  for (uint8_t C : {'(', ')', ',', '?', '!'}) T[C] = 2;
+  T['.'] = 3;
+  return T;
+}();
+
+// Entries of the two-byte width table: not measured yet, and a lead byte whose second byte is
+// a line end (the table covers those codes too, so the common case needs one test).
+constexpr int16_t WidthUnknown = -1;
+constexpr int16_t LoneLead = -2;
+
 }  // namespace
 
+int16_t* TMainForm::CheckWideWidths() const {
+  const int Key = FTextFont->Family() << 16 | FTextFont->PixelSize();
+  if (Key != FWideKey) {
+    FWideWidths.assign(0x8000, WidthUnknown);
+    for (int Lead = 0x80; Lead <= 0xFF; ++Lead) {
+      FWideWidths[(Lead << 8 | 0) - 0x8000] = LoneLead;
+      FWideWidths[(Lead << 8 | 10) - 0x8000] = LoneLead;
+    }
+    FWideKey = Key;
+  }
+  return FWideWidths.data();
+}
+
 const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
+  int16_t* const Wide = CheckWideWidths();
+  TTovaFont* const Font = FTextFont.get();
+  // The width of the two-byte character at C, or LoneLead.
+  auto WideWidth = [Wide, Font](const uint8_t* C) -> int {
+    const int Code = C[0] << 8 | C[1];
+    int16_t& W = Wide[Code - 0x8000];
+    if (W == WidthUnknown) [[unlikely]]
+      W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(Code)));
+    return W;
+  };
   const int32_t* CW = FTextFont->CharWidths();
+  const int SpaceWidth = CW[32];
   int Remaining = Width;
   int Pending = 0;  // widths of spaces not yet charged: spaces at a line's end cost nothing
   const uint8_t* Cur = P;
@@ -28,10 +68,60 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
   auto Overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
     return UnitStart == P ? UnitEnd : UnitStart;
   };
+  // Closing marks stay with the two-byte character before them: ( ) , ? ! and a full stop,
+  // which also takes a double quote right after it. Adds their widths; returns the unit's end.
+  auto TakeMarks = [CW](const uint8_t* Next, int& W) {
+    switch (AfterWide[*Next]) {
+      case 2:
+        W += CW[*Next];
+        return Next + 1;
+      case 3:
+        W += CW['.'];
+        if (Next[1] == '"') {
+          W += CW['"'];
+          return Next + 2;
+        }
+        return Next + 1;
+      default:
+        return Next;
+    }
+  };
   for (;;) {
     const uint8_t B = *Cur;
-    if (EndsLine(B)) return Cur;
     const uint8_t* UnitStart = Cur;
+    if (B >= 128) {
+      // The common case first: Korean text is mostly two-byte characters and single spaces.
+      int W = WideWidth(Cur);
+      if (W == LoneLead) [[unlikely]] {
+        // A lead byte without its second byte (a file cut inside a character) takes no room
+        // and is not drawn; pairing it with the terminator would step past the paragraph.
+        ++Cur;
+        continue;
+      }
+      // Characters that follow each other directly are units of their own: charge them in a
+      // tight loop of their own until something else comes.
+      while (Cur[2] >= 128) {
+        const int Code2 = Cur[2] << 8 | Cur[3];
+        const int W2 = Wide[Code2 - 0x8000];
+        if (W2 < 0) break;  // not measured yet, or a lone lead byte: the general path
+        Remaining -= W + Pending;
+        Pending = 0;
+        if (Remaining < 0) return Overflow(Cur, Cur + 2);
+        Cur += 2;
+        W = W2;
+      }
+      UnitStart = Cur;
+      const uint8_t* Next = AfterWide[Cur[2]] >= 2 ? TakeMarks(Cur + 2, W) : Cur + 2;
+      Remaining -= W + Pending;
+      Pending = 0;
+      if (Remaining < 0) return Overflow(UnitStart, Next);
+      // One space after the unit is held back here rather than on another round of the loop.
+      const bool Space = *Next == ' ';
+      Pending = Space ? SpaceWidth : 0;
+      Cur = Next + Space;
+      continue;
+    }
+    if (EndsLine(B)) return Cur;
     if (B == 31) {
       // A marker and its parameter byte take no room. A marker right before the terminator has
       // no parameter: only the marker byte is skipped.
@@ -40,37 +130,9 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
       continue;
     }
     if (B == 32) {
-      Pending += CW[32];
+      Pending += SpaceWidth;
       ++Cur;
       if (Remaining < 0) return Overflow(UnitStart, Cur);
-      continue;
-    }
-    if (B >= 128) {
-      if (EndsLine(Cur[1])) {
-        // A lead byte without its second byte (a file cut inside a character) takes no room
-        // and is not drawn; pairing it with the terminator would step past the paragraph.
-        ++Cur;
-        continue;
-      }
-      Remaining -= FTextFont->WideCharWidth(B * 256 + Cur[1]);
-      const uint8_t* Next = Cur + 2;
-      const uint8_t N = *Next;
-      // Closing marks stay with the character before them.
-      if (N == '(' || N == ')' || N == ',' || N == '?' || N == '!') {
-        Remaining -= CW[N];
-        ++Next;
-      } else if (N == '.') {
-        Remaining -= CW['.'];
-        ++Next;
-        if (*Next == '"') {
-          Remaining -= CW['"'];
-          ++Next;
-        }
-      }
-      Remaining -= Pending;
-      Pending = 0;
-      if (Remaining < 0) return Overflow(UnitStart, Next);
-      Cur = Next;
       continue;
     }
     // A word: this byte and the bytes 33..127 after it.
@@ -81,15 +143,8 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
     // character goes with it (and with the closing marks that character keeps).
     bool Ascii = true;
     if (End == Cur + 1 && (B == '"' || B == '\'') && *End >= 128 && !EndsLine(End[1])) {
-      Total += FTextFont->WideCharWidth(End[0] * 256 + End[1]);
-      End += 2;
-      const uint8_t N = *End;
-      if (N == '(' || N == ')' || N == ',' || N == '?' || N == '!') {
-        Total += CW[*End++];
-      } else if (N == '.') {
-        Total += CW[*End++];
-        if (*End == '"') Total += CW[*End++];
-      }
+      Total += WideWidth(End);  // never LoneLead here: its second byte is no line end
+      End = TakeMarks(End + 2, Total);
       Ascii = false;
     }
     if (Ascii && Total > Width && Remaining == Width) {
