@@ -359,6 +359,16 @@ TEST_F(Frame, WindowCommands) {
   Platform.OpenDocumentResult = false;
   ClickOn(Form->dibHelp);
   EXPECT_TRUE(Messages().empty());
+
+  // Where there is no CHM the HTML help we ship opens; a CHM beside the reader comes first.
+  WriteFile("Tavinel.html", "<html></html>");
+  Platform.Calls.clear();
+  ClickOn(Form->dibHelp);
+  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), "OpenDocument " + AppDir + "Tavinel.html"), 1);
+  WriteFile("Tavinel.chm", "ITSF");
+  Platform.Calls.clear();
+  ClickOn(Form->dibHelp);
+  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), "OpenDocument " + AppDir + "Tavinel.chm"), 1);
 }
 
 TEST_F(Frame, CloseButtonsSaveThePlaceAndClose) {
