@@ -172,11 +172,9 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::RenderSnapshot() {
-  FShownOnce = true;
-  FormShow();
-  if (FTag == -1) return false;
   // The window is never shown, so the desktop lays nothing out: the surface takes the size the
-  // window would have (the screen when maximized without a size of its own).
+  // window would have (the screen when maximized without a size of its own), before the book is
+  // opened, so that the book is laid out once, at that size.
   int W = FWindow->ClientWidth(), H = FWindow->ClientHeight();
   if (FOptions.Width) {
     W = *FOptions.Width;
@@ -186,6 +184,9 @@ bool TMainForm::RenderSnapshot() {
     H = FPlatform.ScreenSize().Y;
   }
   Resized(std::max(W, MinWidth), std::max(H, MinHeight));
+  FShownOnce = true;
+  FormShow();
+  if (FTag == -1) return false;
   DIBForm->DiscardBuffer();
   DIBForm->WMPaint(TPlatformRect{0, 0, DIBForm->Width(), DIBForm->Height()});
   return true;
