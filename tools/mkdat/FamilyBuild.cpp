@@ -8,6 +8,7 @@
 
 #include "CoverageFit.h"
 #include "CoveragePalette.h"
+#include "FrequentSyllables.h"
 #include "GlyphSource.h"
 #include "JamoFit.h"
 #include "Syllables.h"
@@ -26,15 +27,15 @@ TPaletteCells ToPalette(const TCoverageMap& map) {
 }  // namespace
 
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
-                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight,
-                                  const std::vector<bool>& Always) {
+                                  const std::vector<double>& FontSimilarity, int Count,
+                                  const std::vector<double>& Weights, const std::vector<bool>& Always) {
   std::vector<bool> listed(kSyllables, false);
   for (int s = 0; s < int(Always.size()) && s < kSyllables; ++s)
     if (Always[s] && Count > 0) listed[s] = true, --Count;
   std::vector<std::pair<double, int>> gain;
   for (int s = 0; s < kSyllables; ++s) {
     if (listed[s]) continue;
-    double g = (FontSimilarity[s] - Composed[s]) * (Syllables().IsKS[s] ? KSWeight : 1);
+    double g = (FontSimilarity[s] - Composed[s]) * Weights[s];
     if (g > 0) gain.push_back({-g, s});
   }
   std::sort(gain.begin(), gain.end());
@@ -77,9 +78,13 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   // Syllables without a final are few (399) but among the commonest, and each is the only user of
   // its initial and vowel entries; drawn from the font they are exact, and the pieces serve the
   // syllables with a final alone.
-  std::vector<bool> always(kSyllables, false);
+  // The commonest syllables count several times more again, in the fit and for the list.
+  std::vector<bool> always(kSyllables, false), frequent(kSyllables, false);
+  for (int s : FrequentSyllables()) frequent[s] = true;
+  std::vector<double> listWeights(kSyllables);
   for (int s = 0; s < kSyllables; ++s) {
-    fitWeights[s] = syl.IsKS[s] ? Options.FitKSWeight : 1;
+    fitWeights[s] = (syl.IsKS[s] ? Options.FitKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
+    listWeights[s] = (syl.IsKS[s] ? Options.ListKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
     if (Options.ListOpenSyllables && FinalOf(s) < 0) always[s] = true, fitWeights[s] = 0;
   }
   TJamoFit fit = FitJamoPieces(masks, fitWeights, Options.Fit);
@@ -117,23 +122,25 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     return j;
   };
   // Syllables drawn from the font no longer bind the pieces: refit without them, then choose again.
-  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, Options.ListKSWeight, always);
+  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, listWeights, always);
   for (int s = 0; s < kSyllables; ++s)
     if (listed[s]) weights[s] = 0;
   fitter.SetWeights(weights);
   fitter.Refine(std::max(1, Options.CoverageRounds - Options.CoverageRounds / 2));
   trace("refit without the listed");
   build.Composed = composed();
+  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, listWeights, always);
+  build.Listed = listed;
   if (Options.Verbose) {
     std::vector<std::pair<double, int>> worst;
-    for (int s = 0; s < kSyllables; ++s) worst.push_back({build.Composed[s], s});
+    for (int s = 0; s < kSyllables; ++s)
+      if (!listed[s]) worst.push_back({build.Composed[s], s});
     std::sort(worst.begin(), worst.end());
-    std::printf("worst:");
+    std::printf("worst composed:");
     for (int k = 0; k < 40; ++k) std::printf(" %04X:%.2f", syl.Code[worst[k].second], worst[k].first);
     std::printf("\n");
   }
-  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, Options.ListKSWeight, always);
-  build.Listed = listed;
+
 
   parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};
   parts.SetNumbers = ContextSetNumbers();

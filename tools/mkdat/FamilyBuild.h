@@ -13,10 +13,11 @@ struct TFamilyOptions {
   TFitOptions Fit;         // the binary fit
   int CoverageRounds = 2;  // palette refinement rounds, before and after choosing the list
   int ListSize = 1000;     // syllables drawn from the font at most
-  int FitKSWeight = 8;     // how much a KS X 1001 syllable counts against another one in the fit
-  int ListKSWeight = 4;
+  int FitKSWeight = 2;     // how much a KS X 1001 syllable counts against another one in the fit
+  int ListKSWeight = 2;    // the same when choosing the syllables drawn from the font
+  int FrequentWeight = 8;  // and a syllable of the commonest few hundred, on top
   bool ListOpenSyllables = true;  // draw every syllable without a final from the font
-  bool Verbose = false;    // print the figures of each stage    // the same when choosing the syllables drawn from the font
+  bool Verbose = false;    // print the figures of each stage
 };
 
 struct TFamilyBuild {
@@ -34,8 +35,8 @@ struct TFamilyBuild {
 TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options);
 
 // The syllables drawn from the font: those marked Always (as many as Count allows), then the ones
-// that gain most when drawn from the font, weighing KS X 1001 syllables KSWeight times, up to Count
-// in all. Gain = weight x (FontSimilarity - Composed); nothing without gain is listed.
+// that gain most when drawn from the font, up to Count in all. Gain = Weights[s] x
+// (FontSimilarity[s] - Composed[s]); nothing without gain is listed.
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
-                                  const std::vector<double>& FontSimilarity, int Count, int KSWeight,
-                                  const std::vector<bool>& Always = {});
+                                  const std::vector<double>& FontSimilarity, int Count,
+                                  const std::vector<double>& Weights, const std::vector<bool>& Always = {});

@@ -201,6 +201,16 @@ struct TRefiner {
   TJamoFit& Fit;
   std::array<std::vector<std::vector<int>>, 3> Users;
   std::array<std::vector<int>, 3> PieceJamo;
+  int Ghost = 100;  // cost of a pixel of extra ink, in hundredths of that of a missing one
+
+  long ErrorCost(const TInkMask& drawn, const TInkMask& want) const {
+    long extra = 0, missing = 0;
+    for (int k = 0; k < kMaskWords; ++k) {
+      extra += std::popcount(drawn.W[k] & ~want.W[k]);
+      missing += std::popcount(want.W[k] & ~drawn.W[k]);
+    }
+    return Ghost * extra + 100 * missing;
+  }
 
   TInkMask Others(int s, int role) const {
     TInkMask o;
@@ -233,7 +243,7 @@ struct TRefiner {
       }
       TInkMask piece;
       for (int x = 0; x < kMaskBits; ++x)
-        if (b[x] > 0 && 2L * b[x] > total - a[x]) piece.SetBit(x, true);
+        if (b[x] > 0 && 100L * b[x] > long(Ghost) * (total - a[x] - b[x])) piece.SetBit(x, true);
       Fit.Pieces[role][p] = piece;
     }
   }
@@ -252,13 +262,18 @@ struct TRefiner {
         const int w = W[s];
         total += w;
         const TInkMask o = Others(s, role);
-        // On: wrong where the syllable is blank. Off: wrong where the others differ from it.
-        ForEachBit(M[s], [&](int x) { c.On[x] -= w; });
-        TInkMask diff;
-        for (int k = 0; k < kMaskWords; ++k) diff.W[k] = o.W[k] ^ M[s].W[k];
-        ForEachBit(diff, [&](int x) { c.Off[x] += w; });
+        // On: extra ink where the syllable is blank. Off: whatever the others get wrong, extra ink
+        // or missing ink.
+        ForEachBit(M[s], [&](int x) { c.On[x] -= Ghost * w; });
+        TInkMask extra, missing;
+        for (int k = 0; k < kMaskWords; ++k) {
+          extra.W[k] = o.W[k] & ~M[s].W[k];
+          missing.W[k] = M[s].W[k] & ~o.W[k];
+        }
+        ForEachBit(extra, [&](int x) { c.Off[x] += Ghost * w; });
+        ForEachBit(missing, [&](int x) { c.Off[x] += 100 * w; });
       }
-      for (int x = 0; x < kMaskBits; ++x) c.On[x] += int(total);
+      for (int x = 0; x < kMaskBits; ++x) c.On[x] += int(Ghost * total);
     }
     return cl;
   }
@@ -275,7 +290,7 @@ struct TRefiner {
         long cost = 0;
         for (size_t k = 0; k < others.size(); ++k) {
           int s = Users[role][e][k];
-          cost += long(W[s]) * OrMismatch(Fit.Pieces[role][c], others[k], M[s]);
+          cost += long(W[s]) * ErrorCost(Fit.Pieces[role][c] | others[k], M[s]);
         }
         return cost;
       };
@@ -351,7 +366,7 @@ TJamoFit FitJamoPieces(const std::vector<TInkMask>& masks, const std::vector<int
     }
 
   TJamoFit fit;
-  TRefiner refiner{masks, weights, fit, EntryUsers(), {}};
+  TRefiner refiner{masks, weights, fit, EntryUsers(), {}, options.GhostPercent};
   const std::vector<TInkMask>* entryMasks[3] = {&initialMasks, &vowelMasks, &finalMasks};
   const std::vector<long>* entryWeights[3] = {&initialWeights, &vowelWeights, &finalWeights};
   if (options.ShareAfterUnlimited) {

@@ -53,6 +53,9 @@ struct TFitOptions {
   // Fit one piece per entry first and share pieces by their true error in the syllables, rather
   // than by the entries' masks alone.
   bool ShareAfterUnlimited = true;
+  // A pixel of ink where the syllable has none costs this many hundredths of a missing pixel:
+  // stray ink reads as a ghost or a speck, a missing pixel only thins a stroke.
+  int GhostPercent = 150;
 };
 
 // Masks and weights are indexed by syllable number (Syllables.h).

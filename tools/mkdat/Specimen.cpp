@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FrequentSyllables.h"
 #include "GlyphEngine.h"
 #include "OrbDIB32.h"
 #include "OrbEncryptionFile.h"
@@ -23,14 +24,7 @@ constexpr int kPerLine = 40;
 constexpr uint32_t kPage = 0xF3ECDC;  // warm paper
 constexpr uint32_t kRule = 0xD8CDB4;
 
-// Frequent syllables of running text, most frequent first, for when no book is given.
-const char32_t* const kCommon =
-    U"이다는의에가하고을지서기사리로아한도자대나를어수게으인보일시정니해그전부상우주거제들라과스구여장만성"
-    U"것국면요까내소신동적였무원중치마없러모원문생저오관연계소화용학위된히비물심세경분회실방말때안알음"
-    U"개통당조발자금재선미행드였할그러면되었습니까았던데요했개운모두또말씀같이많은좋아요네왜뭐좀잘못"
-    U"를근끈곤튼븐훈릅읍듭얽앉읊괜찮햇빛꽃잎닭흙값몫삶젊굶넓밟핥훑싫많끓옳없앓뚫";
-
-std::vector<uint16_t> FrequentSyllables(const std::string& textPath) {
+std::vector<uint16_t> ShownSyllables(const std::string& textPath) {
   std::vector<uint16_t> codes;
   if (!textPath.empty()) {
     std::ifstream in(textPath, std::ios::binary);
@@ -47,9 +41,9 @@ std::vector<uint16_t> FrequentSyllables(const std::string& textPath) {
     std::sort(order.begin(), order.end());
     for (auto [n, code] : order) codes.push_back(code);
   }
-  for (const char32_t* p = kCommon; *p; ++p) {
-    uint16_t code = Cp949Code(*p);
-    if (code && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  for (int s : FrequentSyllables()) {
+    const uint16_t code = Syllables().Code[s];
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
   }
   // Then the rest of KS X 1001, so that there are always enough composed ones to show.
   for (int s = 0; s < kSyllables; ++s)
@@ -76,7 +70,7 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
   container.LoadFromFile(DatPath);
   if (container.Count() < 4) throw std::runtime_error(DatPath + ": not a usable container");
   InitGlyphEngine(ConfPath);
-  const std::vector<uint16_t> frequent = FrequentSyllables(TextPath);
+  const std::vector<uint16_t> frequent = ShownSyllables(TextPath);
   const int lines = (kShown + kPerLine - 1) / kPerLine;
   const int sizes[2] = {19, 14};  // points: 25 and 19 pixels
   for (int family = 1; family <= 4; ++family) {

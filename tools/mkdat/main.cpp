@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     else if (a == "--rounds") options.Fit.Rounds = std::atoi(next().c_str());
     else if (a == "--coverage-rounds") options.CoverageRounds = std::atoi(next().c_str());
     else if (a == "--verbose") options.Verbose = true;
+    else if (a == "--frequent") options.FrequentWeight = std::atoi(next().c_str());
+    else if (a == "--ghost") options.Fit.GhostPercent = std::atoi(next().c_str());
     else if (a == "--compose-open") options.ListOpenSyllables = false;
     else if (a == "--mask-share") options.Fit.ShareAfterUnlimited = false;
     else return Usage();

@@ -69,12 +69,21 @@ TEST(FontDrawn, TakesTheLargestWeightedGains) {
   composed[ks] = 0.80;   // gain 0.20, x4 = 0.80
   composed[ext] = 0.50;  // gain 0.50
   composed[7] = 1.0;     // nothing to gain: never listed
-  auto listed = ChooseFontDrawn(composed, font, 1, 4);
+  std::vector<double> weights(kSyllables, 1.0);
+  weights[ks] = 4;
+  auto listed = ChooseFontDrawn(composed, font, 1, weights);
   EXPECT_TRUE(listed[ks]);
   EXPECT_FALSE(listed[ext]);
-  listed = ChooseFontDrawn(composed, font, 1, 1);
+  weights[ks] = 1;
+  listed = ChooseFontDrawn(composed, font, 1, weights);
   EXPECT_TRUE(listed[ext]);
-  listed = ChooseFontDrawn(composed, font, 1000, 1);
+  listed = ChooseFontDrawn(composed, font, 1000, weights);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), true), 1000);
   EXPECT_FALSE(listed[7]);
+  // Always-listed syllables come first and count against the limit.
+  std::vector<bool> always(kSyllables, false);
+  always[7] = true;
+  listed = ChooseFontDrawn(composed, font, 1, weights, always);
+  EXPECT_TRUE(listed[7]);
+  EXPECT_FALSE(listed[ext]);
 }
