@@ -76,9 +76,9 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
         W += CW[*Next];
         return Next + 1;
       case 3:
-        W += CW['.'];
+        W += CW[uint8_t('.')];
         if (Next[1] == '"') {
-          W += CW['"'];
+          W += CW[uint8_t('"')];
           return Next + 2;
         }
         return Next + 1;
