@@ -187,6 +187,7 @@ std::string RandomBook(std::mt19937& rng) {
   const int width = 4 + pick(90);
   const bool crlf = pick(2);
   const int longEvery = pick(3) ? 50 : 4;  // some books are not hard-wrapped
+  const int controlsPerMille = pick(8) ? 6 : 40;  // and some are not text
   std::string s;
   const int lines = pick(200);
   for (int i = 0; i < lines; ++i) {
@@ -196,13 +197,14 @@ std::string RandomBook(std::mt19937& rng) {
     } else {
       int len = kind < 15 ? width - pick(4) : pick(width + 1);
       if (pick(longEvery) == 0) len = 151 + pick(100);
+      if (pick(400) == 0) len = 4000 + pick(3000);  // lengths past the width histogram
       if (pick(6) == 0) s += std::string(static_cast<size_t>(1 + pick(4)), pick(5) ? ' ' : '\t');
       for (int j = 0; j < len; ++j) {
         const int r = pick(1000);
         if (r < 450) s += static_cast<char>('a' + pick(26));
         else if (r < 600) s += ' ';
         else if (r < 950) s += static_cast<char>(0xA1 + pick(94));
-        else if (r < 994) s += static_cast<char>(0x41 + pick(26));
+        else if (r < 1000 - controlsPerMille) s += static_cast<char>(0x41 + pick(26));
         else s += static_cast<char>(pick(32));  // tabs, CRs, controls, 0s and LFs inside lines
       }
     }
@@ -302,6 +304,19 @@ TEST_F(TovaTextFiles, FileErrorsNameTheFileAndKeepTheDocument) {
     }
     EXPECT_EQ(ParagraphsOf(t), (Paras{"kept", "as it was"}));
   }
+}
+
+TEST(TovaText, InsertIntoALoadedParagraphLeavesTheOthersAlone) {
+  TTovaText t;
+  const std::string book = "first\nsecond\nthird";
+  t.LoadFromMemory(book.data(), book.size());
+  TTovaParagraph& p = t.Paragraphs(1);
+  const uint8_t* third = t.Paragraphs(2).Text();
+  p.InsertChar(0, 0x1F);
+  p.InsertText(7, reinterpret_cast<const uint8_t*>("!!"), 2);
+  EXPECT_EQ(ParagraphsOf(t), (Paras{"first", "\x1F" "second!!", "third"}));
+  EXPECT_EQ(p.Capacity(), p.Length());
+  EXPECT_EQ(t.Paragraphs(2).Text(), third) << "other paragraphs keep their place";
 }
 
 TEST(TovaText, ParagraphIndexOutsideTheListThrows) {
