@@ -12,8 +12,8 @@
 
 namespace {
 
-// Room the page table starts with; it grows beyond this for very long books.
-constexpr size_t InitialPageRoom = 1048576;
+// Room the page table starts with at the least; it grows as far as the book needs.
+constexpr size_t InitialPageRoom = 4096;
 
 inline bool EndsLine(uint8_t B) { return B == 0 || B == 10; }
 
@@ -169,8 +169,11 @@ void TMainForm::AddPage(int32_t ParagraphIndex, const uint8_t* Text) {
 void TMainForm::Paginate() {
   if (FViewState == 0 || FText->ParagraphCount() == 0) return;
   int32_t AnchorPage = -1;
+  // A relayout usually needs about as many pages as the last one: start with that much room
+  // rather than a fixed large block that every relayout would have to touch again.
+  const size_t Room = std::max<size_t>(InitialPageRoom, FPages.size() + FPages.size() / 4);
   FPages.clear();
-  FPages.reserve(InitialPageRoom);
+  FPages.reserve(Room);
   FPageCount = 0;
 
   const int S = FTextFont->PixelSize();
