@@ -212,7 +212,9 @@ void TMainForm::WMWindowPosChanged() {
 
 void TMainForm::ShowMessage(const std::string& Text) {
   if (FSnapshot) {
+    // The picture is still written, but whoever asked for it learns that something went wrong.
     std::fprintf(stderr, "tavinel: %s\n", Text.c_str());
+    FExitCode = 1;
     return;
   }
   FPlatform.MessageBox(Text, AppTitle);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
       TMainForm Form(*Platform, Options);
       if (!Form.RenderSnapshot()) return 1;
       WritePng(Options.SnapshotFile, Form.Buffer());
-      return 0;
+      return Form.ExitCode();
     }
     TMainForm Form(*Platform, Options);
     Form.Show();
