@@ -60,7 +60,7 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
   uint32_t* lengths = FLines.Lengths.data();
 
   for (size_t base = Begin; base < End; base += 64) {
-    for (uint64_t m = NextMask(base); m; m &= m - 1) {
+    for (uint64_t m = NextMask(Buffer + base); m; m &= m - 1) {
       // Only bytes below 32 need work. The usual "text CR LF" costs one write per line: the 0
       // over the CR. Bring the ordinary bytes before s up to the write offset first.
       const size_t s = base + static_cast<size_t>(__builtin_ctzll(m));
@@ -74,6 +74,7 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
         // CR LF: the CR is dropped and the LF ends the line, both at once.
         b = 10;
         runStart = s + 2;
+        m &= ~(2ull << (s - base));  // the LF's bit, when it is in this block (bit 64 shifts out)
       }
       if (b == 0 || b == 10) {
         Buffer[w] = 0;
@@ -109,14 +110,14 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
 void TLineSplitter::Feed(uint8_t* Buffer, size_t End) {
   if (End < FDone + 64) return;
   const size_t blocksEnd = FDone + (End - FDone) / 64 * 64;
-  Run(Buffer, FDone, blocksEnd, blocksEnd, [Buffer](size_t base) { return ControlMask64(Buffer + base); });
+  Run(Buffer, FDone, blocksEnd, blocksEnd, [](const uint8_t* p) { return ControlMask64(p); });
   FDone = blocksEnd;
 }
 
 TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
   Feed(Buffer, Size);
   const size_t tail = Size - FDone;
-  if (tail) Run(Buffer, FDone, FDone + 1, Size, [&](size_t base) { return ControlMaskTail(Buffer + base, tail); });
+  if (tail) Run(Buffer, FDone, FDone + 1, Size, [tail](const uint8_t* p) { return ControlMaskTail(p, tail); });
   FDone = Size;
   // The ordinary bytes after the last control byte.
   const size_t run = Size - FRunStart;
