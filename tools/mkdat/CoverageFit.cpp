@@ -69,7 +69,7 @@ void TCoverageFitter::RefinePiece(int Role, int Piece, const std::vector<int>& U
   const size_t n = Users.size();
   std::vector<uint32_t> other(n), ref(n);
   std::vector<double> baseMin(n), baseMax(n), weight(n), now(n);
-  constexpr int kCandidates = 20;
+  constexpr int kCandidates = 48;
   for (int c = 0; c < kCells; ++c) {
     if (!open[c]) continue;
     const uint32_t cur = FPalette[cells[c]];

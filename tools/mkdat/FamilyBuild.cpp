@@ -77,8 +77,8 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   std::vector<int> fitWeights(kSyllables);
   // Syllables without a final are few (399) but among the commonest, and each is the only user of
   // its initial and vowel entries; drawn from the font they are exact, and the pieces serve the
-  // syllables with a final alone.
-  // The commonest syllables count several times more again, in the fit and for the list.
+  // syllables with a final alone. The commonest syllables count several times more again, in the
+  // fit and for the list.
   std::vector<bool> always(kSyllables, false), frequent(kSyllables, false);
   for (int s : FrequentSyllables()) frequent[s] = true;
   std::vector<double> listWeights(kSyllables);
@@ -87,28 +87,6 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     listWeights[s] = (syl.IsKS[s] ? Options.ListKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
     if (Options.ListOpenSyllables && FinalOf(s) < 0) always[s] = true, fitWeights[s] = 0;
   }
-  TJamoFit fit = FitJamoPieces(masks, fitWeights, Options.Fit);
-
-  TCoverageFit cover;
-  for (int r = 0; r < 3; ++r) {
-    cover.Map[r] = fit.Map[r];
-    for (const TInkMask& piece : fit.Pieces[r]) cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
-  }
-  TCoverageFitter fitter(std::move(cover), refs, CoveragePalette);
-  auto trace = [&](const char* stage) {
-    if (!Options.Verbose) return;
-    double sum[2] = {}, n[2] = {};
-    for (int s = 0; s < kSyllables; ++s)
-      for (int ks = 0; ks < 2; ++ks)
-        if (!ks || syl.IsKS[s]) sum[ks] += fitter.Similarity(s), n[ks] += 1;
-    std::printf("family %d %-28s composed mean all %.4f KS %.4f\n", Family, stage, sum[0] / n[0], sum[1] / n[1]);
-  };
-  trace("binary fit");
-  std::vector<double> weights(fitWeights.begin(), fitWeights.end());
-  fitter.SetWeights(weights);
-  fitter.Refine(std::max(1, Options.CoverageRounds / 2));
-  trace("palette refinement");
-
   // What a syllable drawn from the font scores: the reader renders it at its own advance.
   std::vector<double> fontSimilarity(kSyllables);
   for (int s = 0; s < kSyllables; ++s) {
@@ -116,20 +94,44 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     int width = DesignAdvance(renderer.CodeAdvance(code));
     fontSimilarity[s] = width >= kGrid ? 1.0 : WeightedJaccard(source->RenderCode(code, width), refs[s]);
   }
-  auto composed = [&] {
+
+  // One pass: the binary fit, its pieces reduced and put into the palette, then refined there.
+  auto fitPass = [&](const std::vector<int>& w, int rounds, const char* name) {
+    TJamoFit fit = FitJamoPieces(masks, w, Options.Fit);
+    TCoverageFit cover;
+    for (int r = 0; r < 3; ++r) {
+      cover.Map[r] = fit.Map[r];
+      for (const TInkMask& piece : fit.Pieces[r]) cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
+    }
+    auto fitter = std::make_unique<TCoverageFitter>(std::move(cover), refs, CoveragePalette);
+    fitter->SetWeights(std::vector<double>(w.begin(), w.end()));
+    fitter->Refine(rounds);
+    if (Options.Verbose) {
+      double sum[2] = {}, n[2] = {};
+      for (int s = 0; s < kSyllables; ++s)
+        for (int ks = 0; ks < 2; ++ks)
+          if ((!ks || syl.IsKS[s]) && w[s] > 0) sum[ks] += fitter->Similarity(s), n[ks] += 1;
+      std::printf("family %d %-24s composed mean of the fitted: all %.4f KS %.4f\n", Family, name,
+                  sum[0] / n[0], sum[1] / n[1]);
+    }
+    return fitter;
+  };
+  auto composed = [&](const TCoverageFitter& fitter) {
     std::vector<double> j(kSyllables);
     for (int s = 0; s < kSyllables; ++s) j[s] = fitter.Similarity(s);
     return j;
   };
-  // Syllables drawn from the font no longer bind the pieces: refit without them, then choose again.
-  std::vector<bool> listed = ChooseFontDrawn(composed(), fontSimilarity, Options.ListSize, listWeights, always);
+  // First pass over all syllables, to find those that compose worst. They go to the font and no
+  // longer bind the pieces: the second pass fits the rest alone.
+  std::vector<bool> listed =
+      ChooseFontDrawn(composed(*fitPass(fitWeights, 1, "first pass")), fontSimilarity, Options.ListSize, listWeights, always);
   for (int s = 0; s < kSyllables; ++s)
-    if (listed[s]) weights[s] = 0;
-  fitter.SetWeights(weights);
-  fitter.Refine(std::max(1, Options.CoverageRounds - Options.CoverageRounds / 2));
-  trace("refit without the listed");
-  build.Composed = composed();
-  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, listWeights, always);
+    if (listed[s]) fitWeights[s] = 0;
+  std::unique_ptr<TCoverageFitter> fitter = fitPass(fitWeights, Options.CoverageRounds, "without the listed");
+  build.Composed = composed(*fitter);
+  // Fill what is left of the list, if anything, by the final figures.
+  std::vector<bool> keep = listed;
+  listed = ChooseFontDrawn(build.Composed, fontSimilarity, Options.ListSize, listWeights, keep);
   build.Listed = listed;
   if (Options.Verbose) {
     std::vector<std::pair<double, int>> worst;
@@ -144,7 +146,7 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
 
   parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};
   parts.SetNumbers = ContextSetNumbers();
-  const TCoverageFit& result = fitter.Fit();
+  const TCoverageFit& result = fitter->Fit();
   for (int r = 0; r < 3; ++r) {
     parts.Pieces[r] = result.Pieces[r];
     for (int piece : result.Map[r]) {
