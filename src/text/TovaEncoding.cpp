@@ -204,13 +204,19 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
     if (i >= InSize) break;
     const uint8_t b0 = In[i];
     if (b0 < 0x80) {
-      // ASCII is copied as it stands, 16 bytes at a time where it runs on.
+      // ASCII is copied as it stands. In Korean text its runs are short (a space, punctuation, a
+      // line end); only a run that goes on is worth copying 16 bytes at a time.
       *out++ = b0;
       ++i;
-      while (i + 16 <= InSize && In[i] < 0x80 && Ascii16(In + i)) {
-        std::memcpy(out, In + i, 16);
-        out += 16;
-        i += 16;
+      for (int run = 1; i < InSize && In[i] < 0x80; ++run) {
+        *out++ = In[i++];
+        if (run % 8 == 0) {
+          while (i + 16 <= InSize && Ascii16(In + i)) {
+            std::memcpy(out, In + i, 16);
+            out += 16;
+            i += 16;
+          }
+        }
       }
       continue;
     }
