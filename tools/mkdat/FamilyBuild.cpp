@@ -46,14 +46,15 @@ std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
 TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<TGlyphSource> source;
+  TFamilyBuild build;
+  build.Family = Family;
   {
     std::lock_guard<std::mutex> lock(SourceMutex);
     source = std::make_unique<TGlyphSource>(Family, ConfPath);
+    // Resolving the family asks fontconfig too.
+    build.FontFiles.push_back(source->Renderer().Faces().PrimaryFile(Family));
   }
   TTovaFontRenderer& renderer = source->Renderer();
-  TFamilyBuild build;
-  build.Family = Family;
-  build.FontFiles.push_back(renderer.Faces().PrimaryFile(Family));
 
   TGlyphItemParts parts;
   // Single-byte glyphs: advances of 32 .. 129 and the run records of 33 .. 129.

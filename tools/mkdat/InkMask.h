@@ -52,13 +52,6 @@ struct TInkMask {
   friend bool operator==(const TInkMask&, const TInkMask&) = default;
 };
 
-// Pixels that differ between (a | b) and c.
-inline int OrMismatch(const TInkMask& a, const TInkMask& b, const TInkMask& c) {
-  int n = 0;
-  for (int i = 0; i < kMaskWords; ++i) n += std::popcount((a.W[i] | b.W[i]) ^ c.W[i]);
-  return n;
-}
-
 inline int Mismatch(const TInkMask& a, const TInkMask& b) {
   int n = 0;
   for (int i = 0; i < kMaskWords; ++i) n += std::popcount(a.W[i] ^ b.W[i]);

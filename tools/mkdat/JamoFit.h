@@ -4,11 +4,14 @@
 // (set, jamo). With one set per context (initial: vowel and whether a final follows, 42 sets; vowel:
 // initial and whether a final follows, 38 sets; final: vowel, 21 sets) every (context, jamo) entry
 // can point to its own piece, but each role holds at most 255 pieces, so the entries of one jamo
-// share pieces. The fit works on 76 x 76 ink masks with the OR model and a weighted pixel error:
+// share pieces. The fit works on 76 x 76 ink masks with the OR model and a weighted pixel error in
+// which stray ink costs more than missing ink:
 //   1. per vowel, factor the syllables with a final into (initial + vowel) | final, per pixel;
-//   2. split initial from vowel ink by the vowel's consensus over all initials;
-//   3. merge the entries of each jamo into shared pieces, cheapest merge first, until 255 per role;
+//   2. split initial from vowel ink: the vowel keeps what nearly all initials share;
+//   3. refine one piece per entry, then, role by role, merge the entries of each jamo into shared
+//      pieces by their true error in the syllables, cheapest merge first, until 255 per role;
 //   4. refine: every pixel of every piece, then every entry's choice of piece, a few rounds.
+// Pixel sums run over set bits only (91 words per mask), which keeps a family to about two seconds.
 #pragma once
 
 #include <array>

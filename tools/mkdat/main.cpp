@@ -2,8 +2,12 @@
 // artwork, and measures the result.
 //
 //   tav_mkdat --out Tavinel.dat --splash splash.jpg --skin skin.bmp [--fonts-conf FILE] [--depfile FILE]
-//   tav_mkdat --report Tavinel.dat [--fonts-conf FILE]
-//   tav_mkdat --specimen sheet.png Tavinel.dat [--fonts-conf FILE]
+//   tav_mkdat --report [Tavinel.dat] [--fonts-conf FILE]
+//   tav_mkdat --specimen PREFIX [Tavinel.dat] [--text BOOK] [--fonts-conf FILE]
+//   tav_mkdat --family N [fit options] [--verbose]      (fits one family and prints its figures)
+// The container and the fontconfig file default to those next to the executable. The fit options
+// (--fit-ks, --list-ks, --frequent, --consensus, --ghost, --rounds, --coverage-rounds,
+// --compose-open, --mask-share) exist for tuning; the build uses the defaults.
 //
 // The four glyph items are fitted on two threads, one family per thread; each family's work is
 // sequential, so the bytes do not depend on which thread ran it.
@@ -25,6 +29,7 @@
 
 #include "ContainerItems.h"
 #include "FamilyBuild.h"
+#include "GlyphFaces.h"
 #include "OrbContainerWriter.h"
 #include "Quality.h"
 #include "Specimen.h"
@@ -48,11 +53,14 @@ std::string EscapeDep(const std::string& path) {
   return out;
 }
 
+std::string DefaultDat() { return TGlyphFaces::ExecutableDir() + "Tavinel.dat"; }
+
 int Usage() {
   std::fprintf(stderr,
                "usage: tav_mkdat --out DAT --splash JPEG --skin BMP [--fonts-conf FILE] [--depfile FILE]\n"
-               "       tav_mkdat --report DAT [--fonts-conf FILE]\n"
-               "       tav_mkdat --specimen PNG DAT [--fonts-conf FILE]\n");
+               "       tav_mkdat --report [DAT] [--fonts-conf FILE]\n"
+               "       tav_mkdat --specimen PREFIX [DAT] [--text BOOK] [--fonts-conf FILE]\n"
+               "       tav_mkdat --family N [fit options] [--verbose]\n");
   return 2;
 }
 
@@ -70,8 +78,11 @@ int main(int argc, char** argv) {
     else if (a == "--skin") skin = next();
     else if (a == "--fonts-conf") conf = next();
     else if (a == "--depfile") depfile = next();
-    else if (a == "--report") report = next();
-    else if (a == "--specimen") specimen = next(), specimenDat = next();
+    else if (a == "--report") report = i + 1 < argc && argv[i + 1][0] != '-' ? next() : DefaultDat();
+    else if (a == "--specimen") {
+      specimen = next();
+      specimenDat = i + 1 < argc && argv[i + 1][0] != '-' ? next() : DefaultDat();
+    }
     else if (a == "--text") text = next();
     // Fitting experiments: one family, its figures as the fit sees them, no container.
     else if (a == "--family") onlyFamily = std::atoi(next().c_str());
