@@ -43,7 +43,7 @@ void TCoverageFitter::Recount() {
 }
 
 void TCoverageFitter::Refine(int Rounds) {
-  for (int round = 0; round < Rounds; ++round)
+  for (int round = 0; round < Rounds; ++round) {
     for (int role = 0; role < 3; ++role) {
       std::vector<std::vector<int>> users(FFit.Pieces[role].size());
       for (int s = 0; s < kSyllables; ++s)
@@ -51,6 +51,72 @@ void TCoverageFitter::Refine(int Rounds) {
       for (size_t p = 0; p < users.size(); ++p)
         if (!users[p].empty()) RefinePiece(role, int(p), users[p]);
     }
+    for (int role = 0; role < 3; ++role) Reassign(role);
+  }
+}
+
+void TCoverageFitter::Reassign(int Role) {
+  const int jamoCount = Role == jrInitial ? kInitials : Role == jrVowel ? kVowels : kFinals;
+  const int entries = int(FFit.Map[Role].size());
+  // The pieces each jamo uses now, and the syllables of each entry that count.
+  std::vector<std::vector<int>> jamoPieces(jamoCount);
+  for (int e = 0; e < entries; ++e) {
+    auto& list = jamoPieces[e % jamoCount];
+    if (std::find(list.begin(), list.end(), FFit.Map[Role][e]) == list.end()) list.push_back(FFit.Map[Role][e]);
+  }
+  std::vector<std::vector<int>> users(entries), all(entries);
+  for (int s = 0; s < kSyllables; ++s) {
+    const int e = Role == jrInitial ? InitialEntry(s) : Role == jrVowel ? VowelEntry(s) : FinalEntry(s);
+    if (e < 0) continue;
+    all[e].push_back(s);
+    if (FWeights[s] > 0) users[e].push_back(s);
+  }
+  std::vector<int> cellsOf;
+  for (int e = 0; e < entries; ++e) {
+    if (users[e].empty()) continue;
+    const int current = FFit.Map[Role][e];
+    double bestGain = 1e-12;
+    int best = current;
+    for (int cand : jamoPieces[e % jamoCount]) {
+      if (cand == current) continue;
+      // Only cells where either piece has ink change.
+      cellsOf.clear();
+      for (int c = 0; c < kCells; ++c)
+        if (FFit.Pieces[Role][cand][c] != 0 || FFit.Pieces[Role][current][c] != 0) cellsOf.push_back(c);
+      double gain = 0;
+      for (int s : users[e]) {
+        const auto& p = FPiecesOf[s];
+        long dmin = 0, dmax = 0;
+        for (int c : cellsOf) {
+          uint32_t o = 0;
+          for (int r = 0; r < 3; ++r)
+            if (r != Role && p[r] >= 0) o |= Triple(r, p[r], c);
+          int mn0, mx0, mn1, mx1;
+          TripleMinMax(Triple(Role, current, c) | o, FRefs[s][c], mn0, mx0);
+          TripleMinMax(Triple(Role, cand, c) | o, FRefs[s][c], mn1, mx1);
+          dmin += mn1 - mn0;
+          dmax += mx1 - mx0;
+        }
+        const double before = FMax[s] == 0 ? 1.0 : double(FMin[s]) / double(FMax[s]);
+        const double after = FMax[s] + dmax == 0 ? 1.0 : double(FMin[s] + dmin) / double(FMax[s] + dmax);
+        gain += FWeights[s] * (after - before);
+      }
+      if (gain > bestGain) bestGain = gain, best = cand;
+    }
+    if (best == current) continue;
+    FFit.Map[Role][e] = best;
+    for (int s : all[e]) {
+      FPiecesOf[s][Role] = best;
+      TCoverageMap m = Compose(s);
+      FMin[s] = FMax[s] = 0;
+      for (int c = 0; c < kCells; ++c) {
+        int mn, mx;
+        TripleMinMax(m[c], FRefs[s][c], mn, mx);
+        FMin[s] += mn;
+        FMax[s] += mx;
+      }
+    }
+  }
 }
 
 void TCoverageFitter::RefinePiece(int Role, int Piece, const std::vector<int>& Users) {

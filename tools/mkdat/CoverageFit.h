@@ -32,6 +32,7 @@ class TCoverageFitter {
                   const std::array<uint32_t, 256>& Palette);
 
   void SetWeights(const std::vector<double>& Weights);
+  // Rounds of: every cell of every piece, then every entry's choice among its jamo's pieces.
   void Refine(int Rounds);
 
   const TCoverageFit& Fit() const { return FFit; }
@@ -42,6 +43,7 @@ class TCoverageFitter {
  private:
   void Recount();
   void RefinePiece(int Role, int Piece, const std::vector<int>& Users);
+  void Reassign(int Role);
   uint32_t Triple(int Role, int Piece, int Cell) const { return FPalette[FFit.Pieces[Role][Piece][Cell]]; }
 
   TCoverageFit FFit;

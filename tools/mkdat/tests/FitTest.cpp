@@ -1,14 +1,22 @@
 // The fit and the pieces of the tool: exact recovery of a font that is truly composed of jamo, the
-// rasteriser path of the tool against the reader's, and the choice of font-drawn syllables.
+// rasteriser path of the tool against the reader's, the palette stage against the reader's
+// composition, and the choice of font-drawn syllables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
+#include "CoverageFit.h"
+#include "CoveragePalette.h"
 #include "FamilyBuild.h"
+#include "GlyphBlend.h"
+#include "GlyphItem.h"
 #include "GlyphSource.h"
 #include "JamoFit.h"
 #include "Syllables.h"
+#include "TovaBaseFont.h"
+#include "TovaFontRenderer.h"
 
 namespace {
 
@@ -86,4 +94,60 @@ TEST(FontDrawn, TakesTheLargestWeightedGains) {
   listed = ChooseFontDrawn(composed, font, 1, weights, always);
   EXPECT_TRUE(listed[7]);
   EXPECT_FALSE(listed[ext]);
+}
+
+// What the palette stage believes each syllable scores must be what the reader composes from the
+// written item; and refining may only raise the weighted mean.
+TEST(CoverageFit, ScoresAreWhatTheReaderComposes) {
+  std::mt19937 rng(11);
+  auto randomPiece = [&] {
+    TPaletteCells c{};
+    const int top = int(rng() % 20), left = int(rng() % 18);
+    for (int r = top; r < top + 5; ++r)
+      for (int x = left; x < left + 7; ++x)
+        if (rng() % 4) c[r * 25 + x] = uint8_t(1 + rng() % 255);
+    return c;
+  };
+  auto randomFit = [&] {
+    TCoverageFit fit;
+    for (int r = 0; r < 3; ++r) {
+      for (int p = 0; p < 40; ++p) fit.Pieces[r].push_back(randomPiece());
+      for (int e = 0; e < kEntryCount[r]; ++e) fit.Map[r].push_back(int(rng() % 40));
+    }
+    return fit;
+  };
+  // Targets composed from one random model; the fit starts from another.
+  TCoverageFitter truth(randomFit(), std::vector<TCoverageMap>(kSyllables), CoveragePalette);
+  std::vector<TCoverageMap> refs(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) refs[s] = truth.Compose(s);
+  TCoverageFitter fitter(randomFit(), refs, CoveragePalette);
+  std::vector<double> weights(kSyllables);
+  for (int s = 0; s < kSyllables; ++s) weights[s] = 1 + s % 3;
+  fitter.SetWeights(weights);
+  auto objective = [&] {
+    double sum = 0;
+    for (int s = 0; s < kSyllables; ++s) sum += weights[s] * fitter.Similarity(s);
+    return sum;
+  };
+  const double before = objective();
+  fitter.Refine(1);
+  EXPECT_GT(objective(), before);
+
+  TGlyphItemParts parts;
+  parts.SetCounts = {42, 38, 21};
+  parts.SetNumbers = ContextSetNumbers();
+  for (int r = 0; r < 3; ++r) {
+    parts.Pieces[r] = fitter.Fit().Pieces[r];
+    for (int p : fitter.Fit().Map[r]) parts.Maps[r].push_back(uint8_t(p));
+  }
+  const std::vector<uint8_t> item = WriteGlyphItem(parts);
+  TTovaFontRenderer renderer(kConf);
+  TTovaBaseFont store(1, &renderer);
+  store.LoadGlyphData(item.data(), item.size());
+  for (int s = 0; s < kSyllables; ++s) {
+    ASSERT_TRUE(store.FillHangulMap(Syllables().Code[s]));
+    TCoverageMap drawn;
+    for (int c = 0; c < kCells; ++c) drawn[c] = GlyphMap[c / 25][c % 25];
+    ASSERT_DOUBLE_EQ(WeightedJaccard(drawn, refs[s]), fitter.Similarity(s)) << "syllable " << s;
+  }
 }
