@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "Skin.h"
@@ -203,39 +206,167 @@ TEST(QtHostWindow, KeysAndResize) {
   EXPECT_EQ(w.Surface.Buffer().Width(), 150);
 }
 
+// Runs Work while the menu is open, then closes whatever is still open, so that a failed check
+// never leaves the test waiting in the menu's loop.
+void WhileOpen(const TPlatformMenu& Menu, std::function<void(QMenu&)> Work) {
+  QTimer::singleShot(0, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(popup, nullptr);
+    if (popup) Work(*popup);
+    while (QWidget* open = QApplication::activePopupWidget()) open->close();
+  });
+  Qt().PopupMenu(Menu, {50, 50});
+}
+
+QAction* Row(QMenu& Menu, int Index) { return Menu.actions().value(Index); }
+
 TEST(QtMenu, ReleaseThatOpenedTheMenuPicksNothing) {
-  TQtSkinWindow w;
   TPlatformMenu menu;
   menu.Items.resize(2);
   menu.Items[0].Caption = "첫째";
   menu.Items[1].Caption = "둘째";
   std::vector<std::string> picked;
-  int drawn = 0;
   for (auto& item : menu.Items) {
     item.OnClick = [&](const TPlatformMenuItem& I) { picked.push_back(I.Caption); };
     item.OnDraw = [&](const TPlatformMenuItem&, TPlatformCanvas& C, const TPlatformRect& R, bool Selected) {
-      ++drawn;
       C.FillRect(R, Selected ? 0xFF9933 : 0xF0F0F0);
     };
-    item.OnMeasure = [](const TPlatformMenuItem&, int& W, int&) { W = 90; };
   }
-  // While the menu runs: a bare release over the first row (as the opening right click would give),
-  // then the keyboard picks the second row.
-  QTimer::singleShot(0, [&] {
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    QWidget* row = popup->childAt(popup->width() / 2, 8);
-    ASSERT_NE(row, nullptr);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &release);
-    EXPECT_TRUE(QApplication::activePopupWidget());  // still open
-    QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
+  // A bare release over the first row (as the opening right click gives), then the keyboard picks
+  // the second row.
+  WhileOpen(menu, [&](QMenu& popup) {
+    const QPoint at = popup.actionGeometry(Row(popup, 0)).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, popup.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&popup, &release);
+    EXPECT_EQ(QApplication::activePopupWidget(), &popup);  // still open
+    QTest::keyClick(&popup, Qt::Key_Down);
+    QTest::keyClick(&popup, Qt::Key_Down);
+    QTest::keyClick(&popup, Qt::Key_Return);
   });
-  Qt().PopupMenu(menu, {50, 50});
   EXPECT_EQ(picked, (std::vector<std::string>{"둘째"}));
+}
+
+// The shape of the reader's appearance menu: a family submenu whose own row and first row have
+// measure handlers, and a colour submenu of caption-less owner-drawn swatches over a standard row.
+TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
+  TPlatformMenu menu;
+  TPlatformMenuItem family;
+  family.Caption = "본문 글꼴 선택";
+  auto measure = [](const TPlatformMenuItem& I, int& W, int&) { W = I.Tag == 0 ? 300 : 260; };
+  family.OnMeasure = measure;
+  for (const char* name : {"굴림", "궁서", "돋움", "바탕"}) {
+    TPlatformMenuItem f;
+    f.Caption = name;
+    f.Tag = 1;
+    family.Items.push_back(f);
+  }
+  family.Items[0].OnMeasure = measure;
+  TPlatformMenuItem colours;
+  colours.Caption = "본문 배경 색상";
+  std::map<int, TPlatformRect> drawnRect;
+  std::map<int, bool> drawnSelected;
+  for (int tag = 0; tag < 3; ++tag) {
+    TPlatformMenuItem c;
+    c.Tag = tag;
+    c.OnDraw = [&](const TPlatformMenuItem& I, TPlatformCanvas& C, const TPlatformRect& R, bool Selected) {
+      drawnRect[I.Tag] = R;
+      drawnSelected[I.Tag] = Selected;
+      C.FillRect(R, Qt().SystemColor(Selected ? scMenuHighlight : scMenu));
+      C.Rectangle({R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}, 0x000000, 0x0000FF);
+    };
+    colours.Items.push_back(c);
+  }
+  TPlatformMenuItem custom;
+  custom.Caption = "선택(&S)...";
+  colours.Items.push_back(custom);
+  menu.Items = {family, colours};
+
+  WhileOpen(menu, [&](QMenu& root) {
+    // The submenu's own row takes its measured width.
+    EXPECT_GE(root.actionGeometry(Row(root, 0)).width(), 300);
+    EXPECT_GE(root.width(), 300);
+
+    QTest::keyClick(&root, Qt::Key_Down);
+    QTest::keyClick(&root, Qt::Key_Right);
+    auto* fonts = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(fonts && fonts != &root);
+    // The measured row makes the whole submenu wide; every row spans it and has one height.
+    const QRect first = fonts->actionGeometry(Row(*fonts, 0));
+    EXPECT_GE(first.width(), 260);
+    for (int i = 1; i < 4; ++i) {
+      EXPECT_EQ(fonts->actionGeometry(Row(*fonts, i)).width(), first.width()) << i;
+      EXPECT_EQ(fonts->actionGeometry(Row(*fonts, i)).height(), first.height()) << i;
+    }
+    QTest::keyClick(fonts, Qt::Key_Escape);
+
+    QTest::keyClick(&root, Qt::Key_Down);
+    QTest::keyClick(&root, Qt::Key_Right);
+    auto* swatches = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(swatches && swatches != &root);
+    QTest::keyClick(swatches, Qt::Key_Down);  // opened on the first swatch; now the second
+    const QImage shot = swatches->grab().toImage();
+    const QRect standard = swatches->actionGeometry(Row(*swatches, 3));
+    for (int tag = 0; tag < 3; ++tag) {
+      const QRect row = swatches->actionGeometry(Row(*swatches, tag));
+      // Drawn over the full row, as tall as a row with a caption.
+      EXPECT_EQ(drawnRect[tag].Width(), row.width()) << tag;
+      EXPECT_EQ(drawnRect[tag].Height(), row.height()) << tag;
+      EXPECT_EQ(row.width(), standard.width()) << tag;
+      EXPECT_EQ(row.height(), standard.height()) << tag;
+      EXPECT_EQ(drawnSelected[tag], tag == 1) << tag;
+      const QRgb edge = shot.pixel(row.left() + 1, row.center().y());
+      EXPECT_EQ(edge, shot.pixel(row.right() - 1, row.center().y())) << tag;
+      EXPECT_EQ(shot.pixel(row.center()), qRgb(255, 0, 0)) << tag;
+      if (tag != 1) {
+        // An unselected swatch's margin is the colour the standard rows sit on.
+        EXPECT_EQ(edge, shot.pixel(standard.right() - 2, standard.center().y())) << tag;
+      }
+    }
+  });
+}
+
+// Geometry and state are asked for on the hidden window (as at start-up: the defaults, then the
+// stored values) and reach Qt only when the window is shown.
+struct TRecordingEvents : TPlatformWindowEvents {
+  std::vector<std::string> Log;
+  void StateChanged(TWindowState State) override { Log.push_back("State " + std::to_string(int(State))); }
+  void Resized(int W, int H) override { Log.push_back("Resized " + std::to_string(W) + "x" + std::to_string(H)); }
+};
+
+TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
+  struct {
+    TWindowState Last;
+    Qt::WindowStates Shown;
+  } cases[] = {{TWindowState::wsNormal, Qt::WindowNoState}, {TWindowState::wsMaximized, Qt::WindowMaximized}};
+  for (const auto& c : cases) {
+    TRecordingEvents events;
+    auto window = Qt().CreateMainWindow(events);
+    auto* widget = dynamic_cast<QWidget*>(window.get());
+    window->SetBounds(100, 100, 800, 600);
+    window->SetState(TWindowState::wsMaximized);
+    window->SetBounds(150, 120, 640, 480);
+    window->SetState(c.Last);
+    // The core sees what it asked for, at once.
+    EXPECT_EQ(window->State(), c.Last);
+    EXPECT_EQ(window->Bounds(), TPlatformRect::FromBounds(150, 120, 640, 480));
+    EXPECT_EQ(window->ClientWidth(), 640);
+    events.Log.clear();
+    window->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+    QApplication::processEvents();
+    EXPECT_EQ(widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.Shown) << int(c.Last);
+    EXPECT_EQ(window->State(), c.Last);
+    // Shown as asked: no state change to report.
+    EXPECT_EQ(std::count_if(events.Log.begin(), events.Log.end(),
+                            [](const std::string& L) { return L.rfind("State", 0) == 0; }),
+              0);
+    if (c.Last == TWindowState::wsNormal) {
+      EXPECT_EQ(window->Bounds(), TPlatformRect::FromBounds(150, 120, 640, 480));
+    }
+    window->Close();
+    EXPECT_EQ(window->State(), c.Last);  // still known when the settings are written after closing
+  }
 }
 
 }  // namespace

@@ -28,21 +28,27 @@ TQtHostWindow::~TQtHostWindow() = default;
 
 TPlatformRect TQtHostWindow::Bounds() const { return FromQRect(geometry()); }
 
-void TQtHostWindow::SetBounds(int Left, int Top, int Width, int Height) { setGeometry(Left, Top, Width, Height); }
+void TQtHostWindow::SetBounds(int Left, int Top, int Width, int Height) {
+  // A hidden window only keeps its geometry (Qt would tell us at the first show); the core hears of
+  // it now, as it would of any other change.
+  setGeometry(Left, Top, Width, Height);
+  if (!isVisible()) ReportGeometry();
+}
 
-TWindowState TQtHostWindow::State() const {
+TWindowState TQtHostWindow::QtState() const {
   const Qt::WindowStates s = windowState();
   if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
   if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::wsMaximized;
   return TWindowState::wsNormal;
 }
 
+TWindowState TQtHostWindow::State() const { return isVisible() ? QtState() : FHiddenState; }
+
 void TQtHostWindow::SetState(TWindowState State) {
-  Qt::WindowStates s = Qt::WindowNoState;
-  if (State == TWindowState::wsMinimized) s = Qt::WindowMinimized;
-  if (State == TWindowState::wsMaximized) s = Qt::WindowMaximized;
   if (!isVisible()) {
-    setWindowState(s);  // applied when the window is shown
+    // Nothing reaches Qt until Show(): only the last state asked for is applied, once.
+    FHiddenState = State;
+    ReportState(State);
     return;
   }
   if (State == TWindowState::wsMinimized)
@@ -51,6 +57,21 @@ void TQtHostWindow::SetState(TWindowState State) {
     showMaximized();
   else
     showNormal();
+}
+
+void TQtHostWindow::ReportState(TWindowState State) {
+  if (State == FReportedState) return;
+  FReportedState = State;
+  FEvents.StateChanged(State);
+}
+
+void TQtHostWindow::ReportGeometry() {
+  const QRect now = geometry();
+  if (now == FReportedBounds) return;
+  const bool sized = now.size() != FReportedBounds.size();
+  FReportedBounds = now;
+  if (sized) FEvents.Resized(now.width(), now.height());
+  FEvents.BoundsChanged(FromQRect(now));
 }
 
 void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
@@ -89,7 +110,20 @@ void TQtHostWindow::Update() {
 
 void TQtHostWindow::SetTitle(const std::string& Utf8) { setWindowTitle(ToQString(Utf8)); }
 
-void TQtHostWindow::Show() { show(); }
+void TQtHostWindow::Show() {
+  if (isVisible()) {
+    show();
+    return;
+  }
+  // The geometry is already set; the state asked for while hidden goes to Qt in the same step as
+  // the show, which is the one order the window managers honour at the first map.
+  if (FHiddenState == TWindowState::wsMaximized)
+    showMaximized();
+  else if (FHiddenState == TWindowState::wsMinimized)
+    showMinimized();
+  else
+    showNormal();
+}
 
 void TQtHostWindow::Close() { close(); }
 
@@ -174,15 +208,16 @@ void TQtHostWindow::keyPressEvent(QKeyEvent* Event) {
   FEvents.KeyDown(key, ShiftFromQt(Event->modifiers(), Qt::NoButton));
 }
 
-void TQtHostWindow::resizeEvent(QResizeEvent*) {
-  FEvents.Resized(width(), height());
-  FEvents.BoundsChanged(Bounds());
-}
+void TQtHostWindow::resizeEvent(QResizeEvent*) { ReportGeometry(); }
 
-void TQtHostWindow::moveEvent(QMoveEvent*) { FEvents.BoundsChanged(Bounds()); }
+void TQtHostWindow::moveEvent(QMoveEvent*) { ReportGeometry(); }
 
 void TQtHostWindow::changeEvent(QEvent* Event) {
-  if (Event->type() == QEvent::WindowStateChange) FEvents.StateChanged(State());
+  // Show() itself sets the state on the still hidden window; that change was reported when asked.
+  if (Event->type() == QEvent::WindowStateChange && isVisible()) {
+    FHiddenState = QtState();
+    ReportState(FHiddenState);
+  }
   QWidget::changeEvent(Event);
 }
 

@@ -50,11 +50,21 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
 
  private:
   void Press(QMouseEvent* Event);
+  TWindowState QtState() const;
+  // Tell the core about the size and bounds, each only when it differs from what it last heard.
+  void ReportGeometry();
+  void ReportState(TWindowState State);
 
   TPlatform& FPlatform;
   TPlatformWindowEvents& FEvents;
   QRegion FDirty;  // asked for and not painted yet, so Update() can paint exactly that
   Qt::MouseButtons FDown;  // buttons whose press we reported
   bool FShownOnce = false;
+  // The state asked for while the window is hidden, applied by Show(): under X11 a state set on a
+  // hidden window (maximized, then normal) can stick at the first map. While the window is on the
+  // screen this follows the real state, so it still answers after the window has closed.
+  TWindowState FHiddenState = TWindowState::wsNormal;
+  TWindowState FReportedState = TWindowState::wsNormal;
+  QRect FReportedBounds;
   bool FCapture = false;
 };

@@ -1,19 +1,21 @@
 #include "QtMenu.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWidgetAction>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+
+#include <utility>
 
 #include "QtConvert.h"
 
 namespace {
 
-// What the open menu tree shares: the item picked, if any.
+// The item picked in the open menu tree, if any.
 struct TMenuRun {
   const TPlatformMenuItem* Chosen = nullptr;
-  QMenu* Root = nullptr;
 };
 
 class TRowCanvas : public TPlatformCanvas {
@@ -45,96 +47,91 @@ class TRowCanvas : public TPlatformCanvas {
   QPainter& FPainter;
 };
 
-// One owner-drawn row.
-class TMenuRow : public QWidget {
+// A menu that knows which of the reader's items each of its rows stands for. QMenu fills a style
+// option for a row right before it asks the style to measure or draw that row; the item is noted
+// there and taken by the style's next call, so every row is measured and drawn by the one style
+// and keeps the menu's margins, hover, keys and submenus.
+class TReaderMenu : public QMenu {
  public:
-  TMenuRow(const TPlatformMenuItem& Item, QWidgetAction* Action, QMenu* Menu, TMenuRun& Run)
-      : FItem(Item), FAction(Action), FMenu(Menu), FRun(Run) {
-    setMouseTracking(true);
-    setFont(QApplication::font("QMenu"));
-    const QFontMetrics fm(font());
-    int w = fm.horizontalAdvance(ToQString(Item.Caption)) + 24, h = fm.height() + 6;
-    if (Item.OnMeasure) Item.OnMeasure(Item, w, h);
-    setFixedSize(std::max(w, 1), std::max(h, 1));
-  }
+  using QMenu::QMenu;
+  void Bind(const QAction* Action, const TPlatformMenuItem* Item) { FItems.insert(Action, Item); }
+  const TPlatformMenuItem* TakeStyledItem() const { return std::exchange(FStyled, nullptr); }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setFont(font());
-    const bool selected = FMenu->activeAction() == FAction || underMouse();
-    const TPlatformRect r{0, 0, width(), height()};
-    if (FItem.OnDraw) {
-      TRowCanvas canvas(p);
-      FItem.OnDraw(FItem, canvas, r, selected);
-      return;
-    }
-    // The standard look of an owner-drawn row: the caption in the menu font.
-    const QPalette& pal = palette();
-    p.fillRect(rect(), selected ? pal.highlight() : pal.window());
-    p.setPen(selected ? pal.highlightedText().color() : pal.windowText().color());
-    const QString raw = ToQString(FItem.Caption);
-    QString caption;  // without the accelerator marks; "&&" stands for one ampersand
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-      if (raw[i] == QLatin1Char('&')) {
-        if (i + 1 < raw.size() && raw[i + 1] == QLatin1Char('&')) caption += raw[++i];
-        continue;
-      }
-      caption += raw[i];
-    }
-    p.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
-  }
-  void enterEvent(QEnterEvent*) override {
-    FMenu->setActiveAction(FAction);
-    update();
-  }
-  void leaveEvent(QEvent*) override { update(); }
-  void mousePressEvent(QMouseEvent*) override { FArmed = true; }
-  void mouseMoveEvent(QMouseEvent*) override { FArmed = true; }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    // The release of the button that opened the menu lands on the row under the pointer; it is no
-    // pick unless this row saw a press or a move first.
-    if (!FArmed || !rect().contains(e->position().toPoint())) return;
-    if (!FItem.Enabled) return;
-    FRun.Chosen = &FItem;
-    // Close the whole open tree, submenus first.
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  void initStyleOption(QStyleOptionMenuItem* Option, const QAction* Action) const override {
+    QMenu::initStyleOption(Option, Action);
+    FStyled = FItems.value(Action, nullptr);
   }
 
  private:
-  const TPlatformMenuItem& FItem;
-  QWidgetAction* FAction;
-  QMenu* FMenu;
-  TMenuRun& FRun;
-  bool FArmed = false;
+  QHash<const QAction*, const TPlatformMenuItem*> FItems;
+  mutable const TPlatformMenuItem* FStyled = nullptr;
 };
 
-void Fill(QMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuRun& Run) {
+const TPlatformMenuItem* StyledItem(const QWidget* Widget) {
+  const auto* menu = dynamic_cast<const TReaderMenu*>(Widget);
+  return menu ? menu->TakeStyledItem() : nullptr;
+}
+
+// The desktop's style, with the reader's handlers in the measuring and drawing of menu rows.
+class TReaderMenuStyle : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override {
+    const QSize measured = QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+    if (Type != CT_MenuItem) return measured;
+    const TPlatformMenuItem* item = StyledItem(Widget);
+    if (!item || !item->OnMeasure) return measured;
+    int w = measured.width(), h = measured.height();
+    item->OnMeasure(*item, w, h);
+    // What the handler asks for is a minimum: the caption and the submenu arrow keep their room,
+    // and the menu is as wide as its widest row anyway.
+    return measured.expandedTo(QSize(w, h));
+  }
+
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    const TPlatformMenuItem* item = Element == CE_MenuItem ? StyledItem(Widget) : nullptr;
+    if (!item || !item->OnDraw) {
+      QProxyStyle::drawControl(Element, Option, Painter, Widget);
+      return;
+    }
+    // The handler draws the whole row, in row pixels, with the menu font.
+    const QRect row = Option->rect;
+    Painter->save();
+    Painter->translate(row.topLeft());
+    Painter->setClipRect(QRect(0, 0, row.width(), row.height()));
+    if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(Option)) Painter->setFont(mi->font);
+    TRowCanvas canvas(*Painter);
+    item->OnDraw(*item, canvas, TPlatformRect{0, 0, row.width(), row.height()},
+                 (Option->state & State_Selected) != 0);
+    Painter->restore();
+  }
+};
+
+void Fill(TReaderMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuRun& Run, QStyle* Style) {
   for (const TPlatformMenuItem& item : Items) {
     if (item.Separator) {
       Menu->addSeparator();
       continue;
     }
     if (!item.Items.empty()) {
-      QMenu* sub = Menu->addMenu(ToQString(item.Caption));
-      sub->setEnabled(item.Enabled);
-      Fill(sub, item.Items, Run);
+      auto* sub = new TReaderMenu(ToQString(item.Caption), Menu);
+      sub->setStyle(Style);
+      QAction* opener = Menu->addMenu(sub);
+      opener->setEnabled(item.Enabled);
+      Menu->Bind(opener, &item);
+      Fill(sub, item.Items, Run, Style);
       continue;
     }
-    QAction* action;
-    if (item.OnDraw || item.OnMeasure) {
-      auto* wa = new QWidgetAction(Menu);
-      wa->setText(ToQString(item.Caption));
-      wa->setDefaultWidget(new TMenuRow(item, wa, Menu, Run));
-      action = wa;
-      QObject::connect(Menu, &QMenu::hovered, wa->defaultWidget(), [w = wa->defaultWidget()] { w->update(); });
-    } else {
-      action = new QAction(ToQString(item.Caption), Menu);
-    }
+    auto* action = new QAction(ToQString(item.Caption), Menu);
     action->setEnabled(item.Enabled);
-    // Keyboard picks (Return on the highlighted row) arrive as a trigger.
+    // Mouse and keyboard picks (Return, the accelerator key) alike arrive as a trigger. QMenu takes
+    // a release as a pick only after a press in the menu, so the release of the right button that
+    // opened the menu picks nothing.
     QObject::connect(action, &QAction::triggered, Menu, [&Run, &item] { Run.Chosen = &item; });
     Menu->addAction(action);
+    Menu->Bind(action, &item);
   }
 }
 
@@ -142,10 +139,31 @@ void Fill(QMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuRun& Ru
 
 void ExecQtPopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos, QWidget* Parent) {
   TMenuRun run;
-  QMenu root(Parent);
-  run.Root = &root;
-  Fill(&root, Menu.Items, run);
-  root.exec(QPoint(ScreenPos.X, ScreenPos.Y));
+  TReaderMenuStyle style;  // outlives the menus, which are destroyed with the root
+  {
+    TReaderMenu root(Parent);
+    root.setStyle(&style);
+    Fill(&root, Menu.Items, run, &style);
+    root.exec(QPoint(ScreenPos.X, ScreenPos.Y));
+  }
   // The click runs after the menu is gone, as a menu command would.
   if (run.Chosen && run.Chosen->OnClick) run.Chosen->OnClick(*run.Chosen);
+}
+
+TColorRef QtMenuRowColor(bool Selected) {
+  // Styles paint menus in their own ways (Fusion, for one, lightens the base colour rather than
+  // using the window colour), so ask the style itself: draw a one-row menu and read a pixel of the
+  // row away from its caption.
+  QMenu menu;
+  QAction* action = menu.addAction(QStringLiteral("M"));
+  menu.resize(menu.sizeHint());
+  if (Selected) menu.setActiveAction(action);
+  const QRect row = menu.actionGeometry(action);
+  const QImage shot = menu.grab().toImage();
+  const QPoint at(row.right() - 3, row.center().y());
+  if (row.isEmpty() || !shot.rect().contains(at)) {
+    const QPalette pal = QApplication::palette("QMenu");
+    return FromQColor(pal.color(Selected ? QPalette::Highlight : QPalette::Window));
+  }
+  return FromQColor(QColor(shot.pixel(at)));
 }

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "QtConvert.h"
 #include "QtHostWindow.h"
@@ -156,14 +157,14 @@ class TQtPlatform : public TPlatform {
     const QPalette pal = QApplication::palette();
     const QPalette menu = QApplication::palette("QMenu");
     switch (Index) {
-      case scMenu: return FromQColor(menu.color(QPalette::Window));
+      case scMenu: return MenuRowColor(false);
       case scWindow: return FromQColor(pal.color(QPalette::Base));
       case scWindowText: return FromQColor(pal.color(QPalette::Text));
       case scMenuText: return FromQColor(menu.color(QPalette::WindowText));
       case scHighlight: return FromQColor(pal.color(QPalette::Highlight));
       case scHighlightText: return FromQColor(pal.color(QPalette::HighlightedText));
       case scBtnFace: return FromQColor(pal.color(QPalette::Button));
-      case scMenuHighlight: return FromQColor(menu.color(QPalette::Highlight));
+      case scMenuHighlight: return MenuRowColor(true);
     }
     return 0;
   }
@@ -200,6 +201,13 @@ class TQtPlatform : public TPlatform {
 
  private:
   QApplication FApp;
+  // What menus really show, read once from the style (owner-drawn rows fill themselves with it).
+  TColorRef MenuRowColor(bool Selected) const {
+    std::optional<TColorRef>& known = FMenuRowColors[Selected ? 1 : 0];
+    if (!known) known = QtMenuRowColor(Selected);
+    return *known;
+  }
+  mutable std::optional<TColorRef> FMenuRowColors[2];
   QWidget* Main() const { return FMainWindow.data(); }
   QPointer<QWidget> FMainWindow;  // parent of dialogs and menus; gone when the window is destroyed
 };
