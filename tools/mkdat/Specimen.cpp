@@ -86,7 +86,7 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
     font.SetColor(0);
     const int margin = 12;
     int height = margin;
-    for (int points : sizes) height += lines * (2 * (points * 4 / 3 + 2) + 8) + 16;
+    for (int points : sizes) height += lines * (2 * (points * 4 / 3 + 2) + 8) + 16 + 2 * (points * 4 / 3 + 4) + 4;
     TOrbDIB32 dib;
     dib.SetSize(2 * margin + kPerLine * 26, height);
     dib.FillBlock(0, 0, dib.Width(), dib.Height(), kPage);
@@ -94,6 +94,16 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
     for (int points : sizes) {
       font.SetSize(points);
       const int px = font.PixelSize();
+      // The single-byte glyphs of the item, with the closing quotation marks (128, 129) at the end.
+      for (int first : {33, 81}) {
+        int x = margin;
+        for (int c = first; c <= (first == 33 ? 80 : 129); ++c) {
+          font.DrawChar(dib, x, y, uint8_t(c));
+          x += font.CharWidths()[c] + font.CharWidths()[32];
+        }
+        y += px + 4;
+      }
+      y += 4;
       for (int line = 0; line < lines; ++line) {
         int x = margin;
         for (int k = line * kPerLine; k < std::min<int>(int(codes.size()), (line + 1) * kPerLine); ++k) {
