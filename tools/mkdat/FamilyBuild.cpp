@@ -124,8 +124,8 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   };
   // First pass over all syllables, to find those that compose worst. They go to the font and no
   // longer bind the pieces: the second pass fits the rest alone.
-  std::vector<bool> listed =
-      ChooseFontDrawn(composed(*fitPass(fitWeights, 1, "first pass")), fontSimilarity, Options.ListSize, listWeights, always);
+  std::vector<bool> listed = ChooseFontDrawn(composed(*fitPass(fitWeights, 1, "first pass")), fontSimilarity,
+                                             Options.ListSize, listWeights, always);
   for (int s = 0; s < kSyllables; ++s)
     if (listed[s]) fitWeights[s] = 0;
   std::unique_ptr<TCoverageFitter> fitter = fitPass(fitWeights, Options.CoverageRounds, "without the listed");
@@ -143,7 +143,6 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     for (int k = 0; k < 40; ++k) std::printf(" %04X:%.2f", syl.Code[worst[k].second], worst[k].first);
     std::printf("\n");
   }
-
 
   parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};
   parts.SetNumbers = ContextSetNumbers();
