@@ -318,6 +318,10 @@ TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
       const QRgb edge = shot.pixel(row.left() + 1, row.center().y());
       EXPECT_EQ(edge, shot.pixel(row.right() - 1, row.center().y())) << tag;
       EXPECT_EQ(shot.pixel(row.center()), qRgb(255, 0, 0)) << tag;
+      // The menu's outline runs past every row alike.
+      EXPECT_EQ(shot.pixel(0, row.center().y()), shot.pixel(0, standard.center().y())) << tag;
+      EXPECT_EQ(shot.pixel(shot.width() - 1, row.center().y()), shot.pixel(shot.width() - 1, standard.center().y()))
+          << tag;
       if (tag != 1) {
         // An unselected swatch's margin is the colour the standard rows sit on.
         EXPECT_EQ(edge, shot.pixel(standard.right() - 2, standard.center().y())) << tag;

@@ -106,6 +106,19 @@ class TReaderMenuStyle : public QProxyStyle {
     item->OnDraw(*item, canvas, TPlatformRect{0, 0, row.width(), row.height()},
                  (Option->state & State_Selected) != 0);
     Painter->restore();
+    // In some styles (Fusion) the rows reach the menu's edge, where the menu's panel has its
+    // outline; a standard row leaves that outline showing, so it is put back over this row too.
+    const QRect menu = Widget ? Widget->rect() : QRect();
+    const QRegion edge = (QRegion(menu) - QRegion(menu.adjusted(1, 1, -1, -1))) & QRegion(row);
+    if (edge.isEmpty()) return;
+    Painter->save();
+    Painter->setClipRegion(edge);
+    QStyleOptionMenuItem panel;
+    panel.initFrom(Widget);
+    panel.state = State_None;
+    panel.rect = menu;
+    QProxyStyle::drawPrimitive(PE_PanelMenu, &panel, Painter, Widget);
+    Painter->restore();
   }
 };
 
