@@ -9,6 +9,7 @@
 #include "OrbDIBControl.h"
 #include "OrbDIBPaintControl.h"
 #include "ReadingHistory.h"
+#include "TovaEncoding.h"
 #include "TovaText.h"
 
 namespace {
@@ -20,12 +21,27 @@ bool FileExists(const std::string& Path) {
 
 }  // namespace
 
+// File names on Linux are UTF-8, while the caption is drawn in CP949 like the book. A name that is
+// not valid UTF-8 is taken to be CP949 already (a name copied from an old archive) and kept as it is;
+// a character CP949 lacks shows as '?'.
+static std::string FileNameToCp949(const std::string& Name) {
+  std::string Out(Name.size(), '\0');
+  size_t OutSize = 0;
+  TUtf8ToCp949 Converter(/*Strict=*/true);
+  Converter.Convert(reinterpret_cast<const uint8_t*>(Name.data()), Name.size(),
+                    reinterpret_cast<uint8_t*>(Out.data()), OutSize, /*Last=*/true);
+  if (Converter.Failed()) return Name;
+  Out.resize(OutSize);
+  return Out;
+}
+
 std::string BookTitle(const std::string& FileName) {
   // The name without its folder and without its extension (from the last dot on).
   const size_t Slash = FileName.find_last_of('/');
   std::string Name = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
   const size_t Dot = Name.find_last_of('.');
   if (Dot != std::string::npos) Name.resize(Dot);
+  Name = FileNameToCp949(Name);
   if (Name.size() > 50) {
     // Cut at 50 bytes, or at 49 when byte 50 begins a two-byte character.
     bool Inside = false;

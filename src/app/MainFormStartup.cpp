@@ -83,7 +83,7 @@ bool TMainForm::LoadResources() {
   // The container holds the glyph data of the four families, the splash and the skin. Without
   // all of them the reader cannot start; the first show then says so.
   try {
-    InitGlyphEngine();
+    InitGlyphEngine(FindResourceFile("tavinel-fonts.conf"));
     TOrbEncryptionFile Container;
     const std::string Path = FindResourceFile("Tavinel.dat");
     if (!Path.empty()) Container.LoadFromFile(Path);
@@ -135,6 +135,7 @@ void TMainForm::ApplyCommandLine() {
   if (FOptions.OnePage) SetPageMode(1);
   if (FOptions.Family) FTextFont->SetFamily(static_cast<uint8_t>(*FOptions.Family));
   if (FOptions.FontSize) FTextFont->SetSize(*FOptions.FontSize);
+  if (FOptions.Preset) ApplyPreset(*FOptions.Preset);
 }
 
 void TMainForm::Show() { FWindow->Show(); }

@@ -67,6 +67,11 @@ TEST(BookTitle, ShortensNames) {
       {"/b/" + Syllables + ".txt", "- " + Syllables},
       {"/b/x" + Syllables + ".txt", "- x" + Syllables.substr(0, 48) + "..."},
       {"/b/" + Syllables + "x.txt", "- " + Syllables + "..."},
+      // Linux names are UTF-8: the caption gets CP949, '?' for what CP949 lacks, and a name
+      // that is not UTF-8 is kept as CP949.
+      {"/b/\xEA\xB0\x80\xEB\x82\x98.txt", "- \xB0\xA1\xB3\xAA"},       // 가나
+      {"/b/\xF0\x9F\x93\x96 \xEA\xB0\x80.txt", "- ? \xB0\xA1"},          // 📖 가
+      {"/b/\xB0\xA1\xB3\xAA.txt", "- \xB0\xA1\xB3\xAA"},                  // already CP949
   };
   for (const auto& C : Cases) EXPECT_EQ(BookTitle(C.Path), C.Title) << C.Path;
 }
