@@ -77,12 +77,15 @@ bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
 namespace {
 
 // Code point -> CP949 for the Basic Multilingual Plane, one 16-bit entry per code point, filled 256
-// code points at a time from iconv on first use. Entry 0 means "not filled yet", kUnmappable that
-// CP949 has no such character, 0x01XX the single byte XX, anything else lead byte * 256 + second.
-// Entries are written under the lock and only ever change from 0 to their one value, so readers
-// need no lock: a 0 just sends them to Fill.
-constexpr uint16_t kUnfilled = 0;
-constexpr uint16_t kUnmappable = 0xFFFF;
+// code points at a time from iconv on first use. An entry holds the CP949 bytes in the order they
+// are written (the first byte in the low half): a single byte is an entry below 0x100, a pair is
+// lead | trail << 8 (the trail byte is never 0 nor 0xFF, so a pair is at least 0x100 and below
+// 0xFF00). kUnfilled and kUnmappable sit above every real entry, so one compare tells whether an
+// entry can be written as it stands. Entries are written under the lock and only ever change
+// from kUnfilled to their one value, so readers need no lock: kUnfilled just sends them to Fill.
+constexpr uint16_t kUnmappable = 0xFFFE;
+constexpr uint16_t kUnfilled = 0xFFFF;
+constexpr uint16_t kFirstSpecial = 0xFF00;  // entries from here on are not CP949 bytes
 
 class TCp949Map {
 public:
@@ -96,7 +99,15 @@ public:
     return v != kUnfilled ? v : Fill(CodePoint);
   }
 
+  // The entries themselves, for the hot loop: plain loads of values that are either kUnfilled or
+  // final. A reader that sees kUnfilled calls Get.
+  const std::atomic<uint16_t>* Entries() const { return FEntries; }
+
 private:
+  TCp949Map() {
+    for (auto& e : FEntries) e.store(kUnfilled, std::memory_order_relaxed);
+  }
+
   uint16_t Fill(uint32_t CodePoint) {
     std::lock_guard<std::mutex> lock(FLock);
     const uint32_t high = CodePoint >> 8;
@@ -114,9 +125,9 @@ private:
           if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0) {
             const size_t n = sizeof out - ol;
             if (n == 1)
-              v = static_cast<uint16_t>(0x0100 | out[0]);
-            else if (n == 2 && out[0] >= 0x81 && out[1] != 0)
-              v = static_cast<uint16_t>(out[0] << 8 | out[1]);
+              v = out[0];
+            else if (n == 2 && out[0] >= 0x81 && out[1] != 0 && out[1] != 0xFF)
+              v = static_cast<uint16_t>(out[0] | out[1] << 8);
           } else {
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
           }
@@ -131,8 +142,16 @@ private:
 
   std::mutex FLock;
   bool FFilled[256] = {};
-  std::atomic<uint16_t> FEntries[65536] = {};
+  std::atomic<uint16_t> FEntries[65536];
 };
+
+// Writes a table entry below kFirstSpecial: one byte or two.
+inline size_t PutEntry(uint16_t v, uint8_t* out) {
+  out[0] = static_cast<uint8_t>(v);
+  if (v < 0x100) return 1;
+  out[1] = static_cast<uint8_t>(v >> 8);
+  return 2;
+}
 
 // Writes the CP949 form of a code point (or '?') and returns the bytes written.
 inline size_t Put(TCp949Map& map, uint32_t cp, uint8_t* out, size_t& unmappable) {
@@ -142,15 +161,7 @@ inline size_t Put(TCp949Map& map, uint32_t cp, uint8_t* out, size_t& unmappable)
   }
   if (cp <= 0xFFFF) {
     const uint16_t v = map.Get(cp);
-    if (v >= 0x8100 && v != kUnmappable) {
-      out[0] = static_cast<uint8_t>(v >> 8);
-      out[1] = static_cast<uint8_t>(v);
-      return 2;
-    }
-    if (v < 0x200) {
-      out[0] = static_cast<uint8_t>(v);
-      return 1;
-    }
+    if (v < kFirstSpecial) return PutEntry(v, out);
   }
   ++unmappable;
   out[0] = '?';
@@ -166,6 +177,85 @@ inline bool Ascii16(const uint8_t* p) {
   return true;
 #endif
 }
+
+#if defined(__SSE2__)
+// The bulk of a Korean book is three-byte sequences (Hangul, Hanja, most symbols) between short
+// runs of ASCII (a space, punctuation, a line end). Going from one kind to the other costs a
+// mispredicted branch per switch in a loop that decodes character by character, so whole 64-byte
+// windows are checked at once: bit masks tell where the characters start and that every byte is
+// either ASCII or part of a complete, well-formed three-byte sequence. The characters of such a
+// window are then converted without a branch on their kind. Anything else (other lengths, broken
+// or overlong sequences, surrogates, characters CP949 lacks, table entries not filled yet) stops
+// the windows at that character, and the careful way takes it.
+constexpr size_t kWindow = 64;
+constexpr size_t kWindowReach = kWindow + 4;  // bytes a window may load
+constexpr uint64_t kWindowBody = (1ull << 62) - 1;  // starts whose sequence ends inside the window
+
+inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I,
+                           uint8_t*& Out, bool& MultiByte) {
+  size_t i = I;
+  uint8_t* out = Out;
+  const __m128i leadBits = _mm_set1_epi8(static_cast<char>(0xF0));
+  const __m128i lead3 = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i leadC0 = _mm_set1_epi8(static_cast<char>(0xC0));  // below it (signed): 0x80..0xBF
+  const __m128i contA0 = _mm_set1_epi8(static_cast<char>(0xA0));  // below it (signed): 0x80..0x9F
+  while (i + kWindowReach <= InSize) {
+    uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + i + 16 * k));
+      const int sh = 16 * k;
+      high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
+      cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
+      leads |= static_cast<uint64_t>(static_cast<uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
+               << sh;
+      e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
+      low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
+    }
+    // Every high byte a lead of three or a continuation, each lead followed by exactly two
+    // continuations (a window starts at a character, so none before the first lead), and no E0
+    // followed by 80..9F (an overlong form). Surrogates (ED A0..BF) are not in the table. When
+    // something else turns up, the characters that end two bytes before it are still taken: none
+    // of their bytes is in doubt.
+    const uint64_t odd = (high & ~(cont | leads)) | (cont ^ ((leads << 1) | (leads << 2))) | ((e0 << 1) & low);
+    uint64_t body = kWindowBody;
+    if (odd) {
+      const unsigned f = static_cast<unsigned>(__builtin_ctzll(odd));
+      body = f > 2 ? (1ull << (f - 2)) - 1 : 0;
+    }
+    uint64_t starts = ~cont & body;
+    if (!starts) break;
+    MultiByte |= (leads & starts) != 0;
+    // Where the next window starts: just past the last character taken here.
+    const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(starts));
+    const size_t next = i + last + ((leads >> last & 1) ? 3 : 1);
+    const uint8_t* p = In + i;
+    for (; starts; starts &= starts - 1) {
+      const unsigned s = static_cast<unsigned>(__builtin_ctzll(starts));
+      uint32_t w;
+      std::memcpy(&w, p + s, 4);
+      const uint32_t b0 = w & 0xFFu;
+      const uint32_t cp = (w & 0x0Fu) << 12 | (w & 0x3F00u) >> 2 | (w & 0x3F0000u) >> 16;
+      const uint32_t t = Table[cp].load(std::memory_order_relaxed);
+      // ASCII or not, without a branch: the two kinds alternate too irregularly to predict.
+      const uint32_t isHigh = 0u - (b0 >> 7);
+      const uint32_t e = (t & isHigh) | (b0 & ~isHigh);
+      if (e >= kFirstSpecial) break;
+      const uint16_t e16 = static_cast<uint16_t>(e);
+      std::memcpy(out, &e16, 2);  // the first byte in the low half; a lone byte's spare is overwritten
+      out += 1 + (e > 0xFF);
+    }
+    if (starts) {
+      i += static_cast<size_t>(__builtin_ctzll(starts));
+      break;
+    }
+    i = next;
+    if (odd) break;
+  }
+  I = i;
+  Out = out;
+}
+#endif
 
 }  // namespace
 
@@ -184,6 +274,10 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   size_t i = 0;
   uint8_t* out = Out + OutSize;
   while (i < InSize) {
+#if defined(__SSE2__)
+    ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);
+    if (i >= InSize) break;
+#endif
     // Runs of three-byte sequences (Hangul, Hanja, most symbols) are the bulk of a Korean book:
     // one 32-bit load checks a whole sequence's shape. Anything unusual leaves the run for the
     // careful way below.
@@ -194,9 +288,9 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
       const uint32_t cp = (w & 0x0Fu) << 12 | (w & 0x3F00u) >> 2 | (w & 0x3F0000u) >> 16;
       if (cp < 0x800 || cp - 0xD800u < 0x800u) break;
       const uint16_t v = map.Get(cp);
-      if (v < 0x8100 || v == kUnmappable) break;
-      out[0] = static_cast<uint8_t>(v >> 8);
-      out[1] = static_cast<uint8_t>(v);
+      if (v < 0x100 || v >= kFirstSpecial) break;
+      out[0] = static_cast<uint8_t>(v);
+      out[1] = static_cast<uint8_t>(v >> 8);
       out += 2;
       i += 3;
       multiByte = true;
