@@ -334,6 +334,11 @@ TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
 // stored values) and reach Qt only when the window is shown.
 struct TRecordingEvents : TPlatformWindowEvents {
   std::vector<std::string> Log;
+  TPlatformWindow* Window = nullptr;
+  TPlatformRect NormalBounds;  // as the reader keeps them: bounds heard while the state is normal
+  void BoundsChanged(const TPlatformRect& B) override {
+    if (Window && Window->State() == TWindowState::wsNormal) NormalBounds = B;
+  }
   void StateChanged(TWindowState State) override { Log.push_back("State " + std::to_string(int(State))); }
   void Resized(int W, int H) override { Log.push_back("Resized " + std::to_string(W) + "x" + std::to_string(H)); }
 };
@@ -347,6 +352,7 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
     TRecordingEvents events;
     auto window = Qt().CreateMainWindow(events);
     auto* widget = dynamic_cast<QWidget*>(window.get());
+    events.Window = window.get();
     window->SetBounds(100, 100, 800, 600);
     window->SetState(TWindowState::wsMaximized);
     window->SetBounds(150, 120, 640, 480);
@@ -367,6 +373,7 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
               0);
     if (c.Last == TWindowState::wsNormal) {
       EXPECT_EQ(window->Bounds(), TPlatformRect::FromBounds(150, 120, 640, 480));
+      EXPECT_EQ(events.NormalBounds, TPlatformRect::FromBounds(150, 120, 640, 480));
     }
     window->Close();
     EXPECT_EQ(window->State(), c.Last);  // still known when the settings are written after closing

@@ -31,8 +31,9 @@ TPlatformRect TQtHostWindow::Bounds() const { return FromQRect(geometry()); }
 void TQtHostWindow::SetBounds(int Left, int Top, int Width, int Height) {
   // A hidden window only keeps its geometry (Qt would tell us at the first show); the core hears of
   // it now, as it would of any other change.
+  const QRect before = geometry();
   setGeometry(Left, Top, Width, Height);
-  if (!isVisible()) ReportGeometry();
+  if (!isVisible() && geometry() != before) ReportGeometry();
 }
 
 TWindowState TQtHostWindow::QtState() const {
@@ -67,7 +68,6 @@ void TQtHostWindow::ReportState(TWindowState State) {
 
 void TQtHostWindow::ReportGeometry() {
   const QRect now = geometry();
-  if (now == FReportedBounds) return;
   const bool sized = now.size() != FReportedBounds.size();
   FReportedBounds = now;
   if (sized) FEvents.Resized(now.width(), now.height());
@@ -208,9 +208,16 @@ void TQtHostWindow::keyPressEvent(QKeyEvent* Event) {
   FEvents.KeyDown(key, ShiftFromQt(Event->modifiers(), Qt::NoButton));
 }
 
-void TQtHostWindow::resizeEvent(QResizeEvent*) { ReportGeometry(); }
+void TQtHostWindow::resizeEvent(QResizeEvent*) {
+  FReportedBounds = geometry();
+  FEvents.Resized(width(), height());
+  FEvents.BoundsChanged(Bounds());
+}
 
-void TQtHostWindow::moveEvent(QMoveEvent*) { ReportGeometry(); }
+void TQtHostWindow::moveEvent(QMoveEvent*) {
+  FReportedBounds = geometry();
+  FEvents.BoundsChanged(Bounds());
+}
 
 void TQtHostWindow::changeEvent(QEvent* Event) {
   // Show() itself sets the state on the still hidden window; that change was reported when asked.

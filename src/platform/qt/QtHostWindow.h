@@ -51,7 +51,8 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
  private:
   void Press(QMouseEvent* Event);
   TWindowState QtState() const;
-  // Tell the core about the size and bounds, each only when it differs from what it last heard.
+  // Tell the core about a geometry change of the hidden window (Qt tells only at the show); the
+  // size only when it differs from what the core last heard.
   void ReportGeometry();
   void ReportState(TWindowState State);
 
