@@ -2,7 +2,10 @@
 #include "TovaText.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +178,200 @@ TEST(TovaEncoding, LongUtf8BookEqualsItsCp949Twin) {
     EXPECT_EQ(ParagraphsOf(c), ParagraphsOf(d));
     EXPECT_NE(ParagraphsOf(c), ParagraphsOf(b));
   }
+}
+
+// A plain, character-by-character conversion to hold the fast one against: strict decoding by the
+// letter of the UTF-8 rules, and one iconv call per character.
+struct Reference {
+  bool valid = true;  // strict: the whole text is well-formed UTF-8
+  bool multiByte = false;
+  std::string out;    // lenient output: each byte that starts no valid sequence becomes '?'
+  size_t unmappable = 0;
+};
+
+// Length of the valid sequence at s[i] and its code point, or 0.
+size_t DecodeOne(const std::string& s, size_t i, uint32_t& cp) {
+  const auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b = at(i);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  size_t n;
+  uint32_t min;
+  if (b >= 0xC0 && b < 0xE0) n = 2, cp = b & 0x1F, min = 0x80;
+  else if (b >= 0xE0 && b < 0xF0) n = 3, cp = b & 0x0F, min = 0x800;
+  else if (b >= 0xF0 && b < 0xF8) n = 4, cp = b & 0x07, min = 0x10000;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (at(i + k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+Reference ReferenceConvert(const std::string& s) {
+  Reference r;
+  iconv_t cd = iconv_open("CP949", "UTF-32LE");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    const size_t n = DecodeOne(s, i, cp);
+    if (n == 0) {
+      r.valid = false;
+      r.out += '?';
+      ++r.unmappable;
+      ++i;
+      continue;
+    }
+    r.multiByte |= n > 1;
+    i += n;
+    if (cp < 0x80) {
+      r.out += static_cast<char>(cp);
+      continue;
+    }
+    char in[4] = {static_cast<char>(cp), static_cast<char>(cp >> 8), static_cast<char>(cp >> 16), 0};
+    char out[8];
+    char* ip = in;
+    char* op = out;
+    size_t il = 4, ol = sizeof out;
+    if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 && cp <= 0xFFFF) {
+      r.out.append(out, sizeof out - ol);
+    } else {
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      r.out += '?';
+      ++r.unmappable;
+    }
+  }
+  iconv_close(cd);
+  return r;
+}
+
+// Random text for the converter: long runs of Hangul and spaces (so whole 64-byte windows occur)
+// broken now and then by every other kind of character and by bytes that are not UTF-8.
+std::string RandomUtf8(std::mt19937& rng, int badPerMille) {
+  auto pick = [&](uint32_t n) { return rng() % n; };
+  auto put = [](std::string& s, uint32_t cp) {
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | cp >> 6);
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | cp >> 12);
+      s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | cp >> 18);
+      s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  };
+  static const char* const kBroken[] = {
+      "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80",
+      "\xED\xBF\xBF", "\xEA\xB0", "\xEA", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+      "\xF0\x9F\x98", "\xFE", "\xFF", "\xEA\xB0\x80\x80",
+  };
+  std::string s;
+  const size_t chars = 1 + pick(3000);
+  for (size_t c = 0; c < chars; ++c) {
+    const uint32_t r = pick(1000);
+    if (r < static_cast<uint32_t>(badPerMille)) {
+      s += kBroken[pick(sizeof kBroken / sizeof *kBroken)];
+    } else if (r < 550) {
+      put(s, 0xAC00 + pick(11172));  // Hangul syllables
+    } else if (r < 800) {
+      s += ' ';
+    } else if (r < 870) {
+      put(s, 0x20 + pick(0x5F));  // other ASCII
+    } else if (r < 880) {
+      s += pick(2) ? "\r\n" : "\t";
+    } else if (r < 920) {
+      put(s, 0x4E00 + pick(0x5200));  // Hanja, some of them outside CP949
+    } else if (r < 950) {
+      put(s, 0x2000 + pick(0x1400));  // punctuation, symbols, CJK symbols, kana
+    } else if (r < 965) {
+      put(s, 0x80 + pick(0x780));  // two-byte: Latin, Greek, Cyrillic, the middle dot's area
+    } else if (r < 975) {
+      put(s, 0xFF00 + pick(0xF0));  // full-width forms
+    } else if (r < 985) {
+      const uint32_t lacking[] = {0x0E01, 0xD7B0, 0xE000, 0x1100, 0xFFFD, 0x0800};
+      put(s, lacking[pick(6)] + pick(16));  // Thai, old Hangul jamo, private use...
+    } else {
+      put(s, 0x10000 + pick(0x100000));  // beyond the BMP
+    }
+  }
+  return s;
+}
+
+// Converts in pieces that end at random places, as the loader's reads do (a sequence may be cut at
+// any byte), and returns the output, or nothing in strict mode once the text has failed.
+std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt19937& rng, bool& failed) {
+  std::vector<uint8_t> out(s.size() + 1, 0xAA);
+  size_t outSize = 0, used = 0, avail = 0;
+  failed = false;
+  while (!failed) {
+    const bool last = avail == s.size();
+    const size_t inSize = avail - used;
+    std::vector<uint8_t> in(s.begin() + static_cast<std::ptrdiff_t>(used), s.begin() + static_cast<std::ptrdiff_t>(avail));
+    const size_t before = outSize;
+    const size_t took = conv.Convert(in.data(), inSize, out.data(), outSize, last);
+    EXPECT_LE(took, inSize);
+    EXPECT_LE(outSize - before, took);  // never longer than the input it came from
+    used += took;
+    failed = conv.Failed();
+    if (last) {
+      if (!failed) {
+        EXPECT_EQ(used, s.size());
+      }
+      break;
+    }
+    const size_t step = rng() % 4 == 0 ? 1 + rng() % 8 : 1 + rng() % 700;
+    avail = std::min(s.size(), avail + step);
+  }
+  return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(outSize));
+}
+
+TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
+  std::mt19937 rng(949);
+  int valid = 0, invalid = 0;
+  for (int n = 0; n < 600; ++n) {
+    const int badPerMille = n % 3 == 0 ? 0 : n % 3 == 1 ? 1 : 20;
+    const std::string text = RandomUtf8(rng, badPerMille);
+    const Reference want = ReferenceConvert(text);
+    SCOPED_TRACE("random text " + std::to_string(n) + ", " + std::to_string(text.size()) + " bytes");
+
+    TUtf8ToCp949 strict(true);
+    bool failed = false;
+    const std::string got = ConvertInPieces(strict, text, rng, failed);
+    ASSERT_EQ(failed, !want.valid);
+    if (want.valid) {
+      ++valid;
+      ASSERT_EQ(got, want.out);
+      EXPECT_EQ(strict.Unmappable(), want.unmappable);
+      EXPECT_EQ(strict.SawMultiByte(), want.multiByte);
+    } else {
+      ++invalid;
+    }
+
+    // What a byte-order mark would make of the same text: every stray byte one '?'.
+    TUtf8ToCp949 lenient(false);
+    const std::string gotLenient = ConvertInPieces(lenient, text, rng, failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(gotLenient, want.out);
+    EXPECT_EQ(lenient.Unmappable(), want.unmappable);
+
+    // The loader's decision: valid with at least one multi-byte sequence is UTF-8.
+    TTovaText t;
+    t.LoadFromMemory(text.data(), text.size());
+    EXPECT_EQ(t.Encoding(), want.valid && want.multiByte ? TTextEncoding::UTF8 : TTextEncoding::CP949);
+  }
+  // Both outcomes are well represented.
+  EXPECT_GT(valid, 150);
+  EXPECT_GT(invalid, 150);
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
