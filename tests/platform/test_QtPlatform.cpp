@@ -355,6 +355,9 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
     events.Window = window.get();
     window->SetBounds(100, 100, 800, 600);
     window->SetState(TWindowState::wsMaximized);
+    // Held back from Qt until the show: under X11 a state set on a hidden window can outlast the
+    // next one.
+    EXPECT_EQ(widget->windowState(), Qt::WindowNoState);
     window->SetBounds(150, 120, 640, 480);
     window->SetState(c.Last);
     // The core sees what it asked for, at once.

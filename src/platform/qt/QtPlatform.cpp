@@ -183,6 +183,9 @@ class TQtPlatform : public TPlatform {
     return true;
   }
   void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) override {
+    // Read the row colours now rather than from inside the menu's first paint.
+    MenuRowColor(false);
+    MenuRowColor(true);
     ExecQtPopupMenu(Menu, ScreenPos, Main());
   }
   std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override {
