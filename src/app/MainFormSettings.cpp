@@ -26,6 +26,11 @@ void TMainForm::RestoreSettings() {
     // Bounds beyond what a picture may hold would leave the window without a buffer.
     FWindow->SetBounds(Left, Top, std::clamp(Width, 1, TOrbDIB32::MaxDimension),
                        std::clamp(Height, 1, TOrbDIB32::MaxDimension));
+    // The window is still maximized here, so the move is not seen as a normal-state move; yet these
+    // are the bounds it restores to. Record them, or a reader who quits without ever restoring
+    // would have the centred 800 x 600 written over the placement kept from the last run.
+    const TPlatformRect Placed = FWindow->Bounds();
+    FNormalBounds = TPageRect{Placed.Left, Placed.Top, Placed.Width(), Placed.Height()};
     // Only "normal" is kept; a reader who quit while minimized gets the window back maximized.
     const int State = Settings->ReadInteger("WinState") & 0xFF;
     FWindow->SetState(State == 0 ? TWindowState::wsNormal : TWindowState::wsMaximized);

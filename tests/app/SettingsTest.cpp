@@ -45,6 +45,18 @@ TEST_F(Settings, FirstRunAndItsWrite) {
   EXPECT_EQ(Writes(), Expected);
 }
 
+TEST_F(Settings, QuittingMaximizedKeepsTheStoredPlacement) {
+  TValues Values = Full();
+  Values["WinState"] = 2;
+  StartWith(Values);
+  EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
+  Form.reset();
+  const std::vector<std::string> W = Writes();
+  ASSERT_GE(W.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(W.begin(), W.begin() + 5),
+            (std::vector<std::string>{"Left=10", "Top=20", "Width=900", "Height=700", "WinState=2"}));
+}
+
 TEST_F(Settings, EverythingRestored) {
   StartWith(Full());
   EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(10, 20, 900, 700));
