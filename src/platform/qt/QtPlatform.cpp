@@ -129,6 +129,8 @@ class TQtPlatform : public TPlatform {
   TQtPlatform(int& argc, char** argv) : FApp(PrepareEnvironment(argc), argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Tavinel"));
+    // Lets the desktop (Wayland above all) match the window to tavinel.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavinel"));
     LoadKoreanSupport(FApp);
   }
 
