@@ -106,6 +106,8 @@ public:
 private:
   TCp949Map() {
     for (auto& e : FEntries) e.store(kUnfilled, std::memory_order_relaxed);
+    // ASCII is itself in CP949; the fast path looks its bytes up like any other character.
+    for (uint16_t c = 0; c < 0x80; ++c) FEntries[c].store(c, std::memory_order_relaxed);
   }
 
   uint16_t Fill(uint32_t CodePoint) {
@@ -115,6 +117,7 @@ private:
       iconv_t cd = iconv_open("CP949", "UTF-32LE");
       for (uint32_t low = 0; low < 256; ++low) {
         const uint32_t cp = high << 8 | low;
+        if (cp < 0x80) continue;  // filled from the start
         uint16_t v = kUnmappable;
         if (cd != reinterpret_cast<iconv_t>(-1) && !(cp >= 0xD800 && cp <= 0xDFFF)) {
           uint8_t in[4] = {static_cast<uint8_t>(cp), static_cast<uint8_t>(cp >> 8), 0, 0};
@@ -199,6 +202,9 @@ inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In
   const __m128i lead3 = _mm_set1_epi8(static_cast<char>(0xE0));
   const __m128i leadC0 = _mm_set1_epi8(static_cast<char>(0xC0));  // below it (signed): 0x80..0xBF
   const __m128i contA0 = _mm_set1_epi8(static_cast<char>(0xA0));  // below it (signed): 0x80..0x9F
+  const __m128i low6 = _mm_set1_epi8(0x3F);
+  const __m128i ascii16 = _mm_set1_epi16(0x80);
+  const __m128i zero = _mm_setzero_si128();
   while (i + kWindowReach <= InSize) {
     uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
     for (int k = 0; k < 4; ++k) {
@@ -230,16 +236,27 @@ inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In
     const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(starts));
     const size_t next = i + last + ((leads >> last & 1) ? 3 : 1);
     const uint8_t* p = In + i;
+    // The table key of every byte position at once, eight to a vector: the byte itself for ASCII,
+    // the code point of a three-byte sequence starting there (its lead's low four bits shift out
+    // of the 16-bit lane on their own). Keys at other positions are never looked at.
+    alignas(16) uint16_t keys[kWindow];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)), low6);
+      const __m128i v2 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2)), low6);
+      auto key = [&](__m128i a0, __m128i a1, __m128i a2) {
+        const __m128i cp = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a0, 12), _mm_slli_epi16(a1, 6)), a2);
+        const __m128i ascii = _mm_cmplt_epi16(a0, ascii16);
+        return _mm_or_si128(_mm_and_si128(ascii, a0), _mm_andnot_si128(ascii, cp));
+      };
+      _mm_store_si128(reinterpret_cast<__m128i*>(keys + 16 * k),
+                      key(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero), _mm_unpacklo_epi8(v2, zero)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(keys + 16 * k + 8),
+                      key(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero), _mm_unpackhi_epi8(v2, zero)));
+    }
     for (; starts; starts &= starts - 1) {
       const unsigned s = static_cast<unsigned>(__builtin_ctzll(starts));
-      uint32_t w;
-      std::memcpy(&w, p + s, 4);
-      const uint32_t b0 = w & 0xFFu;
-      const uint32_t cp = (w & 0x0Fu) << 12 | (w & 0x3F00u) >> 2 | (w & 0x3F0000u) >> 16;
-      const uint32_t t = Table[cp].load(std::memory_order_relaxed);
-      // ASCII or not, without a branch: the two kinds alternate too irregularly to predict.
-      const uint32_t isHigh = 0u - (b0 >> 7);
-      const uint32_t e = (t & isHigh) | (b0 & ~isHigh);
+      const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
       if (e >= kFirstSpecial) break;
       const uint16_t e16 = static_cast<uint16_t>(e);
       std::memcpy(out, &e16, 2);  // the first byte in the low half; a lone byte's spare is overwritten
