@@ -1,5 +1,7 @@
 #include "QtHostWindow.h"
 
+#include <QGuiApplication>
+
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -77,6 +79,9 @@ void TQtHostWindow::ReportGeometry() {
 void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
 
 void TQtHostWindow::SetRegion(const TPlatformRegion& Region) {
+  // The offscreen platform (snapshots, tests) has no window shapes and only warns about them.
+  static const bool Shapeless = QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (Shapeless) return;
   if (Region.Rects.empty())
     clearMask();
   else
