@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>  // used only where the processor is known to have it
+#endif
 
 const char* EncodingName(TTextEncoding Encoding) {
   switch (Encoding) {
@@ -194,66 +197,91 @@ constexpr size_t kWindow = 64;
 constexpr size_t kWindowReach = kWindow + 4;  // bytes a window may load
 constexpr uint64_t kWindowBody = (1ull << 62) - 1;  // starts whose sequence ends inside the window
 
-inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I,
-                           uint8_t*& Out, bool& MultiByte) {
-  size_t i = I;
-  uint8_t* out = Out;
+struct TWindow {
+  uint64_t Leads;   // bit k: a three-byte lead at k
+  uint64_t Starts;  // the characters taken: their first bytes
+  bool Odd;         // something the windows do not take follows them
+  size_t Length;    // bytes of the characters taken
+};
+
+// The masks of the 64 bytes at p. False when not even the first character can be taken.
+inline bool ScanWindow(const uint8_t* p, TWindow& W) {
   const __m128i leadBits = _mm_set1_epi8(static_cast<char>(0xF0));
   const __m128i lead3 = _mm_set1_epi8(static_cast<char>(0xE0));
   const __m128i leadC0 = _mm_set1_epi8(static_cast<char>(0xC0));  // below it (signed): 0x80..0xBF
   const __m128i contA0 = _mm_set1_epi8(static_cast<char>(0xA0));  // below it (signed): 0x80..0x9F
+  uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const int sh = 16 * k;
+    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
+    cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
+    leads |= static_cast<uint64_t>(static_cast<uint32_t>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
+             << sh;
+    e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
+    low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
+  }
+  // Every high byte a lead of three or a continuation, each lead followed by exactly two
+  // continuations (a window starts at a character, so none before the first lead), and no E0
+  // followed by 80..9F (an overlong form). Surrogates (ED A0..BF) are not in the table. When
+  // something else turns up, the characters that end two bytes before it are still taken: none
+  // of their bytes is in doubt.
+  const uint64_t odd = (high & ~(cont | leads)) | (cont ^ ((leads << 1) | (leads << 2))) | ((e0 << 1) & low);
+  uint64_t body = kWindowBody;
+  if (odd) {
+    const unsigned f = static_cast<unsigned>(__builtin_ctzll(odd));
+    body = f > 2 ? (1ull << (f - 2)) - 1 : 0;
+  }
+  W.Starts = ~cont & body;
+  if (!W.Starts) return false;
+  W.Leads = leads & W.Starts;
+  W.Odd = odd != 0;
+  // The window ends just past the last character taken.
+  const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(W.Starts));
+  W.Length = last + ((leads >> last & 1) ? 3 : 1);
+  return true;
+}
+
+// Code points of the three-byte sequences that may start at each byte position, eight to a
+// vector (the lead's low four bits shift out of the 16-bit lane on their own). With Ascii, the
+// positions of ASCII bytes get the byte itself.
+template <bool Ascii>
+inline void WindowKeys(const uint8_t* p, uint16_t* Keys) {
   const __m128i low6 = _mm_set1_epi8(0x3F);
   const __m128i ascii16 = _mm_set1_epi16(0x80);
   const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)), low6);
+    const __m128i v2 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2)), low6);
+    auto key = [&](__m128i a0, __m128i a1, __m128i a2) {
+      const __m128i cp = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a0, 12), _mm_slli_epi16(a1, 6)), a2);
+      if (!Ascii) return cp;
+      const __m128i ascii = _mm_cmplt_epi16(a0, ascii16);
+      return _mm_or_si128(_mm_and_si128(ascii, a0), _mm_andnot_si128(ascii, cp));
+    };
+    _mm_store_si128(reinterpret_cast<__m128i*>(Keys + 16 * k),
+                    key(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero), _mm_unpacklo_epi8(v2, zero)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(Keys + 16 * k + 8),
+                    key(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero), _mm_unpackhi_epi8(v2, zero)));
+  }
+}
+
+// Every character of a window looked up in turn (ASCII bytes are their own entries); stops at a
+// character whose entry is not CP949 bytes.
+inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I,
+                           uint8_t*& Out, bool& MultiByte) {
+  size_t i = I;
+  uint8_t* out = Out;
   while (i + kWindowReach <= InSize) {
-    uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + i + 16 * k));
-      const int sh = 16 * k;
-      high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
-      cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
-      leads |= static_cast<uint64_t>(static_cast<uint32_t>(
-                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
-               << sh;
-      e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
-      low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
-    }
-    // Every high byte a lead of three or a continuation, each lead followed by exactly two
-    // continuations (a window starts at a character, so none before the first lead), and no E0
-    // followed by 80..9F (an overlong form). Surrogates (ED A0..BF) are not in the table. When
-    // something else turns up, the characters that end two bytes before it are still taken: none
-    // of their bytes is in doubt.
-    const uint64_t odd = (high & ~(cont | leads)) | (cont ^ ((leads << 1) | (leads << 2))) | ((e0 << 1) & low);
-    uint64_t body = kWindowBody;
-    if (odd) {
-      const unsigned f = static_cast<unsigned>(__builtin_ctzll(odd));
-      body = f > 2 ? (1ull << (f - 2)) - 1 : 0;
-    }
-    uint64_t starts = ~cont & body;
-    if (!starts) break;
-    MultiByte |= (leads & starts) != 0;
-    // Where the next window starts: just past the last character taken here.
-    const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(starts));
-    const size_t next = i + last + ((leads >> last & 1) ? 3 : 1);
     const uint8_t* p = In + i;
-    // The table key of every byte position at once, eight to a vector: the byte itself for ASCII,
-    // the code point of a three-byte sequence starting there (its lead's low four bits shift out
-    // of the 16-bit lane on their own). Keys at other positions are never looked at.
+    TWindow w;
+    if (!ScanWindow(p, w)) break;
+    MultiByte |= w.Leads != 0;
     alignas(16) uint16_t keys[kWindow];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)), low6);
-      const __m128i v2 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2)), low6);
-      auto key = [&](__m128i a0, __m128i a1, __m128i a2) {
-        const __m128i cp = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a0, 12), _mm_slli_epi16(a1, 6)), a2);
-        const __m128i ascii = _mm_cmplt_epi16(a0, ascii16);
-        return _mm_or_si128(_mm_and_si128(ascii, a0), _mm_andnot_si128(ascii, cp));
-      };
-      _mm_store_si128(reinterpret_cast<__m128i*>(keys + 16 * k),
-                      key(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero), _mm_unpacklo_epi8(v2, zero)));
-      _mm_store_si128(reinterpret_cast<__m128i*>(keys + 16 * k + 8),
-                      key(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero), _mm_unpackhi_epi8(v2, zero)));
-    }
+    WindowKeys<true>(p, keys);
+    uint64_t starts = w.Starts;
     for (; starts; starts &= starts - 1) {
       const unsigned s = static_cast<unsigned>(__builtin_ctzll(starts));
       const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
@@ -266,12 +294,85 @@ inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In
       i += static_cast<size_t>(__builtin_ctzll(starts));
       break;
     }
-    i = next;
-    if (odd) break;
+    i += w.Length;
+    if (w.Odd) break;
   }
   I = i;
   Out = out;
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TAV_HAVE_SSSE3_WINDOWS 1
+// With byte shuffles the ASCII bytes need no work of their own: the pair of each three-byte
+// sequence is written over its first two bytes in a copy of the window, and the copy is packed
+// eight bytes at a time, dropping every sequence's third byte. Only the sequences are looked up.
+// Returns at the first window with an entry that is not a CP949 pair, untouched, for the plain
+// windows to take.
+
+// For each set of bytes to drop from eight (bit k: byte k), the shuffle that packs the others.
+struct TPackTable {
+  uint64_t Shuffle[256];
+  constexpr TPackTable() : Shuffle() {
+    for (unsigned d = 0; d < 256; ++d) {
+      uint64_t s = 0x8080808080808080ull;  // 0x80: a zero byte
+      unsigned n = 0;
+      for (unsigned k = 0; k < 8; ++k) {
+        if (d >> k & 1) continue;
+        s &= ~(0xFFull << (8 * n));
+        s |= static_cast<uint64_t>(k) << (8 * n);
+        ++n;
+      }
+      Shuffle[d] = s;
+    }
+  }
+};
+constexpr TPackTable kPack;
+
+__attribute__((target("ssse3,popcnt"))) void ConvertWindowsPacked(const std::atomic<uint16_t>* Table,
+                                                                  const uint8_t* In, size_t InSize, size_t& I,
+                                                                  uint8_t*& Out, bool& MultiByte) {
+  size_t i = I;
+  uint8_t* out = Out;
+  while (i + kWindowReach <= InSize) {
+    const uint8_t* p = In + i;
+    TWindow w;
+    if (!ScanWindow(p, w)) break;
+    alignas(16) uint16_t keys[kWindow];
+    WindowKeys<false>(p, keys);
+    alignas(16) uint8_t copy[kWindow + 8];
+    for (int k = 0; k < 4; ++k)
+      _mm_store_si128(reinterpret_cast<__m128i*>(copy + 16 * k),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)));
+    uint64_t leads = w.Leads;
+    for (; leads; leads &= leads - 1) {
+      const unsigned s = static_cast<unsigned>(__builtin_ctzll(leads));
+      const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
+      if (e - 0x100u >= kFirstSpecial - 0x100u) break;  // not a pair: unfilled, unmappable, one byte
+      const uint16_t e16 = static_cast<uint16_t>(e);
+      std::memcpy(copy + s, &e16, 2);
+    }
+    if (leads) break;
+    MultiByte |= w.Leads != 0;
+    // Bytes to drop: the third of each sequence, and everything past the characters taken.
+    const uint64_t drop = (w.Leads << 2) | (w.Length < 64 ? ~0ull << w.Length : 0);
+    for (size_t g = 0; g < w.Length; g += 8) {
+      const unsigned d = static_cast<unsigned>(drop >> g) & 0xFFu;
+      const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(copy + g));
+      const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPack.Shuffle[d]));
+      // Eight bytes are stored, fewer kept: the rest is overwritten next. The output is never
+      // ahead of the input, so the store stays inside the window's own span of the buffer.
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(x, s));
+      out += 8 - static_cast<unsigned>(__builtin_popcount(d));
+    }
+    i += w.Length;
+    if (w.Odd) break;
+  }
+  I = i;
+  Out = out;
+}
+
+const bool kHavePacked = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+#endif
 #endif
 
 }  // namespace
@@ -292,6 +393,9 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   uint8_t* out = Out + OutSize;
   while (i < InSize) {
 #if defined(__SSE2__)
+#if defined(TAV_HAVE_SSSE3_WINDOWS)
+    if (kHavePacked) ConvertWindowsPacked(map.Entries(), In, InSize, i, out, multiByte);
+#endif
     ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);
     if (i >= InSize) break;
 #endif
