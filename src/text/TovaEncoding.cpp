@@ -375,7 +375,11 @@ const bool kHavePacked = __builtin_cpu_supports("ssse3") && __builtin_cpu_suppor
 #endif
 #endif
 
+std::atomic<int> gVectorPaths{2};
+
 }  // namespace
+
+void LimitUtf8VectorPaths(int Level) { gVectorPaths.store(Level, std::memory_order_relaxed); }
 
 int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]) {
   size_t unmappable = 0;
@@ -391,12 +395,19 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   size_t unmappable = FUnmappable;
   size_t i = 0;
   uint8_t* out = Out + OutSize;
+#if defined(__SSE2__)
+  const int paths = gVectorPaths.load(std::memory_order_relaxed);
+  const bool windows = paths >= 1;
+#if defined(TAV_HAVE_SSSE3_WINDOWS)
+  const bool packed = paths >= 2 && kHavePacked;
+#endif
+#endif
   while (i < InSize) {
 #if defined(__SSE2__)
 #if defined(TAV_HAVE_SSSE3_WINDOWS)
-    if (kHavePacked) ConvertWindowsPacked(map.Entries(), In, InSize, i, out, multiByte);
+    if (packed) ConvertWindowsPacked(map.Entries(), In, InSize, i, out, multiByte);
 #endif
-    ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);
+    if (windows) ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);
     if (i >= InSize) break;
 #endif
     // Runs of three-byte sequences (Hangul, Hanja, most symbols) are the bulk of a Korean book:

@@ -335,10 +335,11 @@ std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt199
   return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(outSize));
 }
 
-TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
-  std::mt19937 rng(949);
+void CheckAgainstThePlainConversion(int paths) {
+  LimitUtf8VectorPaths(paths);
+  std::mt19937 rng(949 + static_cast<unsigned>(paths));
   int valid = 0, invalid = 0;
-  for (int n = 0; n < 600; ++n) {
+  for (int n = 0; n < 400; ++n) {
     const int badPerMille = n % 3 == 0 ? 0 : n % 3 == 1 ? 1 : 20;
     const std::string text = RandomUtf8(rng, badPerMille);
     const Reference want = ReferenceConvert(text);
@@ -370,8 +371,17 @@ TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
     EXPECT_EQ(t.Encoding(), want.valid && want.multiByte ? TTextEncoding::UTF8 : TTextEncoding::CP949);
   }
   // Both outcomes are well represented.
-  EXPECT_GT(valid, 150);
-  EXPECT_GT(invalid, 150);
+  EXPECT_GT(valid, 100);
+  EXPECT_GT(invalid, 100);
+}
+
+TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
+  // Each vector path the processor may lack is held against the plain one as well.
+  for (int paths : {2, 1, 0}) {
+    SCOPED_TRACE("vector paths " + std::to_string(paths));
+    CheckAgainstThePlainConversion(paths);
+  }
+  LimitUtf8VectorPaths(2);
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
