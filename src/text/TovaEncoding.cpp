@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <tmmintrin.h>  // used only where the processor is known to have it
+#include <immintrin.h>  // used only where the processor is known to have it
 #endif
 
 const char* EncodingName(TTextEncoding Encoding) {
@@ -204,24 +204,9 @@ struct TWindow {
   size_t Length;    // bytes of the characters taken
 };
 
-// The masks of the 64 bytes at p. False when not even the first character can be taken.
-inline bool ScanWindow(const uint8_t* p, TWindow& W) {
-  const __m128i leadBits = _mm_set1_epi8(static_cast<char>(0xF0));
-  const __m128i lead3 = _mm_set1_epi8(static_cast<char>(0xE0));
-  const __m128i leadC0 = _mm_set1_epi8(static_cast<char>(0xC0));  // below it (signed): 0x80..0xBF
-  const __m128i contA0 = _mm_set1_epi8(static_cast<char>(0xA0));  // below it (signed): 0x80..0x9F
-  uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const int sh = 16 * k;
-    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
-    cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
-    leads |= static_cast<uint64_t>(static_cast<uint32_t>(
-                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
-             << sh;
-    e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
-    low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
-  }
+// What of a window can be taken, from its masks (bit k for byte k): high bytes, continuations
+// (80..BF), leads of three (E0..EF), E0 bytes, and bytes 80..9F.
+inline bool TakeWindow(uint64_t high, uint64_t cont, uint64_t leads, uint64_t e0, uint64_t low, TWindow& W) {
   // Every high byte a lead of three or a continuation, each lead followed by exactly two
   // continuations (a window starts at a character, so none before the first lead), and no E0
   // followed by 80..9F (an overlong form). Surrogates (ED A0..BF) are not in the table. When
@@ -241,6 +226,27 @@ inline bool ScanWindow(const uint8_t* p, TWindow& W) {
   const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(W.Starts));
   W.Length = last + ((leads >> last & 1) ? 3 : 1);
   return true;
+}
+
+// The masks of the 64 bytes at p. False when not even the first character can be taken.
+inline bool ScanWindow(const uint8_t* p, TWindow& W) {
+  const __m128i leadBits = _mm_set1_epi8(static_cast<char>(0xF0));
+  const __m128i lead3 = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i leadC0 = _mm_set1_epi8(static_cast<char>(0xC0));  // below it (signed): 0x80..0xBF
+  const __m128i contA0 = _mm_set1_epi8(static_cast<char>(0xA0));  // below it (signed): 0x80..0x9F
+  uint64_t high = 0, cont = 0, leads = 0, e0 = 0, low = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const int sh = 16 * k;
+    high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
+    cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
+    leads |= static_cast<uint64_t>(static_cast<uint32_t>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
+             << sh;
+    e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
+    low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
+  }
+  return TakeWindow(high, cont, leads, e0, low, W);
 }
 
 // Code points of the three-byte sequences that may start at each byte position, eight to a
@@ -371,11 +377,67 @@ __attribute__((target("ssse3,popcnt"))) void ConvertWindowsPacked(const std::ato
   Out = out;
 }
 
+// With 64-byte vectors the masks come from one compare each, and the window is packed by one
+// compress; the sequences are still looked up one by one.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void ConvertWindowsCompressed(
+    const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I, uint8_t*& Out,
+    bool& MultiByte) {
+  size_t i = I;
+  uint8_t* out = Out;
+  const __m512i leadBits = _mm512_set1_epi8(static_cast<char>(0xF0));
+  const __m512i lead3 = _mm512_set1_epi8(static_cast<char>(0xE0));
+  const __m512i leadC0 = _mm512_set1_epi8(static_cast<char>(0xC0));
+  const __m512i contA0 = _mm512_set1_epi8(static_cast<char>(0xA0));
+  const __m512i low6 = _mm512_set1_epi16(0x3F);
+  while (i + kWindowReach <= InSize) {
+    const uint8_t* p = In + i;
+    const __m512i v = _mm512_loadu_si512(p);
+    TWindow w;
+    if (!TakeWindow(_mm512_movepi8_mask(v), _mm512_cmplt_epi8_mask(v, leadC0),
+                    _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead3), _mm512_cmpeq_epi8_mask(v, lead3),
+                    _mm512_cmplt_epi8_mask(v, contA0), w))
+      break;
+    // Keys from 32 bytes at a time, widened to 16-bit lanes. (No lambda here: it would not share
+    // this function's instruction set.)
+    alignas(64) uint16_t keys[kWindow];
+    for (int h = 0; h < 64; h += 32) {
+      const __m512i a0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h)));
+      const __m512i a1 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 1)));
+      const __m512i a2 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 2)));
+      const __m512i cp = _mm512_or_si512(
+          _mm512_or_si512(_mm512_slli_epi16(a0, 12), _mm512_slli_epi16(_mm512_and_si512(a1, low6), 6)),
+          _mm512_and_si512(a2, low6));
+      _mm512_store_si512(keys + h, cp);
+    }
+    alignas(64) uint8_t copy[kWindow];
+    _mm512_store_si512(copy, v);
+    uint64_t leads = w.Leads;
+    for (; leads; leads &= leads - 1) {
+      const unsigned s = static_cast<unsigned>(__builtin_ctzll(leads));
+      const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
+      if (e - 0x100u >= kFirstSpecial - 0x100u) break;  // not a pair: unfilled, unmappable, one byte
+      const uint16_t e16 = static_cast<uint16_t>(e);
+      std::memcpy(copy + s, &e16, 2);
+    }
+    if (leads) break;
+    MultiByte |= w.Leads != 0;
+    const uint64_t keep = ~(w.Leads << 2) & (w.Length < 64 ? ~(~0ull << w.Length) : ~0ull);
+    // All 64 bytes are stored, fewer kept; as above, the store stays inside the window's span.
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, _mm512_load_si512(copy)));
+    out += static_cast<unsigned>(__builtin_popcountll(keep));
+    i += w.Length;
+    if (w.Odd) break;
+  }
+  I = i;
+  Out = out;
+}
+
+const bool kHaveCompressed = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
 const bool kHavePacked = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 #endif
 #endif
 
-std::atomic<int> gVectorPaths{2};
+std::atomic<int> gVectorPaths{3};
 
 }  // namespace
 
@@ -400,11 +462,13 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   const bool windows = paths >= 1;
 #if defined(TAV_HAVE_SSSE3_WINDOWS)
   const bool packed = paths >= 2 && kHavePacked;
+  const bool compressed = paths >= 3 && kHaveCompressed;
 #endif
 #endif
   while (i < InSize) {
 #if defined(__SSE2__)
 #if defined(TAV_HAVE_SSSE3_WINDOWS)
+    if (compressed) ConvertWindowsCompressed(map.Entries(), In, InSize, i, out, multiByte);
     if (packed) ConvertWindowsPacked(map.Entries(), In, InSize, i, out, multiByte);
 #endif
     if (windows) ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);

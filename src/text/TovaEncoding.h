@@ -29,8 +29,8 @@ bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding);
 int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]);
 
 // The vector paths the UTF-8 converter may take, for tests that hold each against the plain way:
-// 0 none, 1 the SSE2 windows, 2 also the byte-shuffle windows (where the processor has them, as
-// by default).
+// 0 none, 1 the SSE2 windows, 2 also the byte-shuffle windows, 3 also the 64-byte-vector windows
+// (each where the processor has it; 3 by default).
 void LimitUtf8VectorPaths(int Level);
 
 // Streaming UTF-8 to CP949. Strict: the first invalid sequence stops it for good (the book is then

@@ -377,11 +377,11 @@ void CheckAgainstThePlainConversion(int paths) {
 
 TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
   // Each vector path the processor may lack is held against the plain one as well.
-  for (int paths : {2, 1, 0}) {
+  for (int paths : {3, 2, 1, 0}) {
     SCOPED_TRACE("vector paths " + std::to_string(paths));
     CheckAgainstThePlainConversion(paths);
   }
-  LimitUtf8VectorPaths(2);
+  LimitUtf8VectorPaths(3);
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
