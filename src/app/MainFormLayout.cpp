@@ -4,6 +4,8 @@
 // shows with the same FitLine, so layout and drawing agree by construction.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
@@ -34,6 +36,15 @@ constexpr int16_t LoneLead = -2;
 
 }  // namespace
 
+// The code of the two-byte character at C (first byte high) less 0x8000: its entry in the width
+// table. One 16-bit load and a byte swap; C[0] must be 128 or more.
+static inline int WideKey(const uint8_t* C) {
+  uint16_t K;
+  std::memcpy(&K, C, sizeof K);
+  if constexpr (std::endian::native == std::endian::little) K = static_cast<uint16_t>(K >> 8 | K << 8);
+  return K - 0x8000;
+}
+
 int16_t* TMainForm::CheckWideWidths() const {
   const int Key = FTextFont->Family() << 16 | FTextFont->PixelSize();
   if (Key != FWideKey) {
@@ -52,10 +63,9 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
   TTovaFont* const Font = FTextFont.get();
   // The width of the two-byte character at C, or LoneLead.
   auto WideWidth = [Wide, Font](const uint8_t* C) -> int {
-    const int Code = C[0] << 8 | C[1];
-    int16_t& W = Wide[Code - 0x8000];
+    int16_t& W = Wide[WideKey(C)];
     if (W == WidthUnknown) [[unlikely]]
-      W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(Code)));
+      W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])));
     return W;
   };
   const int32_t* CW = FTextFont->CharWidths();
@@ -90,7 +100,32 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
     const uint8_t B = *Cur;
     const uint8_t* UnitStart = Cur;
     if (B >= 128) {
-      // The common case first: Korean text is mostly two-byte characters and single spaces.
+      // The common case first: Korean text is mostly two-byte characters, each a unit of its
+      // own, with single spaces between words. Runs of those are charged here, word after word,
+      // without going back to the general steps below: those take what is left (a closing mark
+      // after a character, a width not read yet, a lone lead byte, ASCII, a second space). The
+      // steps advance by branches, not by arithmetic on the bytes read, so the loads of the
+      // next characters need not wait for the last one.
+      for (;;) {
+        const int W = Wide[WideKey(Cur)];
+        if (W < 0) break;  // Cur[1] is no line end here, so Cur[2] is still inside the text
+        const uint8_t N = Cur[2];
+        if (N >= 128) {
+          Remaining -= W + Pending;
+          Pending = 0;
+          if (Remaining < 0) return Overflow(Cur, Cur + 2);
+          Cur += 2;
+          continue;
+        }
+        if (N != ' ') break;
+        Remaining -= W + Pending;
+        if (Remaining < 0) return Overflow(Cur, Cur + 2);
+        Pending = SpaceWidth;
+        Cur += 3;
+        if (*Cur < 128) break;
+      }
+      if (*Cur < 128) continue;
+      UnitStart = Cur;
       int W = WideWidth(Cur);
       if (W == LoneLead) [[unlikely]] {
         // A lead byte without its second byte (a file cut inside a character) takes no room
@@ -98,19 +133,6 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
         ++Cur;
         continue;
       }
-      // Characters that follow each other directly are units of their own: charge them in a
-      // tight loop of their own until something else comes.
-      while (Cur[2] >= 128) {
-        const int Code2 = Cur[2] << 8 | Cur[3];
-        const int W2 = Wide[Code2 - 0x8000];
-        if (W2 < 0) break;  // not measured yet, or a lone lead byte: the general path
-        Remaining -= W + Pending;
-        Pending = 0;
-        if (Remaining < 0) return Overflow(Cur, Cur + 2);
-        Cur += 2;
-        W = W2;
-      }
-      UnitStart = Cur;
       const uint8_t* Next = AfterWide[Cur[2]] >= 2 ? TakeMarks(Cur + 2, W) : Cur + 2;
       Remaining -= W + Pending;
       Pending = 0;

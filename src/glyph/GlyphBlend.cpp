@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// The blend of kept coverage also has an AVX2 version, chosen at run time.
+#define TAV_HAVE_AVX2_PATH 1
+#include <immintrin.h>
+#endif
 
 uint32_t GlyphMap[GlyphMapRows][GlyphMapCells] = {};
 
@@ -208,4 +213,191 @@ void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Des
       BlendRow(horz[sr], horz[sr + 1], uint32_t(y >> 8) & 255, Pixel, d, count);
     }
   }
+}
+
+// Stretching once, blending many times. StretchCoverage runs the fast path's two interpolations
+// and keeps the vertical result as bytes (each below 256); the blend then is the last stage of
+// BlendRow on those bytes.
+void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_t* Out) {
+  if (H <= 0 || W <= 0 || H > MaxCoverageSide || W > MaxCoverageSide) return;
+  TSubpixelRows rows;
+  Repack(Map, rows);
+  const TStretchSteps st = StretchSteps(H);
+  auto sourceRow = [&](int r) {
+    const int64_t whole = (int64_t(st.Start) + int64_t(r) * st.Step) >> 16;
+    return whole > 25 ? 25 : int(whole);
+  };
+  const int lastRow = sourceRow(H - 1) + 1;
+  alignas(16) uint16_t horz[SourceRows][4 * MaxCoverageSide];
+  TSampleColumn columns[4 * MaxCoverageSide];
+  for (int i = 0; i < W; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int64_t p = int64_t(st.Start) + (int64_t(3) * i + j) * st.Step;
+      const int64_t whole = p >> 16;
+      columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole), uint8_t(p >> 8)};
+    }
+  for (int r = sourceRow(0); r <= lastRow; ++r) {
+    const uint8_t* s = rows.S[r];
+    uint16_t* out = horz[r];
+    for (int i = 0; i < W; ++i) {
+      for (int lane = 0; lane < 3; ++lane) {
+        const TSampleColumn c = columns[4 * i + lane];
+        out[4 * i + lane] = uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
+      }
+      out[4 * i + 3] = 0;
+    }
+  }
+  for (int r = 0; r < H; ++r) {
+    const int64_t y = int64_t(st.Start) + int64_t(r) * st.Step;
+    const int sr = sourceRow(r);
+    const uint32_t fy = uint32_t(y >> 8) & 255;
+    const uint16_t* top = horz[sr];
+    const uint16_t* bottom = horz[sr + 1];
+    uint32_t* o = Out + size_t(r) * W;
+    for (int i = 0; i < W; ++i) {
+      uint32_t v = 0;
+      for (int lane = 0; lane < 3; ++lane)
+        v |= uint32_t((top[4 * i + lane] * (255 - fy) + bottom[4 * i + lane] * fy) >> 8) << (8 * lane);
+      o[i] = v;
+    }
+  }
+}
+
+namespace {
+
+inline uint32_t BlendPixel(uint32_t V, uint32_t P, uint32_t D) {
+  uint32_t out = 0;
+  for (int lane = 0; lane < 32; lane += 8) {
+    const uint32_t v = (V >> lane) & 255, p = (P >> lane) & 255, d = (D >> lane) & 255;
+    out |= ((v * p + (255 - v) * d) >> 8) << lane;
+  }
+  return out;
+}
+
+using TBlendSpan = void (*)(const uint32_t* V, uint32_t* D, int Count, uint32_t Pixel);
+
+void BlendSpanScalar(const uint32_t* V, uint32_t* D, int Count, uint32_t Pixel) {
+  for (int i = 0; i < Count; ++i) D[i] = BlendPixel(V[i], Pixel, D[i]);
+}
+
+#if defined(__SSE2__)
+void BlendSpanSse2(const uint32_t* V, uint32_t* D, int Count, uint32_t Pixel) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(255);
+  const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Pixel)), zero);
+  int i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i v8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(V + i));
+    const __m128i d8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
+    const __m128i vl = _mm_unpacklo_epi8(v8, zero), vh = _mm_unpackhi_epi8(v8, zero);
+    const __m128i dl = _mm_unpacklo_epi8(d8, zero), dh = _mm_unpackhi_epi8(d8, zero);
+    const __m128i ol = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(vl, p), _mm_mullo_epi16(_mm_sub_epi16(ones, vl), dl)), 8);
+    const __m128i oh = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(vh, p), _mm_mullo_epi16(_mm_sub_epi16(ones, vh), dh)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(ol, oh));
+  }
+  for (; i < Count; ++i) D[i] = BlendPixel(V[i], Pixel, D[i]);
+}
+#endif
+
+#if defined(TAV_HAVE_AVX2_PATH)
+__attribute__((target("avx2"))) void BlendSpanAvx2(const uint32_t* V, uint32_t* D, int Count,
+                                                    uint32_t Pixel) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i ones = _mm256_set1_epi16(255);
+  const __m256i p = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(Pixel)), zero);
+  int i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const __m256i v8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V + i));
+    const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
+    // unpack/pack work within each 128-bit half, so the pixels come back in their places.
+    const __m256i vl = _mm256_unpacklo_epi8(v8, zero), vh = _mm256_unpackhi_epi8(v8, zero);
+    const __m256i dl = _mm256_unpacklo_epi8(d8, zero), dh = _mm256_unpackhi_epi8(d8, zero);
+    const __m256i ol = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(vl, p), _mm256_mullo_epi16(_mm256_sub_epi16(ones, vl), dl)), 8);
+    const __m256i oh = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(vh, p), _mm256_mullo_epi16(_mm256_sub_epi16(ones, vh), dh)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_packus_epi16(ol, oh));
+  }
+  if (i + 4 <= Count) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i o1 = _mm_set1_epi16(255);
+    const __m128i p1 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Pixel)), z);
+    const __m128i v8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(V + i));
+    const __m128i d8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
+    const __m128i vl = _mm_unpacklo_epi8(v8, z), vh = _mm_unpackhi_epi8(v8, z);
+    const __m128i dl = _mm_unpacklo_epi8(d8, z), dh = _mm_unpackhi_epi8(d8, z);
+    const __m128i ol = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(vl, p1), _mm_mullo_epi16(_mm_sub_epi16(o1, vl), dl)), 8);
+    const __m128i oh = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(vh, p1), _mm_mullo_epi16(_mm_sub_epi16(o1, vh), dh)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(ol, oh));
+    i += 4;
+  }
+  for (; i < Count; ++i) D[i] = BlendPixel(V[i], Pixel, D[i]);
+}
+#endif
+
+bool DetectAvx2() {
+#if defined(TAV_HAVE_AVX2_PATH)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+TBlendSpan ChooseBlendSpan() {
+#if defined(TAV_HAVE_AVX2_PATH)
+  if (DetectAvx2()) return BlendSpanAvx2;
+#endif
+#if defined(__SSE2__)
+  return BlendSpanSse2;
+#else
+  return BlendSpanScalar;
+#endif
+}
+
+// Chosen on first use, so no order of static initialisation matters.
+TBlendSpan BlendSpan() {
+  static const TBlendSpan span = ChooseBlendSpan();
+  return span;
+}
+
+void BlendCoverageWith(TBlendSpan Span, const uint32_t* Coverage, int H, int W,
+                       const TGlyphDest& Dest, uint32_t Pixel) {
+  if (H <= 0 || W <= 0) return;
+  const TClip clip = ClipBox(Dest, H, W);
+  if (clip.Empty()) return;
+  for (int r = clip.Y0; r < clip.Y1; ++r)
+    Span(Coverage + size_t(r) * W + clip.X0,
+         Dest.Bits + (int64_t(Dest.Y) + r) * Dest.Width + Dest.X + clip.X0, clip.X1 - clip.X0, Pixel);
+}
+
+}  // namespace
+
+bool BlendCoverageUsesAvx2() {
+#if defined(TAV_HAVE_AVX2_PATH)
+  return BlendSpan() == BlendSpanAvx2;
+#else
+  return false;
+#endif
+}
+
+void BlendCoverage(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest, uint32_t Pixel) {
+  BlendCoverageWith(BlendSpan(), Coverage, H, W, Dest, Pixel);
+}
+
+void BlendCoverageScalar(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest,
+                         uint32_t Pixel) {
+  BlendCoverageWith(BlendSpanScalar, Coverage, H, W, Dest, Pixel);
+}
+
+void BlendCoverageSse2(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest,
+                       uint32_t Pixel) {
+#if defined(__SSE2__)
+  BlendCoverageWith(BlendSpanSse2, Coverage, H, W, Dest, Pixel);
+#else
+  BlendCoverageWith(BlendSpanScalar, Coverage, H, W, Dest, Pixel);
+#endif
 }

@@ -50,6 +50,29 @@ void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Des
 void StretchBlendMapScalar(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Dest,
                            uint32_t Pixel, int H, int W);
 
+// The two halves of StretchBlendMap. The stretch depends only on the map and the box size, not on
+// the image or the colour, so its result can be kept and blended again wherever the same glyph
+// is drawn at the same size.
+//
+// StretchCoverage writes the H x W box's coverage to Out (H rows of W values, W values apart):
+// per pixel the three samples in the order of the pixel's bytes, the right third (blue) in byte
+// 0, the middle in byte 1, the left third (red) in byte 2, and 0 in byte 3. H and W must be
+// 1 .. MaxCoverageSide.
+inline constexpr int MaxCoverageSide = 64;
+void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_t* Out);
+// Blends an H x W coverage box from StretchCoverage with Pixel into the image at Dest, byte by
+// byte: (v * colour + (255 - v) * d) / 256. Pixels outside the image are not written.
+// StretchCoverage followed by BlendCoverage gives StretchBlendMap's bits.
+void BlendCoverage(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest, uint32_t Pixel);
+// The plain reference version of BlendCoverage.
+void BlendCoverageScalar(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest,
+                         uint32_t Pixel);
+// The SSE2 version (what BlendCoverage uses without AVX2), callable on its own for comparison.
+void BlendCoverageSse2(const uint32_t* Coverage, int H, int W, const TGlyphDest& Dest,
+                       uint32_t Pixel);
+// Whether BlendCoverage uses the AVX2 instructions of this processor (checked once).
+bool BlendCoverageUsesAvx2();
+
 // StretchBlendMap of GlyphMap.
 inline void StretchBlendGlyph(const TGlyphDest& Dest, uint32_t Pixel, int H, int W) {
   StretchBlendMap(GlyphMap, Dest, Pixel, H, W);

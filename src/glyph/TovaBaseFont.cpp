@@ -6,6 +6,7 @@
 
 #include "CoveragePalette.h"
 #include "HanCode.h"
+#include "TovaFont.h"
 #include "TovaFontRenderer.h"
 
 namespace {
@@ -79,7 +80,15 @@ TTovaBaseFont::TTovaBaseFont(uint8_t Family, TTovaFontRenderer* Renderer)
 
 TTovaBaseFont::~TTovaBaseFont() { ClearGlyphs(); }
 
+// Every store draws from one counter, so a font that switches to another family's store with the
+// same number of changes still sees a new generation.
+static uint64_t NextGeneration() {
+  static uint64_t Counter = 0;
+  return ++Counter;
+}
+
 void TTovaBaseFont::ClearGlyphs() {
+  FGeneration = NextGeneration();
   for (TGdiGlyph& g : FGlyphs) {
     g.Block.reset();
     g.Width = 0;
@@ -266,6 +275,8 @@ bool TTovaBaseFont::FillGdiMap(uint16_t Code) {
     const int w = std::min(GlyphWidth(Code), MapSize);
     g.Block = FRenderer->RenderGlyph(Code, w);
     g.Width = g.Block ? uint8_t(w) : 0;
+    // A code of the Hangul route with a block is drawn from the block from now on.
+    if (g.Block && !g.Listed && !TTovaFont::IsFontRouted(Code)) FGeneration = NextGeneration();
   }
   for (int r = 0; r < MapSize && g.Block; ++r)
     std::memcpy(GlyphMap[r], g.Block.get() + r * g.Width, sizeof(uint32_t) * g.Width);
@@ -303,6 +314,23 @@ bool TTovaBaseFont::FillSingleMap(uint8_t Ch) {
   if (!r.Present) return false;
   BlendRuns(r, 0xFFFFFFFFu);
   return true;
+}
+
+int TTovaBaseFont::FillGdiBox(uint16_t Code, int PixelSize, int Width) {
+  (void)PixelSize;
+  return FillGdiMap(Code) ? Width : 0;
+}
+
+int TTovaBaseFont::FillHangulBox(uint16_t Code, int PixelSize, int Width) {
+  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block))
+    return FillGdiBox(Code, PixelSize, Width);
+  // A composed syllable always fills a square box of the pixel size.
+  return FillHangulMap(Code) ? PixelSize : 0;
+}
+
+int TTovaBaseFont::FillSingleBox(uint8_t Ch, int PixelSize, int Width) {
+  (void)PixelSize;
+  return FillSingleMap(Ch) ? Width : 0;
 }
 
 void TTovaBaseFont::DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,

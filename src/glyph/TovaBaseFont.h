@@ -65,6 +65,17 @@ class TTovaBaseFont {
   bool FillHangulMap(uint16_t Code);
   bool FillSingleMap(uint8_t Ch);
 
+  // The map-filling halves together with the box each drawing routine stretches the map to: fill
+  // GlyphMap as the routine would and return the box width (0: the routine draws nothing).
+  int FillGdiBox(uint16_t Code, int PixelSize, int Width);
+  int FillHangulBox(uint16_t Code, int PixelSize, int Width);
+  int FillSingleBox(uint8_t Ch, int PixelSize, int Width);
+
+  // Changes whenever what a drawing routine puts into GlyphMap for some code may have changed
+  // (an item loaded or cleared, a syllable's map first rendered through the font), so that kept
+  // stretched glyphs can tell they are out of date.
+  uint64_t Generation() const { return FGeneration; }
+
   // The item's list of codes drawn from the font instead of composed.
   bool IsListed(uint16_t Code) const;
   // A rendered block is kept for Code.
@@ -103,4 +114,5 @@ class TTovaBaseFont {
   std::array<int32_t, 101> FJamoSets{};
   int32_t FJungBase = 0;  // CS * 19: where the vowel entries of FJamoPieces start
   int32_t FJongBase = 0;  // CS * 19 + VS * 21: where the final entries start
+  uint64_t FGeneration = 0;
 };

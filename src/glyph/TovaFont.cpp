@@ -8,9 +8,116 @@
 #include "OrbPixel.h"
 #include "TovaBaseFont.h"
 
-TTovaFont::TTovaFont() : FWideWidths(0x8000, 0), FCharWidths(256, 0) {}
+// Stretched glyphs of one size, kept in fixed slots of SlotW pixels per row and reused in
+// least-recently-used order. Keys: a double-byte code less 0x8000, or 0x8000 + a single byte.
+struct TTovaFont::TGlyphCache {
+  static constexpr int SlotW = 32;  // wider boxes are not kept
+  static constexpr int KeyCount = 0x8000 + 256;
+  static constexpr int32_t None = -1;     // not kept
+  static constexpr int32_t Nothing = -2;  // kept: nothing is drawn for the key
+
+  int H = 0;
+  uint64_t Generation = 0;
+  int Capacity = 0;
+  std::vector<int32_t> Index = std::vector<int32_t>(KeyCount, None);
+  std::vector<uint32_t> Pixels;  // Used slots of H * SlotW coverage values
+  struct TSlot {
+    int32_t Key, Width, Prev, Next;
+  };
+  std::vector<TSlot> Slots;
+  int32_t Head = -1, Tail = -1;  // most and least recently used
+
+  TGlyphCache(int Height, uint64_t Gen) : H(Height), Generation(Gen) {
+    Capacity = int(std::max<size_t>(1, GlyphCacheBudget / (sizeof(uint32_t) * size_t(H) * SlotW)));
+  }
+  uint32_t* SlotPixels(int S) { return Pixels.data() + size_t(S) * H * SlotW; }
+  void Unlink(int S) {
+    TSlot& t = Slots[S];
+    (t.Prev >= 0 ? Slots[t.Prev].Next : Head) = t.Next;
+    (t.Next >= 0 ? Slots[t.Next].Prev : Tail) = t.Prev;
+  }
+  void PushFront(int S) {
+    Slots[S].Prev = -1;
+    Slots[S].Next = Head;
+    (Head >= 0 ? Slots[Head].Prev : Tail) = S;
+    Head = S;
+  }
+  void Touch(int S) {
+    if (S == Head) return;
+    Unlink(S);
+    PushFront(S);
+  }
+  // A slot for Key: a new one while there is room, else the least recently used one.
+  int Take(int Key, int Width) {
+    int s;
+    if (int(Slots.size()) < Capacity) {
+      s = int(Slots.size());
+      Slots.push_back({Key, Width, -1, -1});
+      Pixels.resize(Slots.size() * size_t(H) * SlotW);
+    } else {
+      s = Tail;
+      Unlink(s);
+      Index[Slots[s].Key] = None;
+      Slots[s].Key = Key;
+      Slots[s].Width = Width;
+    }
+    PushFront(s);
+    Index[Key] = s;
+    return s;
+  }
+};
+
+TTovaFont::TTovaFont() : FWideWidths(0x8000, -1), FCharWidths(256, 0) {}
 
 TTovaFont::~TTovaFont() = default;
+
+void TTovaFont::DropCache() { FCache.reset(); }
+
+void TTovaFont::SetGlyphCache(bool On) {
+  FCacheOn = On;
+  if (!On) DropCache();
+}
+
+size_t TTovaFont::GlyphCacheBytes() const {
+  if (!FCache) return 0;
+  return FCache->Index.capacity() * sizeof(int32_t) + FCache->Pixels.capacity() * sizeof(uint32_t) +
+         FCache->Slots.capacity() * sizeof(TGlyphCache::TSlot);
+}
+
+template <class TFill>
+void TTovaFont::DrawKept(int Key, const TGlyphDest& Dest, TFill Fill) {
+  const int H = FPixelSize;
+  if (!FCacheOn || H <= 0 || H > MaxCoverageSide) {
+    if (const int W = Fill(); W > 0) StretchBlendGlyph(Dest, FPixel, H, W);
+    return;
+  }
+  if (!FCache || FCache->Generation != FBaseFont->Generation() || FCache->H != H)
+    FCache = std::make_unique<TGlyphCache>(H, FBaseFont->Generation());
+  const int32_t S = FCache->Index[Key];
+  if (S == TGlyphCache::Nothing) return;
+  if (S >= 0) {
+    FCache->Touch(S);
+    BlendCoverage(FCache->SlotPixels(S), H, FCache->Slots[S].Width, Dest, FPixel);
+    return;
+  }
+  const int W = Fill();
+  // Filling may have changed the store (a syllable rendered through the font): what was kept
+  // before may be out of date.
+  if (FCache->Generation != FBaseFont->Generation())
+    FCache = std::make_unique<TGlyphCache>(H, FBaseFont->Generation());
+  if (W <= 0) {
+    FCache->Index[Key] = TGlyphCache::Nothing;
+    return;
+  }
+  if (W > TGlyphCache::SlotW) {
+    StretchBlendGlyph(Dest, FPixel, H, W);
+    return;
+  }
+  const int New = FCache->Take(Key, W);
+  uint32_t* Cov = FCache->SlotPixels(New);
+  StretchCoverage(GlyphMap, H, W, Cov);
+  BlendCoverage(Cov, H, W, Dest, FPixel);
+}
 
 void TTovaFont::SetColor(TColor Color) {
   if (Color == FColor) return;
@@ -29,7 +136,8 @@ void TTovaFont::SetFamily(uint8_t Family) {
   FFamily = Family;
   FBaseFont->ScaleSingleWidths(FCharWidths.data(), FPixelSize);
   UpdateScale();
-  std::fill(FWideWidths.begin(), FWideWidths.end(), 0);
+  std::fill(FWideWidths.begin(), FWideWidths.end(), -1);
+  DropCache();
 }
 
 void TTovaFont::SetSize(int Points) {
@@ -39,13 +147,16 @@ void TTovaFont::SetSize(int Points) {
   UpdateScale();
   // Without a family the size is kept; SetFamily scales the widths then.
   if (FBaseFont) FBaseFont->ScaleSingleWidths(FCharWidths.data(), FPixelSize);
-  std::fill(FWideWidths.begin(), FWideWidths.end(), 0);
+  std::fill(FWideWidths.begin(), FWideWidths.end(), -1);
+  DropCache();
 }
 
 int TTovaFont::WideCharWidth(uint16_t Code) {
   if (Code < 0x8000 || !FBaseFont) return 0;
   int32_t& w = FWideWidths[Code - 0x8000];
-  if (w == 0) w = int32_t(std::nearbyint(double(FBaseFont->GlyphWidth(Code)) * double(FScale)));
+  // -1 marks a width not computed yet: a code whose width is 0 (one the faces lack) is then
+  // not measured again at every call.
+  if (w < 0) w = int32_t(std::nearbyint(double(FBaseFont->GlyphWidth(Code)) * double(FScale)));
   return w;
 }
 
@@ -63,7 +174,9 @@ TGlyphDest TTovaFont::DestOf(TOrbDIB32& Dib, int X, int Y) const {
 
 void TTovaFont::DrawChar(TOrbDIB32& Dib, int X, int Y, uint8_t Ch) {
   if (!FBaseFont) return;
-  FBaseFont->DrawSingleGlyph(DestOf(Dib, X, Y), FPixel, FPixelSize, FCharWidths[Ch], Ch);
+  const int width = FCharWidths[Ch];
+  DrawKept(0x8000 + Ch, DestOf(Dib, X, Y),
+           [&] { return FBaseFont->FillSingleBox(Ch, FPixelSize, width); });
 }
 
 void TTovaFont::DrawWideChar(TOrbDIB32& Dib, int X, int Y, uint16_t Code) {
@@ -71,9 +184,9 @@ void TTovaFont::DrawWideChar(TOrbDIB32& Dib, int X, int Y, uint16_t Code) {
   const TGlyphDest dest = DestOf(Dib, X, Y);
   const int width = WideCharWidth(Code);
   if (IsFontRouted(Code))
-    FBaseFont->DrawGdiGlyph(dest, FPixel, FPixelSize, width, Code);
+    DrawKept(Code - 0x8000, dest, [&] { return FBaseFont->FillGdiBox(Code, FPixelSize, width); });
   else
-    FBaseFont->DrawHangulGlyph(dest, FPixel, FPixelSize, width, Code);
+    DrawKept(Code - 0x8000, dest, [&] { return FBaseFont->FillHangulBox(Code, FPixelSize, width); });
 }
 
 void TTovaFont::DrawText(TOrbDIB32& Dib, int X, int Y, const char* Text) {

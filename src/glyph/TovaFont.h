@@ -49,12 +49,29 @@ class TTovaFont {
   // lead byte at the end stops the walk.
   void DrawText(TOrbDIB32& Dib, int X, int Y, const char* Text);
 
+  // Glyphs stretched to the font's size are kept for reuse (on by default): a glyph drawn again
+  // is only blended, with the current colour, into its new place. Off, every glyph is composed and
+  // stretched at every draw. Both give the same bits. The kept glyphs take at most
+  // GlyphCacheBudget bytes (plus a 129 KiB index) and are dropped when the family or the size
+  // changes or the family's glyph data change.
+  static constexpr size_t GlyphCacheBudget = size_t(4) << 20;
+  void SetGlyphCache(bool On);
+  bool GlyphCache() const { return FCacheOn; }
+  // Bytes the kept glyphs take now (0 when none are kept).
+  size_t GlyphCacheBytes() const;
+
   // Whether DrawWideChar serves Code through the font (symbols and Hanja of KS X 1001) rather than
   // through Hangul composition (which itself hands listed codes to the font).
   static bool IsFontRouted(uint16_t Code);
 
  private:
+  struct TGlyphCache;
   void UpdateScale();
+  void DropCache();
+  // Draws the glyph with cache key Key: from the kept coverage, or by Fill (which fills GlyphMap
+  // and returns the box width, 0 for nothing) followed by the stretch.
+  template <class TFill>
+  void DrawKept(int Key, const TGlyphDest& Dest, TFill Fill);
   TGlyphDest DestOf(TOrbDIB32& Dib, int X, int Y) const;
 
   TColor FColor = 0;
@@ -62,8 +79,10 @@ class TTovaFont {
   TTovaBaseFont* FBaseFont = nullptr;  // BaseFonts(FFamily); owned by the glyph engine
   int32_t FPixelSize = 0;              // pixels
   int32_t FFontSize = 0;               // points
-  std::vector<int32_t> FWideWidths;    // 0x8000 entries, pixels; 0 = not computed yet
+  std::vector<int32_t> FWideWidths;    // 0x8000 entries, pixels; -1 = not computed yet
   std::vector<int32_t> FCharWidths;    // 256 entries, pixels
   uint32_t FPixel = 0;
   float FScale = 0.0f;                 // PixelSize / design size
+  bool FCacheOn = true;
+  std::unique_ptr<TGlyphCache> FCache;  // made on the first draw
 };
