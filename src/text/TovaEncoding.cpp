@@ -109,6 +109,7 @@ public:
 private:
   TCp949Map() {
     for (auto& e : FEntries) e.store(kUnfilled, std::memory_order_relaxed);
+    FEntries[65536].store(kUnmappable, std::memory_order_relaxed);
     // ASCII is itself in CP949; the fast path looks its bytes up like any other character.
     for (uint16_t c = 0; c < 0x80; ++c) FEntries[c].store(c, std::memory_order_relaxed);
   }
@@ -148,7 +149,8 @@ private:
 
   std::mutex FLock;
   bool FFilled[256] = {};
-  std::atomic<uint16_t> FEntries[65536];
+  // One spare entry past the last code point: a gather reads entries two at a time.
+  std::atomic<uint16_t> FEntries[65536 + 1];
 };
 
 // Writes a table entry below kFirstSpecial: one byte or two.
@@ -397,33 +399,47 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void Convert
                     _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead3), _mm512_cmpeq_epi8_mask(v, lead3),
                     _mm512_cmplt_epi8_mask(v, contA0), w))
       break;
-    // Keys from 32 bytes at a time, widened to 16-bit lanes. (No lambda here: it would not share
+    // The code points of the sequences, packed to the front of a vector per half window (a
+    // half holds at most 11 leads), are looked up with one gather each; the pairs are then
+    // spread over the first two bytes of their sequences. (No lambda here: it would not share
     // this function's instruction set.)
-    alignas(64) uint16_t keys[kWindow];
-    for (int h = 0; h < 64; h += 32) {
+    __m512i x = v;
+    bool special = false;
+    for (int h = 0; h < 64 && !special; h += 32) {
+      const __mmask32 m = static_cast<__mmask32>(w.Leads >> h);
+      if (!m) continue;
       const __m512i a0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h)));
       const __m512i a1 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 1)));
       const __m512i a2 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 2)));
       const __m512i cp = _mm512_or_si512(
           _mm512_or_si512(_mm512_slli_epi16(a0, 12), _mm512_slli_epi16(_mm512_and_si512(a1, low6), 6)),
           _mm512_and_si512(a2, low6));
-      _mm512_store_si512(keys + h, cp);
+      // (The zero-masked forms: the plain ones start from an undefined vector, which this
+      // compiler warns about.)
+      const __m512i idx = _mm512_maskz_cvtepu16_epi32(
+          0xFFFF, _mm512_maskz_extracti64x4_epi64(0xF, _mm512_maskz_compress_epi16(m, cp), 0));
+      const unsigned n = static_cast<unsigned>(__builtin_popcount(m));
+      const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+      // Two entries per 32-bit load; the table has a spare entry after its last. Entries are
+      // 16-bit aligned and written once, from kUnfilled to their value, so each lane sees one or
+      // the other, as the atomic loads above do; kUnfilled sends the window to them.
+      const __m512i got = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, idx, Table, 2);
+      const __m512i e = _mm512_and_si512(got, _mm512_set1_epi32(0xFFFF));
+      // Only pairs: not unfilled, not unmappable, not one byte.
+      if (_mm512_mask_cmpge_epu32_mask(lanes, _mm512_sub_epi32(e, _mm512_set1_epi32(0x100)),
+                                       _mm512_set1_epi32(kFirstSpecial - 0x100))) {
+        special = true;
+        break;
+      }
+      const uint64_t pairs = (w.Leads >> h & 0xFFFFFFFFull) * 3 << h;  // bits s and s + 1 of each lead
+      // The low halves of the 32-bit lanes, packed: the pairs in order, first byte first.
+      x = _mm512_mask_expand_epi8(x, pairs, _mm512_maskz_compress_epi16(0x55555555u, e));
     }
-    alignas(64) uint8_t copy[kWindow];
-    _mm512_store_si512(copy, v);
-    uint64_t leads = w.Leads;
-    for (; leads; leads &= leads - 1) {
-      const unsigned s = static_cast<unsigned>(__builtin_ctzll(leads));
-      const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
-      if (e - 0x100u >= kFirstSpecial - 0x100u) break;  // not a pair: unfilled, unmappable, one byte
-      const uint16_t e16 = static_cast<uint16_t>(e);
-      std::memcpy(copy + s, &e16, 2);
-    }
-    if (leads) break;
+    if (special) break;
     MultiByte |= w.Leads != 0;
     const uint64_t keep = ~(w.Leads << 2) & (w.Length < 64 ? ~(~0ull << w.Length) : ~0ull);
     // All 64 bytes are stored, fewer kept; as above, the store stays inside the window's span.
-    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, _mm512_load_si512(copy)));
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, x));
     out += static_cast<unsigned>(__builtin_popcountll(keep));
     i += w.Length;
     if (w.Odd) break;
