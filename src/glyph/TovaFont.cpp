@@ -52,6 +52,12 @@ struct TTovaFont::TGlyphCache {
     int s;
     if (int(Slots.size()) < Capacity) {
       s = int(Slots.size());
+      if (Slots.size() == Slots.capacity()) {
+        // Grown by doubling, but never past the budget.
+        const size_t room = std::min<size_t>(size_t(Capacity), std::max<size_t>(64, 2 * Slots.size()));
+        Slots.reserve(room);
+        Pixels.reserve(room * size_t(H) * SlotW);
+      }
       Slots.push_back({Key, Width, -1, -1});
       Pixels.resize(Slots.size() * size_t(H) * SlotW);
     } else {

@@ -2,10 +2,12 @@
 // of a page that begins inside a quotation, the shadow of the fold, the splash and the empty right
 // page at the end of a book. Lines are compared with the same glyphs drawn one by one at the
 // places the rules give, so every expectation comes from the font's own widths.
+#include <algorithm>
 #include <vector>
 
 #include "OrbDIB32.h"
 #include "OrbDIBFormSkin.h"
+#include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "ReaderFixture.h"
 
@@ -177,6 +179,42 @@ TEST_F(Paint, SplashAndTheEmptyRightPage) {
   // The left page has its text, and the fold its shadow.
   const int Fold = Sheet->Left() + (Sheet->Width() - 39) / 2 + 19;
   EXPECT_NE(Buf.ScanLine(Sheet->Top() + Sheet->Height() / 2)[Fold], Page);
+}
+
+// The text font keeps its glyphs stretched and only blends them on later draws; the pages of the
+// sample book come out the same bit for bit as with every glyph stretched at every draw, in both
+// page modes and at the smallest and largest text sizes.
+TEST_F(Paint, KeptGlyphsGiveTheSamePages) {
+  StartWithSample({}, 1280, 800);
+  ASSERT_EQ(Form->ViewState(), 1);
+  TOrbDIB32& Buf = Form->Buffer();
+  TOrbDIBPaintControl& Sheet = *Form->dibBookSheet;
+  const uint32_t Page = ColorToPixel(Form->DIBForm->Color());
+  auto PaintViews = [&](bool Kept) {
+    Font().SetGlyphCache(Kept);
+    std::vector<uint32_t> Out;
+    for (int Index = 0; Index < std::min(Form->PageCount(), 8); Index += 2) {
+      Form->GoToPage(Index);
+      // The whole buffer: the shadow of the fold also darkens the row below the page area.
+      Buf.FillBlock(0, 0, Buf.Width(), Buf.Height(), Page);
+      // Twice: the second paint draws from the kept glyphs.
+      for (int Round = 0; Round < 2; ++Round) {
+        Buf.FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(), Page);
+        Form->dibBookSheetPaint();
+      }
+      Out.insert(Out.end(), Buf.Bits(), Buf.Bits() + size_t(Buf.Width()) * Buf.Height());
+    }
+    return Out;
+  };
+  for (int Points : {14, 19}) {
+    Font().SetSize(Points);
+    Form->Paginate();
+    const std::vector<uint32_t> Plain = PaintViews(false);
+    const std::vector<uint32_t> Kept = PaintViews(true);
+    ASSERT_EQ(Plain.size(), Kept.size());
+    EXPECT_TRUE(Plain == Kept) << Points << " points";
+    EXPECT_GT(Font().GlyphCacheBytes(), 0u);
+  }
 }
 
 }  // namespace

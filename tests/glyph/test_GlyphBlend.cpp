@@ -148,4 +148,44 @@ TEST(StretchBlend, FastPathMatchesScalarBitForBit) {
   }
 }
 
+// Stretching once and blending the kept coverage gives StretchBlendMap's bits, with every blend
+// version (AVX2 where the processor has it, SSE2, plain), for random maps, boxes up to 32 wide,
+// colours, backgrounds and clipped positions. The same coverage blended twice with different
+// colours matches too: the stretch does not depend on the image or the colour.
+TEST(StretchBlend, KeptCoverageBlendsToTheSameBits) {
+  std::mt19937 rng(7);
+  static Map m;
+  std::vector<uint32_t> cov;
+  for (int round = 0; round < 600; ++round) {
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 25; ++c) {
+        const uint32_t v = rng();
+        m[r][c] = (round % 3 == 0) ? (v & 0xFFFFFF) : ((v & 1) ? 0xFFFFFF & v : 0);
+      }
+    const int h = 1 + int(rng() % 25), w = 1 + int(rng() % 32);
+    cov.assign(size_t(h) * w, 0xDEADBEEF);
+    StretchCoverage(m, h, w, cov.data());
+    for (uint32_t v : cov) ASSERT_EQ(v >> 24, 0u);
+    for (int pass = 0; pass < 2; ++pass) {
+      const uint32_t pixel = rng();
+      Image ref(40, 40, 0), fast(40, 40, 0), sse(40, 40, 0), plain(40, 40, 0);
+      for (size_t k = 0; k < ref.Px.size(); ++k) ref.Px[k] = fast.Px[k] = sse.Px[k] = plain.Px[k] = rng();
+      const int x = int(rng() % 20) - 6, y = int(rng() % 20) - 6;
+      StretchBlendMapScalar(m, ref.At(x, y), pixel, h, w);
+      BlendCoverage(cov.data(), h, w, fast.At(x, y), pixel);
+      BlendCoverageSse2(cov.data(), h, w, sse.At(x, y), pixel);
+      BlendCoverageScalar(cov.data(), h, w, plain.At(x, y), pixel);
+      ASSERT_EQ(fast.Px, ref.Px) << "h " << h << " w " << w << " at " << x << "," << y;
+      ASSERT_EQ(sse.Px, ref.Px) << "h " << h << " w " << w;
+      ASSERT_EQ(plain.Px, ref.Px) << "h " << h << " w " << w;
+    }
+  }
+  // A box entirely outside the image writes nothing.
+  Image img(10, 10, 0x11223344);
+  std::vector<uint32_t> full(25 * 25, 0xFFFFFF);
+  BlendCoverage(full.data(), 25, 25, img.At(10, 0), 0xFFFFFFFF);
+  BlendCoverage(full.data(), 25, 25, img.At(-25, 3), 0xFFFFFFFF);
+  for (uint32_t v : img.Px) ASSERT_EQ(v, 0x11223344u);
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The font: sizes, widths, routing of double-byte codes, walking text, clipping at the image edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "GlyphEngine.h"
 #include "GlyphItemBuilder.h"
 #include "OrbDIB32.h"
@@ -175,6 +178,115 @@ TEST_F(Font, GlyphsAtTheImageEdgesAreClipped) {
 }
 
 // Without a started engine a font cannot take a family: a clear error, not a crash.
+// An item whose pieces and single-byte glyphs all differ, so that a glyph kept for the wrong code,
+// size or family shows.
+TGlyphItemBuilder VariedItem(uint32_t Seed) {
+  std::mt19937 rng(Seed);
+  auto rows = [&](int Count) {
+    std::vector<TRunRow> out;
+    for (int r = 0; r < Count; ++r) {
+      TRunRow row;
+      row.X0 = int(rng() % 12);
+      const int n = int(rng() % 13);
+      for (int c = 0; c < n; ++c) row.Cells.push_back(uint8_t(rng()));
+      out.push_back(row);
+    }
+    return out;
+  };
+  TGlyphItemBuilder b;
+  for (int i = 0; i < 19; ++i) b.Initials.push_back(PieceRecord(int(rng() % 10), rows(12)));
+  for (int v = 0; v < 21; ++v) b.Vowels.push_back(PieceRecord(int(rng() % 10), rows(14)));
+  for (int f = 0; f < 27; ++f) b.Finals.push_back(PieceRecord(14 + int(rng() % 5), rows(6)));
+  for (int k = 0; k < 19; ++k) b.InitialMap.push_back(uint8_t(k));
+  for (int k = 0; k < 21; ++k) b.VowelMap.push_back(uint8_t(k));
+  for (int k = 0; k < 27; ++k) b.FinalMap.push_back(uint8_t(k));
+  for (int c = 33; c <= 129; ++c) b.Singles[c - 33] = SingleRecord(int(rng() % 8), rows(10));
+  for (auto& a : b.Advances) a = uint8_t(6 + rng() % 20);
+  return b;
+}
+
+// Kept glyphs: a font that keeps its stretched glyphs draws exactly what a font that stretches
+// every glyph draws, through repeated codes, colour changes, boxes clipped at the image edges, more
+// glyphs than the cache holds (the least recently used go), size and family changes, a syllable
+// first rendered through the font, and new glyph data.
+TEST_F(Font, KeptGlyphsDrawTheSameBits) {
+  for (int family : {2, 3}) {
+    const std::vector<uint8_t> item = VariedItem(uint32_t(family)).Build();
+    BaseFonts(family).LoadGlyphData(item.data(), item.size());
+  }
+  TTovaFont kept, plain;
+  plain.SetGlyphCache(false);
+  ASSERT_TRUE(kept.GlyphCache());
+  std::vector<uint16_t> codes;
+  for (int lead = 0xB0; lead <= 0xC8; ++lead)
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) codes.push_back(uint16_t(lead << 8 | trail));
+  for (uint16_t c : {0x8141, 0x8C63, 0xCAA1, 0xCAA2, 0xA1D8, 0xA4A1}) codes.push_back(c);
+  std::mt19937 rng(11);
+  TOrbDIB32 a, b;
+  Image(a, 400, 300, 0);
+  Image(b, 400, 300, 0);
+  for (int k = 0; k < 400 * 300; ++k) a.Bits()[k] = b.Bits()[k] = rng();
+  // Draws Count random glyphs (two-byte codes, and single bytes 32 .. 130) with both fonts.
+  auto drawBoth = [&](int Count) {
+    for (int n = 0; n < Count; ++n) {
+      const int x = int(rng() % 420) - 10, y = int(rng() % 320) - 10;
+      if (n % 50 == 0) {
+        const TColor colour = rng() & 0xFFFFFF;
+        kept.SetColor(colour);
+        plain.SetColor(colour);
+      }
+      if (rng() % 5 == 0) {
+        const uint8_t ch = uint8_t(32 + rng() % 99);
+        kept.DrawChar(a, x, y, ch);
+        plain.DrawChar(b, x, y, ch);
+      } else {
+        // Mostly a few hundred syllables again and again, as text does.
+        const uint16_t code = codes[rng() % 4 == 0 ? rng() % codes.size() : rng() % 300];
+        kept.DrawWideChar(a, x, y, code);
+        plain.DrawWideChar(b, x, y, code);
+      }
+    }
+  };
+  const auto same = [&] { return std::equal(a.Bits(), a.Bits() + 400 * 300, b.Bits()); };
+  for (int family : {2, 3}) {
+    kept.SetFamily(uint8_t(family));
+    plain.SetFamily(uint8_t(family));
+    for (int points : {14, 19, 12}) {
+      kept.SetSize(points);
+      plain.SetSize(points);
+      drawBoth(3000);
+      ASSERT_TRUE(same()) << "family " << family << " points " << points;
+    }
+  }
+  // More glyphs than the cache holds at 25 pixels: every syllable, twice over.
+  kept.SetSize(19);
+  plain.SetSize(19);
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = 0; k < codes.size(); ++k) {
+      const int x = int(k % 16) * 25, y = int(k / 16 % 12) * 25;
+      kept.DrawWideChar(a, x, y, codes[k]);
+      plain.DrawWideChar(b, x, y, codes[k]);
+    }
+  ASSERT_TRUE(same());
+  EXPECT_LE(kept.GlyphCacheBytes(), TTovaFont::GlyphCacheBudget + (size_t(1) << 18));
+  EXPECT_GT(kept.GlyphCacheBytes(), TTovaFont::GlyphCacheBudget / 2);
+  EXPECT_EQ(plain.GlyphCacheBytes(), 0u);
+
+  // A syllable rendered through the font is drawn from its block from then on.
+  kept.DrawWideChar(a, 10, 10, 0xB0A2);
+  plain.DrawWideChar(b, 10, 10, 0xB0A2);
+  BaseFonts(3).DrawGdiGlyph({a.Bits(), 400, 300, 300, 200}, 0, 25, 25, 0xB0A2);
+  BaseFonts(3).DrawGdiGlyph({b.Bits(), 400, 300, 300, 200}, 0, 25, 25, 0xB0A2);
+  kept.DrawWideChar(a, 40, 10, 0xB0A2);
+  plain.DrawWideChar(b, 40, 10, 0xB0A2);
+  ASSERT_TRUE(same());
+  // New glyph data for the family: nothing kept from the old data is drawn.
+  const std::vector<uint8_t> other = VariedItem(99).Build();
+  BaseFonts(3).LoadGlyphData(other.data(), other.size());
+  drawBoth(1500);
+  ASSERT_TRUE(same());
+}
+
 TEST(FontWithoutEngine, SetFamilyNeedsTheEngine) {
   ASSERT_FALSE(GlyphEngineReady());
   TTovaFont f;
