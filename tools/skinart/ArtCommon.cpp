@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "OrbDIB32.h"
+
 TPixels::TPixels(cairo_surface_t* s)
     : FSurface(s),
       FData(cairo_image_surface_get_data(s)),
@@ -125,39 +127,17 @@ void ReleaseFonts() {
 bool WriteBmp24(cairo_surface_t* s, const std::string& path) {
   cairo_surface_flush(s);
   TPixels px(s);
-  const int w = px.Width(), h = px.Height();
-  const int rowBytes = (w * 3 + 3) & ~3;
-  const uint32_t imageSize = static_cast<uint32_t>(rowBytes) * h;
-  std::vector<unsigned char> out(54 + imageSize, 0);
-  auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 255; out[at + 1] = (v >> 8) & 255; };
-  auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, 54 + imageSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));  // positive height: rows stored bottom-up
-  put16(26, 1);
-  put16(28, 24);
-  put32(30, 0);  // no compression
-  put32(34, imageSize);
-  put32(38, 2835);  // 72 dpi
-  put32(42, 2835);
-  for (int y = 0; y < h; ++y) {
-    unsigned char* row = out.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
-    for (int x = 0; x < w; ++x) {
-      TRgb c = px.Get(x, y);
-      row[x * 3] = static_cast<unsigned char>(c.B);
-      row[x * 3 + 1] = static_cast<unsigned char>(c.G);
-      row[x * 3 + 2] = static_cast<unsigned char>(c.R);
-    }
+  // The reader's own image type already writes this file: cairo's RGB24 pixels are its 0xXXRRGGBB.
+  TOrbDIB32 dib;
+  if (!dib.SetSize(px.Width(), px.Height())) return false;
+  for (int y = 0; y < px.Height(); ++y)
+    for (int x = 0; x < px.Width(); ++x) dib.ScanLine(y)[x] = px.Raw(x, y);
+  try {
+    dib.SaveToBMP(path);
+  } catch (const EOrbImageError&) {
+    return false;
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  return true;
 }
 
 bool WriteJpeg(cairo_surface_t* s, const std::string& path, int quality) {
