@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include <jpeglib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,6 +47,15 @@ void TPixels::Fill(int x, int y, int w, int h, TRgb c) {
 
 void TPixels::Flush() { cairo_surface_flush(FSurface); }
 void TPixels::MarkDirty() { cairo_surface_mark_dirty(FSurface); }
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
+  cairo_close_path(cr);
+}
 
 namespace {
 

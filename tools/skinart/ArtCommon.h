@@ -26,6 +26,9 @@ inline void SetSource(cairo_t* cr, TRgb c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, alpha);
 }
 
+// Adds a closed rectangle with corners rounded to radius r as a new sub-path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 // Direct pixel access to an opaque (RGB24) cairo image surface. Call Flush before reading what
 // cairo drew and MarkDirty after writing pixels that cairo will draw over.
 class TPixels {

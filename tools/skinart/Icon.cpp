@@ -50,15 +50,6 @@ void PagePath(cairo_t* cr, int side, double grow, double drop = 0) {
   cairo_close_path(cr);
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
-
 void PaperGradient(cairo_t* cr, double top, double bottom) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
   cairo_pattern_add_color_stop_rgb(g, 0, kPaperTop.R / 255.0, kPaperTop.G / 255.0, kPaperTop.B / 255.0);

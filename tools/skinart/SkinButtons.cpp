@@ -32,15 +32,6 @@ void Line(const TPen& p, double x1, double y1, double x2, double y2) {
   Stroke(p);
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
-
 void FillRect(cairo_t* cr, TRgb c, double x, double y, double w, double h, double alpha = 1.0) {
   SetSource(cr, c, alpha);
   cairo_rectangle(cr, x, y, w, h);

@@ -179,12 +179,7 @@ void DrawMarkerAndDigits(cairo_surface_t* skin) {
   // A flat tab with a one-pixel outline and rounded corners; the page number goes on the flat part.
   const double x0 = kProgress.X + 0.5, y0 = kProgress.Y + 0.5;
   const double w = kProgress.W - 1.0, h = kProgress.H - 1.0, rad = 3.0;
-  cairo_new_path(cr);
-  cairo_arc(cr, x0 + w - rad, y0 + rad, rad, -M_PI / 2, 0);
-  cairo_arc(cr, x0 + w - rad, y0 + h - rad, rad, 0, M_PI / 2);
-  cairo_arc(cr, x0 + rad, y0 + h - rad, rad, M_PI / 2, M_PI);
-  cairo_arc(cr, x0 + rad, y0 + rad, rad, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
+  RoundedRect(cr, x0, y0, w, h, rad);
   SetSource(cr, Palette::kMarkerFill);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.0);
