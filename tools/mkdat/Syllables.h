@@ -19,8 +19,5 @@ struct TSyllableTable {
   std::array<bool, kSyllables> IsKS{};      // one of the 2,350 syllables of KS X 1001
 };
 
-// Built once through iconv; throws when the converter is missing.
+// Built once through the book loader's CP949 table; throws when a syllable has no code (no converter).
 const TSyllableTable& Syllables();
-
-// CP949 bytes of one Unicode character (0 when it has none): lead * 256 + trail, or the single byte.
-uint16_t Cp949Code(char32_t c);
