@@ -8,8 +8,6 @@
 // With a resource container (given, or Tavinel.dat next to the executable) the glyph items are
 // the real ones and the syllables are composed as in the reader. Without one the stand-in items
 // are used, with every syllable of the text listed, so syllables come from the font route.
-#include <iconv.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +21,7 @@
 #include "SyntheticItem.h"
 #include "TavPngIO.h"
 #include "TovaBaseFont.h"
+#include "TovaEncoding.h"
 #include "TovaFont.h"
 #include "TovaFontRenderer.h"
 
@@ -36,14 +35,11 @@ const char* const Lines[] = {
 const char* const FamilyNames[] = {"", "바탕", "돋움", "굴림", "궁서"};
 
 std::string ToCp949(const std::string& Utf8) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
-  std::string out(Utf8.size() * 2 + 8, '\0');
-  char* in = const_cast<char*>(Utf8.data());
-  char* o = out.data();
-  size_t inLeft = Utf8.size(), outLeft = out.size();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
+  std::string out(Utf8.size(), '\0');  // CP949 never takes more bytes than UTF-8
+  size_t size = 0;
+  TUtf8ToCp949(false).Convert(reinterpret_cast<const uint8_t*>(Utf8.data()), Utf8.size(),
+                              reinterpret_cast<uint8_t*>(out.data()), size, true);
+  out.resize(size);
   return out;
 }
 
