@@ -7,11 +7,6 @@
 
 namespace {
 
-TRect IntersectRects(const TRect& A, const TRect& B) {
-  return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-               std::min(A.Bottom, B.Bottom)};
-}
-
 bool Drawable(const TOrbDIB32& Image) { return !Image.Empty() && Image.BitCount() == 32; }
 
 }  // namespace

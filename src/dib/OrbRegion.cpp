@@ -4,11 +4,6 @@
 
 namespace {
 
-TRect IntersectRects(const TRect& A, const TRect& B) {
-  return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-               std::min(A.Bottom, B.Bottom)};
-}
-
 bool Overlaps(const TRect& A, const TRect& B) { return !IntersectRects(A, B).IsEmpty(); }
 
 // Appends the parts of A outside B (up to four bands: above, below, left, right).

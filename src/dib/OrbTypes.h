@@ -1,6 +1,7 @@
 // Small value types shared by the image buffer and everything that draws into it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // A rectangle as four integers. Most users read it as two corners (Left, Top) inclusive and
@@ -17,6 +18,12 @@ struct TRect {
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
+
+// The common part of two corner rectangles; IsEmpty() when they do not overlap.
+constexpr TRect IntersectRects(const TRect& A, const TRect& B) {
+  return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+               std::min(A.Bottom, B.Bottom)};
+}
 
 struct TPoint {
   int X = 0;
