@@ -29,35 +29,35 @@ TOrbRegionKind TOrbDC::SelectClipRgn(const TOrbRegion* Region) {
   return FClip.Kind();
 }
 
+TRect TOrbDC::ImageRect() const { return TRect{0, 0, FTarget->Width(), FTarget->Height()}; }
+
+void TOrbDC::ClipToImageIfUnclipped() {
+  if (FHasClip) return;
+  FClip.SetRect(ImageRect());
+  FHasClip = true;
+}
+
 TOrbRegionKind TOrbDC::ExcludeClipRect(const TRect& R) {
-  if (!FHasClip) {
-    // No clip yet: start from the whole image.
-    FClip.SetRect(TRect{0, 0, FTarget->Width(), FTarget->Height()});
-    FHasClip = true;
-  }
+  ClipToImageIfUnclipped();
   FClip.Exclude(ToDevice(R));
   return FClip.Kind();
 }
 
 TOrbRegionKind TOrbDC::IntersectClipRect(const TRect& R) {
-  if (!FHasClip) {
-    FClip.SetRect(TRect{0, 0, FTarget->Width(), FTarget->Height()});
-    FHasClip = true;
-  }
+  ClipToImageIfUnclipped();
   FClip.Intersect(ToDevice(R));
   return FClip.Kind();
 }
 
 TOrbRegion TOrbDC::VisibleRegion() const {
-  const TRect image{0, 0, FTarget->Width(), FTarget->Height()};
-  if (!FHasClip) return TOrbRegion(image);
+  if (!FHasClip) return TOrbRegion(ImageRect());
   TOrbRegion v = FClip;
-  v.Intersect(image);
+  v.Intersect(ImageRect());
   return v;
 }
 
 bool TOrbDC::RectVisible(const TRect& R) const {
-  const TRect d = IntersectRects(ToDevice(R), TRect{0, 0, FTarget->Width(), FTarget->Height()});
+  const TRect d = IntersectRects(ToDevice(R), ImageRect());
   if (d.IsEmpty()) return false;
   return !FHasClip || FClip.RectVisible(d);
 }
@@ -81,7 +81,7 @@ bool TOrbDC::RestoreDC(int Saved) {
 
 void TOrbDC::ClipPieces(const TRect& DeviceRect, std::vector<TRect>& Out) const {
   Out.clear();
-  const TRect d = IntersectRects(DeviceRect, TRect{0, 0, FTarget->Width(), FTarget->Height()});
+  const TRect d = IntersectRects(DeviceRect, ImageRect());
   if (d.IsEmpty()) return;
   if (!FHasClip) {
     Out.push_back(d);

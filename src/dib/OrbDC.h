@@ -78,6 +78,10 @@ class TOrbDC {
     TOrbRegion Clip;
   };
 
+  // The whole image in image coordinates.
+  TRect ImageRect() const;
+  // Without a clip region, makes the whole image the clip so that it can be narrowed.
+  void ClipToImageIfUnclipped();
   // Device rectangle R clipped to the image and the clip, as disjoint pieces.
   void ClipPieces(const TRect& DeviceRect, std::vector<TRect>& Out) const;
   TRect ToDevice(const TRect& R) const {
