@@ -87,7 +87,7 @@ TEST_F(Layout, FilesBesideTheExecutableComeFirst) {
 }
 
 TEST_F(Layout, HelpIsTheChmWhereOneIsElseOurHtmlPage) {
-  // Nothing anywhere: the design's name beside the executable (the desktop reports it missing).
+  // Nothing anywhere: the CHM's name beside the executable (the desktop reports it missing).
   EXPECT_EQ(HelpFilePath(), Bin() + "Tavinel.chm");
   Install();
   EXPECT_EQ(HelpFilePath(), Share() + "Tavinel.html");

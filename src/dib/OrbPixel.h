@@ -1,4 +1,4 @@
-// Pixel helpers of the image buffer. A pixel is one 32-bit value 0xXXRRGGBB: blue, green, red and
+// Pixel routines of the image buffer. A pixel is one 32-bit value 0xXXRRGGBB: blue, green, red and
 // a fourth byte in memory. The fourth byte is not transparency; nothing treats it as opacity.
 #pragma once
 

@@ -94,7 +94,7 @@ class TFakePlatform : public TPlatform {
 
   // Answers the fake gives.
   TPlatformPoint Screen{1920, 1080};
-  TPlatformPoint Cursor{0, 0};  // the core's CursorPos(); input helpers move it along
+  TPlatformPoint Cursor{0, 0};  // the core's CursorPos(); the input routines move it along
   int DoubleClickMs = 400;
   int DoubleClickPx = 4;
   bool OpenDocumentResult = true;
