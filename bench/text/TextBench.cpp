@@ -7,6 +7,7 @@
 // bytes, both timed (best of several) in the same process right after the run. LoadFromFile/UTF8
 // loads the same book written in UTF-8 (detected and transcoded first; bytes_per_second counts the
 // UTF-8 file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
+// Transcode/UTF8/paths/N times the conversion alone on each of its vector paths.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "BenchBooks.h"
+#include "TovaEncoding.h"
 #include "TovaText.h"
 
 namespace {
@@ -104,6 +106,38 @@ void LoadFromFileUTF8(benchmark::State& state) {
   state.counters["unmappable"] = static_cast<double>(text.UnmappableCount());
 }
 BENCHMARK(LoadFromFileUTF8)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
+
+// The UTF-8 to CP949 conversion alone, the book already in memory, for each vector path the
+// converter may take (0: none; 3: all the processor has); x_memcpy as above.
+void TranscodeUTF8(benchmark::State& state) {
+  const std::string path = BenchBook(kBookMB, true);
+  std::vector<char> file = ReadAll(path);
+  const auto* in = reinterpret_cast<const uint8_t*>(file.data());
+  std::vector<uint8_t> out(file.size() + 1);
+  LimitUtf8VectorPaths(static_cast<int>(state.range(0)));
+  auto convert = [&] {
+    TUtf8ToCp949 conv(true);
+    size_t outSize = 0;
+    conv.Convert(in, file.size(), out.data(), outSize, true);
+    return outSize;
+  };
+  size_t outSize = convert();
+  for (auto _ : state) {
+    outSize = convert();
+    benchmark::DoNotOptimize(out.data());
+  }
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    convert();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  LimitUtf8VectorPaths(3);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+  state.counters["x_memcpy"] = MemcpySecondsPerByte(file.size()) * static_cast<double>(file.size()) / best;
+  state.counters["out_MB"] = static_cast<double>(outSize) / 1e6;
+}
+BENCHMARK(TranscodeUTF8)->Name("Transcode/UTF8/paths")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
