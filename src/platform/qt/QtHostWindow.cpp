@@ -54,6 +54,10 @@ void TQtHostWindow::SetState(TWindowState State) {
     ReportState(State);
     return;
   }
+  ShowInState(State);
+}
+
+void TQtHostWindow::ShowInState(TWindowState State) {
   if (State == TWindowState::wsMinimized)
     showMinimized();
   else if (State == TWindowState::wsMaximized)
@@ -122,12 +126,7 @@ void TQtHostWindow::Show() {
   }
   // The geometry is already set; the state asked for while hidden goes to Qt in the same step as
   // the show, which is the one order the window managers honour at the first map.
-  if (FHiddenState == TWindowState::wsMaximized)
-    showMaximized();
-  else if (FHiddenState == TWindowState::wsMinimized)
-    showMinimized();
-  else
-    showNormal();
+  ShowInState(FHiddenState);
 }
 
 void TQtHostWindow::Close() { close(); }

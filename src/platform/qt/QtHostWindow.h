@@ -55,6 +55,8 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   // size only when it differs from what the core last heard.
   void ReportGeometry();
   void ReportState(TWindowState State);
+  // Shows the window minimized, maximized or normal.
+  void ShowInState(TWindowState State);
 
   TPlatform& FPlatform;
   TPlatformWindowEvents& FEvents;
