@@ -40,6 +40,8 @@ public:
   explicit TUtf8ToCp949(bool Strict) : FStrict(Strict) {}
   // Converts from In[0 .. InSize) into Out; stops before a sequence cut off at InSize unless Last.
   // Returns the input bytes used; OutSize grows by the bytes written (never more than used).
+  // Out + OutSize must have room for InSize bytes: the vector paths store whole vectors, and
+  // the bytes past the output may be overwritten (never past the input used).
   size_t Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last);
   bool Failed() const { return FFailed; }
   bool SawMultiByte() const { return FMultiByte; }

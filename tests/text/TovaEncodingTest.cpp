@@ -310,7 +310,7 @@ std::string RandomUtf8(std::mt19937& rng, int badPerMille) {
 // Converts in pieces that end at random places, as the loader's reads do (a sequence may be cut at
 // any byte), and returns the output, or nothing in strict mode once the text has failed.
 std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt19937& rng, bool& failed) {
-  std::vector<uint8_t> out(s.size() + 1, 0xAA);
+  std::vector<uint8_t> out(s.size(), 0xAA);  // exactly the room the converter may use
   size_t outSize = 0, used = 0, avail = 0;
   failed = false;
   while (!failed) {
