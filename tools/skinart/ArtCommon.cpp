@@ -57,6 +57,21 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void TOpenBook::PagePath(cairo_t* cr, int side, double grow, double drop) const {
+  cairo_new_path(cr);
+  for (int i = 0; i <= Steps; ++i) {
+    const double u = static_cast<double>(i) / Steps;
+    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow + drop;
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+  }
+  for (int i = Steps; i >= 0; --i) {
+    const double u = static_cast<double>(i) / Steps;
+    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow + drop);
+  }
+  cairo_close_path(cr);
+}
+
 namespace {
 
 struct TLoadedFace {

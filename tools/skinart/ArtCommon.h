@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,21 @@ inline void SetSource(cairo_t* cr, TRgb c, double alpha = 1.0) {
 
 // Adds a closed rectangle with corners rounded to radius r as a new sub-path.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// An open book seen from above. The spine stands at x = Cx and each page is Pw wide; the outer
+// edges run from Top to Bottom. The pages bow: near the spine the top edge sinks by up to TopBow
+// and the bottom edge by up to BottomBow. u runs from the spine (0) to the outer edge (1); side is
+// -1 for the left page and 1 for the right one.
+struct TOpenBook {
+  double Cx, Pw, Top, Bottom, TopBow, BottomBow;
+  int Steps;  // segments of each curved edge in PagePath
+
+  double PageTop(double u) const { return Top + TopBow * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u); }
+  double PageBottom(double u) const { return Bottom + BottomBow * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
+  double PageX(double u, int side) const { return Cx + side * Pw * u; }
+  // One page's outline as a new path, grown outwards by grow and moved down by drop.
+  void PagePath(cairo_t* cr, int side, double grow, double drop = 0) const;
+};
 
 // Direct pixel access to an opaque (RGB24) cairo image surface. Call Flush before reading what
 // cairo drew and MarkDirty after writing pixels that cairo will draw over.

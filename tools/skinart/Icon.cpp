@@ -27,28 +27,8 @@ constexpr TRgb kTextLine{150, 136, 118};
 constexpr TRgb kSpine{168, 142, 110};
 constexpr TRgb kRibbon{146, 48, 38};
 
-// The book in a 256-unit square: spine at kCx, pages kPw wide, outer top and bottom edges.
-constexpr double kCx = 128, kPw = 90, kTop = 74, kBottom = 172;
-
-double PageTop(double u) { return kTop + 14 * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u); }
-double PageBottom(double u) { return kBottom + 10 * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
-double PageX(double u, int side) { return kCx + side * kPw * u; }
-
-void PagePath(cairo_t* cr, int side, double grow, double drop = 0) {
-  const int steps = 32;
-  cairo_new_path(cr);
-  for (int i = 0; i <= steps; ++i) {
-    const double u = static_cast<double>(i) / steps;
-    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow + drop;
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
-  }
-  for (int i = steps; i >= 0; --i) {
-    const double u = static_cast<double>(i) / steps;
-    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow + drop);
-  }
-  cairo_close_path(cr);
-}
+// The book in a 256-unit square: spine at x = 128, pages 90 wide, outer edges from y = 74 to 172.
+constexpr TOpenBook kBook{128, 90, 74, 172, 14, 10, 32};
 
 void PaperGradient(cairo_t* cr, double top, double bottom) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -112,8 +92,8 @@ void DrawBook(cairo_t* cr, int s) {
   if (!small) {
     for (int i = 4; i >= 1; --i) {
       cairo_save(cr);
-      cairo_translate(cr, kCx + 3, kBottom + 14);
-      cairo_scale(cr, kPw + 10 + i * 4, 8 + i * 2);
+      cairo_translate(cr, kBook.Cx + 3, kBook.Bottom + 14);
+      cairo_scale(cr, kBook.Pw + 10 + i * 4, 8 + i * 2);
       cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
       cairo_restore(cr);
       cairo_set_source_rgba(cr, 92 / 255.0, 64 / 255.0, 40 / 255.0, 0.035);
@@ -123,10 +103,10 @@ void DrawBook(cairo_t* cr, int s) {
   // Cover round the pages, thicker below.
   const double coverGrow = std::max(7.0, 2 * px), coverDrop = std::max(4.0, 1.5 * px);
   for (int side : {-1, 1}) {
-    PagePath(cr, side, coverGrow, coverDrop);
+    kBook.PagePath(cr, side, coverGrow, coverDrop);
     SetSource(cr, kCoverDark);
     cairo_fill(cr);
-    PagePath(cr, side, coverGrow - std::max(1.5, px), coverDrop - std::max(2.5, px));
+    kBook.PagePath(cr, side, coverGrow - std::max(1.5, px), coverDrop - std::max(2.5, px));
     SetSource(cr, kCover);
     cairo_fill(cr);
   }
@@ -134,13 +114,13 @@ void DrawBook(cairo_t* cr, int s) {
   if (!small)
     for (int layer = 3; layer >= 1; --layer)
       for (int side : {-1, 1}) {
-        PagePath(cr, side, layer * 1.6);
+        kBook.PagePath(cr, side, layer * 1.6);
         SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / 4.0));
         cairo_fill(cr);
       }
   for (int side : {-1, 1}) {
-    PagePath(cr, side, 0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(kCx, 0, kCx + side * kPw, 0);
+    kBook.PagePath(cr, side, 0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(kBook.Cx, 0, kBook.Cx + side * kBook.Pw, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, kPageShade.R / 255.0, kPageShade.G / 255.0, kPageShade.B / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 0.16, kPage.R / 255.0, kPage.G / 255.0, kPage.B / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, kPageLight.R / 255.0, kPageLight.G / 255.0, kPageLight.B / 255.0);
@@ -166,9 +146,9 @@ void DrawBook(cairo_t* cr, int s) {
       if (small) {
         // One pixel row, at the height the line has in the middle of the page.
         const double um = 0.5;
-        const double y = PageTop(um) + (PageBottom(um) - PageTop(um)) * v;
+        const double y = kBook.PageTop(um) + (kBook.PageBottom(um) - kBook.PageTop(um)) * v;
         const double yPix = (std::floor(y * k) + 0.5) / k;
-        const double x1 = std::round(PageX(uFrom, side) * k) / k, x2 = std::round(PageX(uTo, side) * k) / k;
+        const double x1 = std::round(kBook.PageX(uFrom, side) * k) / k, x2 = std::round(kBook.PageX(uTo, side) * k) / k;
         cairo_move_to(cr, x1, yPix);
         cairo_line_to(cr, x2, yPix);
         cairo_set_line_width(cr, px);
@@ -178,9 +158,9 @@ void DrawBook(cairo_t* cr, int s) {
       } else {
         for (int j = 0; j <= 24; ++j) {
           const double uu = uFrom + (uTo - uFrom) * j / 24.0;
-          const double y = PageTop(uu) + (PageBottom(uu) - PageTop(uu)) * v;
-          if (j == 0) cairo_move_to(cr, PageX(uu, side), y);
-          else cairo_line_to(cr, PageX(uu, side), y);
+          const double y = kBook.PageTop(uu) + (kBook.PageBottom(uu) - kBook.PageTop(uu)) * v;
+          if (j == 0) cairo_move_to(cr, kBook.PageX(uu, side), y);
+          else cairo_line_to(cr, kBook.PageX(uu, side), y);
         }
         cairo_set_line_width(cr, lineWidth);
         SetSource(cr, kTextLine, 0.7);
@@ -190,21 +170,21 @@ void DrawBook(cairo_t* cr, int s) {
     }
   }
   // The fold at the spine.
-  cairo_move_to(cr, kCx, PageTop(0));
-  cairo_line_to(cr, kCx, PageBottom(0));
+  cairo_move_to(cr, kBook.Cx, kBook.PageTop(0));
+  cairo_line_to(cr, kBook.Cx, kBook.PageBottom(0));
   SetSource(cr, kSpine);
   cairo_set_line_width(cr, px);
   cairo_stroke(cr);
 
   // The ribbon: out of the bottom of the book at the spine, a gentle S, a swallow-tail end.
   // Small sizes keep it short, clear of the tile's frame.
-  const double y0 = PageBottom(0) - 4, len = s <= 32 ? 30 : s <= 64 ? 40 : 52;
+  const double y0 = kBook.PageBottom(0) - 4, len = s <= 32 ? 30 : s <= 64 ? 40 : 52;
   const double w = std::max(9.0, 2 * px);
-  cairo_move_to(cr, kCx + 2, y0);
-  cairo_curve_to(cr, kCx + 6, y0 + len * 0.35, kCx + 1, y0 + len * 0.65, kCx + 6, y0 + len);
-  cairo_line_to(cr, kCx + 6 + w * 0.5, y0 + len - w * 0.6);
-  cairo_line_to(cr, kCx + 6 + w, y0 + len - w * 0.1);
-  cairo_curve_to(cr, kCx + 1 + w, y0 + len * 0.65, kCx + 6 + w, y0 + len * 0.35, kCx + 2 + w, y0);
+  cairo_move_to(cr, kBook.Cx + 2, y0);
+  cairo_curve_to(cr, kBook.Cx + 6, y0 + len * 0.35, kBook.Cx + 1, y0 + len * 0.65, kBook.Cx + 6, y0 + len);
+  cairo_line_to(cr, kBook.Cx + 6 + w * 0.5, y0 + len - w * 0.6);
+  cairo_line_to(cr, kBook.Cx + 6 + w, y0 + len - w * 0.1);
+  cairo_curve_to(cr, kBook.Cx + 1 + w, y0 + len * 0.65, kBook.Cx + 6 + w, y0 + len * 0.35, kBook.Cx + 2 + w, y0);
   cairo_close_path(cr);
   SetSource(cr, kRibbon);
   cairo_fill(cr);

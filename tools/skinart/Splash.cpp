@@ -12,30 +12,8 @@ namespace {
 
 constexpr int kW = 484, kH = 304;
 
-// Geometry of the open book: spine at x = kCx, pages kPw wide, top and bottom of the outer edges.
-constexpr double kCx = 338, kPw = 118, kTop = 122, kBottom = 238;
-
-// The pages bow: the spine sits lower than the outer edges at the top and lower again at the
-// bottom. u runs from the spine (0) to the outer edge (1).
-double PageTop(double u) { return kTop + 16 * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u); }
-double PageBottom(double u) { return kBottom + 12 * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
-double PageX(double u, int side) { return kCx + side * (kPw * u); }
-
-void PagePath(cairo_t* cr, int side, double grow, double drop = 0) {
-  const int steps = 40;
-  cairo_new_path(cr);
-  for (int i = 0; i <= steps; ++i) {
-    const double u = static_cast<double>(i) / steps;
-    const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow + drop;
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
-  }
-  for (int i = steps; i >= 0; --i) {
-    const double u = static_cast<double>(i) / steps;
-    cairo_line_to(cr, PageX(u, side) + side * grow * u, PageBottom(u) + grow + drop);
-  }
-  cairo_close_path(cr);
-}
+// The open book: spine at x = 338, pages 118 wide, outer edges from y = 122 to 238.
+constexpr TOpenBook kBook{338, 118, 122, 238, 16, 12, 40};
 
 void RadialGlow(cairo_t* cr, double cx, double cy, double rx, double ry, TRgb c, double alpha) {
   cairo_save(cr);
@@ -82,26 +60,26 @@ void DrawBackground(cairo_t* cr) {
 
 void DrawBook(cairo_t* cr) {
   // Shadow on the table.
-  RadialGlow(cr, kCx + 6, kBottom + 20, kPw + 34, 22, TRgb{92, 64, 40}, 0.38);
+  RadialGlow(cr, kBook.Cx + 6, kBook.Bottom + 20, kBook.Pw + 34, 22, TRgb{92, 64, 40}, 0.38);
   // Cover, showing round the pages and a little more below them (its thickness).
   for (int side : {-1, 1}) {
-    PagePath(cr, side, 6, 3);
+    kBook.PagePath(cr, side, 6, 3);
     SetSource(cr, TRgb{112, 62, 38});
     cairo_fill(cr);
-    PagePath(cr, side, 5, 1);
+    kBook.PagePath(cr, side, 5, 1);
     SetSource(cr, TRgb{140, 84, 52});
     cairo_fill(cr);
   }
   // Stacked leaves under the top page: a few thin edges.
   for (int layer = 4; layer >= 1; --layer)
     for (int side : {-1, 1}) {
-      PagePath(cr, side, layer * 1.3);
+      kBook.PagePath(cr, side, layer * 1.3);
       SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / 5.0));
       cairo_fill(cr);
     }
   for (int side : {-1, 1}) {
-    PagePath(cr, side, 0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(kCx, 0, kCx + side * kPw, 0);
+    kBook.PagePath(cr, side, 0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(kBook.Cx, 0, kBook.Cx + side * kBook.Pw, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, 222 / 255.0, 206 / 255.0, 178 / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 0.16, 246 / 255.0, 239 / 255.0, 223 / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, side > 0 ? 1.0 : 250 / 255.0, 249 / 255.0, 238 / 255.0);
@@ -109,7 +87,7 @@ void DrawBook(cairo_t* cr) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     // The outer edge curls away from the light.
-    cairo_pattern_t* curl = cairo_pattern_create_linear(kCx + side * (kPw - 18), 0, kCx + side * kPw, 0);
+    cairo_pattern_t* curl = cairo_pattern_create_linear(kBook.Cx + side * (kBook.Pw - 18), 0, kBook.Cx + side * kBook.Pw, 0);
     cairo_pattern_add_color_stop_rgba(curl, 0, 0.55, 0.45, 0.32, 0.0);
     cairo_pattern_add_color_stop_rgba(curl, 1, 0.55, 0.45, 0.32, 0.16);
     cairo_set_source(cr, curl);
@@ -131,8 +109,8 @@ void DrawBook(cairo_t* cr) {
       cairo_new_path(cr);
       for (int k = 0; k <= 24; ++k) {
         const double uu = side > 0 ? uFrom + (uTo - uFrom) * k / 24.0 : uFrom + (uTo - uFrom) * k / 24.0;
-        const double x = PageX(uu, side);
-        const double y = PageTop(uu) + (PageBottom(uu) - PageTop(uu)) * v;
+        const double x = kBook.PageX(uu, side);
+        const double y = kBook.PageTop(uu) + (kBook.PageBottom(uu) - kBook.PageTop(uu)) * v;
         if (k == 0) cairo_move_to(cr, x, y);
         else cairo_line_to(cr, x, y);
       }
@@ -140,17 +118,17 @@ void DrawBook(cairo_t* cr) {
     }
   }
   // Spine fold.
-  cairo_move_to(cr, kCx, PageTop(0));
-  cairo_line_to(cr, kCx, PageBottom(0));
+  cairo_move_to(cr, kBook.Cx, kBook.PageTop(0));
+  cairo_line_to(cr, kBook.Cx, kBook.PageBottom(0));
   SetSource(cr, TRgb{168, 142, 110});
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
   // A ribbon marker hanging out of the bottom of the book.
-  cairo_move_to(cr, kCx + 3, PageBottom(0) - 6);
-  cairo_curve_to(cr, kCx + 7, PageBottom(0) + 12, kCx + 2, PageBottom(0) + 24, kCx + 9, PageBottom(0) + 36);
-  cairo_line_to(cr, kCx + 12, PageBottom(0) + 30);
-  cairo_line_to(cr, kCx + 16, PageBottom(0) + 33);
-  cairo_curve_to(cr, kCx + 10, PageBottom(0) + 22, kCx + 14, PageBottom(0) + 10, kCx + 9, PageBottom(0) - 6);
+  cairo_move_to(cr, kBook.Cx + 3, kBook.PageBottom(0) - 6);
+  cairo_curve_to(cr, kBook.Cx + 7, kBook.PageBottom(0) + 12, kBook.Cx + 2, kBook.PageBottom(0) + 24, kBook.Cx + 9, kBook.PageBottom(0) + 36);
+  cairo_line_to(cr, kBook.Cx + 12, kBook.PageBottom(0) + 30);
+  cairo_line_to(cr, kBook.Cx + 16, kBook.PageBottom(0) + 33);
+  cairo_curve_to(cr, kBook.Cx + 10, kBook.PageBottom(0) + 22, kBook.Cx + 14, kBook.PageBottom(0) + 10, kBook.Cx + 9, kBook.PageBottom(0) - 6);
   cairo_close_path(cr);
   SetSource(cr, TRgb{146, 48, 38});
   cairo_fill(cr);
