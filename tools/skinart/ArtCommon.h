@@ -1,5 +1,5 @@
-// Shared pieces of the artwork tool: colours, a pixel view of cairo image surfaces, font lookup
-// and the three file writers (BMP, JPEG, PNG).
+// Shared pieces of the artwork tool: colours, shapes (rounded rectangles, the open book), a pixel
+// view of cairo image surfaces, font lookup and the three file writers (BMP, JPEG, PNG).
 //
 // Everything here is deterministic: no clocks, no random seeds from outside, no file metadata
 // that changes between runs, so the same fonts and code give the same bytes.
