@@ -1,11 +1,12 @@
 // Where every piece of the reader's skin lies in the skin image.
 //
 // The reader cuts its window frame, caption bar, tool panel, buttons, progress marker and digits
-// out of one picture at fixed places; this table is the single record of those places for the
-// artwork tool, the container builder and the tests. Rectangles are x, y, width, height in the
-// skin image; a piece with several frames has them side by side to the right, each `W` wide.
-// Stretch pieces list the head, repeated middle and tail lengths along their direction; their
-// rectangle is the strip as it lies in the skin (the control may be wider than the strip).
+// out of one picture at fixed places; this table is the record of those places for the artwork
+// tool's drawing, previews and test (the reader's frame code holds its own). Rectangles are x, y,
+// width, height in the skin image; a piece with several frames has them side by side to the
+// right, each `W` wide. Stretch pieces list the head, repeated middle and tail lengths along their
+// direction; their rectangle is the strip as it lies in the skin (the control may be wider than
+// the strip).
 #pragma once
 
 #include <cstddef>
