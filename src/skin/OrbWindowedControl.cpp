@@ -139,7 +139,7 @@ void TOrbWindowedControl::HandleMouseUp(const TPlatformMouseEvent& E) {
   BeginDispatch();
   FMouseX = E.X;
   FMouseY = E.Y;
-  FMouseInWindow = ClientRect().Left <= E.X && E.X < Width() && 0 <= E.Y && E.Y < Height();
+  FMouseInWindow = InClient(E.X, E.Y);
   TOrbBaseControl* c = Target(E.X, E.Y);
   const TOrbMouseMessage m = MessageFor(c, E);
   switch (E.Button) {
@@ -163,7 +163,7 @@ void TOrbWindowedControl::HandleMouseMove(const TPlatformMouseEvent& E) {
   BeginDispatch();
   FMouseX = E.X;
   FMouseY = E.Y;
-  FMouseInWindow = FCaptureControl || (0 <= E.X && E.X < Width() && 0 <= E.Y && E.Y < Height());
+  FMouseInWindow = FCaptureControl || InClient(E.X, E.Y);
   TOrbBaseControl* c = Target(E.X, E.Y);
   c->WMMouseMove(MessageFor(c, E));
   FHoverDirty = true;
@@ -200,7 +200,7 @@ void TOrbWindowedControl::EndDispatch() {
 
 void TOrbWindowedControl::UpdateHover() {
   TOrbBaseControl* under = nullptr;
-  const bool inside = FMouseInWindow && 0 <= FMouseX && FMouseX < Width() && 0 <= FMouseY && FMouseY < Height();
+  const bool inside = FMouseInWindow && InClient(FMouseX, FMouseY);
   if (inside) {
     under = ControlAtPos(FMouseX, FMouseY, true);
     if (!under) under = this;

@@ -77,6 +77,7 @@ class TOrbWindowedControl : public TOrbBaseControl {
   TOrbBaseControl* Target(int X, int Y) const;
   TOrbMouseMessage MessageFor(const TOrbBaseControl* Control, const TPlatformMouseEvent& Event) const;
   bool IsDoubleClick(const TPlatformMouseEvent& Event);
+  bool InClient(int X, int Y) const { return 0 <= X && X < Width() && 0 <= Y && Y < Height(); }
   void UpdateHover();
   void UpdateCursor();
   // Every handler may change the tree; hover and cursor are brought up to date once at the end.
