@@ -379,8 +379,10 @@ __attribute__((target("ssse3,popcnt"))) void ConvertWindowsPacked(const std::ato
   Out = out;
 }
 
-// With 64-byte vectors the masks come from one compare each, and the window is packed by one
-// compress; the sequences are still looked up one by one.
+// With 64-byte vectors the masks come from one compare each, the sequences of each half window
+// are looked up by one gather, their pairs are spread over the window by one expand, and the
+// window is packed by one compress. Like the shuffle windows, it returns untouched at the first
+// window with an entry that is not a CP949 pair.
 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void ConvertWindowsCompressed(
     const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I, uint8_t*& Out,
     bool& MultiByte) {
