@@ -4,11 +4,10 @@
 // the shadow; 16 pixels is drawn by hand.
 #include "Icon.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "SkinArt.h"
 
@@ -245,14 +244,6 @@ cairo_surface_t* DrawIcon16() {
   return surface;
 }
 
-bool MakeFolders(const std::string& dir) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
-    if (::mkdir(dir.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 cairo_surface_t* DrawIcon(int Size) {
@@ -270,7 +261,9 @@ bool WriteIconSet(const std::string& OutDir) {
   for (int s : kIconSizes) {
     const std::string dir = OutDir + "/" + std::to_string(s) + "x" + std::to_string(s) + "/apps";
     cairo_surface_t* icon = DrawIcon(s);
-    ok = MakeFolders(dir) && WritePng(icon, dir + "/tavinel.png") && ok;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    ok = !error && WritePng(icon, dir + "/tavinel.png") && ok;
     cairo_surface_destroy(icon);
   }
   return ok;
