@@ -35,7 +35,7 @@ const char* const Lines[] = {
 const char* const FamilyNames[] = {"", "바탕", "돋움", "굴림", "궁서"};
 
 std::string ToCp949(const std::string& Utf8) {
-  std::string out(Utf8.size(), '\0');  // CP949 never takes more bytes than UTF-8
+  std::string out(Utf8.size(), '\0');  // the converter wants room for every input byte
   size_t size = 0;
   TUtf8ToCp949(false).Convert(reinterpret_cast<const uint8_t*>(Utf8.data()), Utf8.size(),
                               reinterpret_cast<uint8_t*>(out.data()), size, true);
