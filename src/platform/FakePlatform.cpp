@@ -291,7 +291,6 @@ std::unique_ptr<TPlatformWindow> TFakePlatform::CreateMainWindow(TPlatformWindow
 }
 
 int TFakePlatform::Run() {
-  ++FRunCount;
   Calls.push_back("Run");
   return 0;
 }

@@ -109,7 +109,6 @@ class TFakePlatform : public TPlatform {
   bool FailWrites = false;  // Flush throws ESettingsError(Io)
 
   TFakeWindow* Window() { return FWindow; }
-  int RunCount() const { return FRunCount; }
 
   // TPlatform
   std::unique_ptr<TPlatformWindow> CreateMainWindow(TPlatformWindowEvents& Events) override;
@@ -130,7 +129,6 @@ class TFakePlatform : public TPlatform {
  private:
   friend class TFakeWindow;
   TFakeWindow* FWindow = nullptr;
-  int FRunCount = 0;
 };
 
 // Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).
