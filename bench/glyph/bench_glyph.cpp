@@ -1,5 +1,7 @@
 // Costs of the glyph engine against FreeType in the same run:
-//   - composed Hangul syllables drawn with TTovaFont::DrawWideChar at 19 and 25 pixels;
+//   - composed Hangul syllables drawn with TTovaFont::DrawWideChar at 19 and 25 pixels, with the
+//     font keeping its stretched glyphs (the default; all 2,350 syllables in turn, more than it
+//     keeps at 25 pixels) and keeping none; a few hundred syllables drawn again and again;
 //   - the same syllables rendered anti-aliased by FreeType at the same pixel size straight from
 //     the font (load + render of one glyph, as a reader built on FreeType would pay per glyph);
 //   - cached font-route glyphs (Hanja), first-use RenderGlyph, WideCharWidth lookups;
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "GlyphEngine.h"
+#include "HanCode.h"
 #include "OrbDIB32.h"
 #include "OrbEncryptionFile.h"
 #include "OrbPixel.h"
@@ -93,6 +96,75 @@ void BM_ComposedSyllable(benchmark::State& state) {
   state.SetLabel(e.Label + ", " + std::to_string(codes.size()) + " syllables");
 }
 BENCHMARK(BM_ComposedSyllable)->Arg(19)->Arg(25);
+
+// The same with the font keeping nothing: every syllable composed and stretched at every draw.
+void BM_ComposedSyllableNotKept(benchmark::State& state) {
+  Engine& e = TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(PointsFor(int(state.range(0))));
+  font.SetGlyphCache(false);
+  const std::vector<uint16_t>& codes = e.Composed;
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(e.Page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComposedSyllableNotKept)->Arg(19)->Arg(25);
+
+// Text repeats its syllables: the 300 most common ones drawn over and over, kept (the reader's
+// case once a page has been drawn) and not kept.
+void BM_RepeatedSyllables(benchmark::State& state) {
+  Engine& e = TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(PointsFor(int(state.range(0))));
+  font.SetGlyphCache(state.range(1) != 0);
+  const std::vector<uint16_t> codes(e.Composed.begin(), e.Composed.begin() + 300);
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(e.Page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string(state.range(1) ? "kept" : "not kept") +
+                 (state.range(1) && BlendCoverageUsesAvx2() ? ", AVX2 blend" : ""));
+}
+BENCHMARK(BM_RepeatedSyllables)->Args({19, 1})->Args({19, 0})->Args({25, 1})->Args({25, 0});
+
+// The worst case for kept glyphs: the 8,822 syllables of the extended block in turn, far more
+// than the font keeps, so every draw misses (composes, stretches, keeps, blends) and evicts.
+void BM_EverySyllableMisses(benchmark::State& state) {
+  Engine& e = TheEngine();
+  TTovaFont font;
+  font.SetFamily(1);
+  font.SetSize(PointsFor(int(state.range(0))));
+  font.SetGlyphCache(state.range(1) != 0);
+  std::vector<uint16_t> codes;
+  for (int lead = 0x81; lead <= 0xC6; ++lead)
+    for (int trail = 0x41; trail <= 0xFE; ++trail)
+      if (const uint16_t c = uint16_t(lead << 8 | trail);
+          !TTovaFont::IsFontRouted(c) && !BaseFonts(1).IsListed(c) && CodeToJohab(c) != 0 &&
+          (lead < 0xB0 || trail < 0xA1))
+        codes.push_back(c);
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(e.Page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string(state.range(1) ? "kept" : "not kept") + ", " +
+                 std::to_string(codes.size()) + " syllables");
+}
+BENCHMARK(BM_EverySyllableMisses)->Args({25, 1})->Args({25, 0});
 
 // The yardstick: FreeType loading and rendering the same syllables anti-aliased at the same pixel
 // size from the same face, hinted as FreeType does by default.

@@ -254,7 +254,21 @@ void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_
     const uint16_t* top = horz[sr];
     const uint16_t* bottom = horz[sr + 1];
     uint32_t* o = Out + size_t(r) * W;
-    for (int i = 0; i < W; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i wy1 = _mm_set1_epi16(int16_t(fy));
+    const __m128i wy0 = _mm_set1_epi16(int16_t(255 - fy));
+    for (; i + 4 <= W; i += 4) {
+      const __m128i t0 = _mm_load_si128(reinterpret_cast<const __m128i*>(top + 4 * i));
+      const __m128i b0 = _mm_load_si128(reinterpret_cast<const __m128i*>(bottom + 4 * i));
+      const __m128i t1 = _mm_load_si128(reinterpret_cast<const __m128i*>(top + 4 * i + 8));
+      const __m128i b1 = _mm_load_si128(reinterpret_cast<const __m128i*>(bottom + 4 * i + 8));
+      const __m128i v0 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t0, wy0), _mm_mullo_epi16(b0, wy1)), 8);
+      const __m128i v1 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t1, wy0), _mm_mullo_epi16(b1, wy1)), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(v0, v1));
+    }
+#endif
+    for (; i < W; ++i) {
       uint32_t v = 0;
       for (int lane = 0; lane < 3; ++lane)
         v |= uint32_t((top[4 * i + lane] * (255 - fy) + bottom[4 * i + lane] * fy) >> 8) << (8 * lane);

@@ -11,13 +11,16 @@
 // Stretched glyphs of one size, kept in fixed slots of SlotW pixels per row and reused in
 // least-recently-used order. Keys: a double-byte code less 0x8000, or 0x8000 + a single byte.
 struct TTovaFont::TGlyphCache {
-  static constexpr int SlotW = 32;  // wider boxes are not kept
   static constexpr int KeyCount = 0x8000 + 256;
   static constexpr int32_t None = -1;     // not kept
   static constexpr int32_t Nothing = -2;  // kept: nothing is drawn for the key
 
   int H = 0;
   uint64_t Generation = 0;
+  // Slots are as wide as the widest box of the size that is kept: the pixel size and a little
+  // (composed syllables are square; other advances are rarely wider). Wider boxes are drawn
+  // directly.
+  int SlotW = 0;
   int Capacity = 0;
   std::vector<int32_t> Index = std::vector<int32_t>(KeyCount, None);
   std::vector<uint32_t> Pixels;  // Used slots of H * SlotW coverage values
@@ -27,7 +30,7 @@ struct TTovaFont::TGlyphCache {
   std::vector<TSlot> Slots;
   int32_t Head = -1, Tail = -1;  // most and least recently used
 
-  TGlyphCache(int Height, uint64_t Gen) : H(Height), Generation(Gen) {
+  TGlyphCache(int Height, uint64_t Gen) : H(Height), Generation(Gen), SlotW(std::min(Height + 2, MaxCoverageSide)) {
     Capacity = int(std::max<size_t>(1, GlyphCacheBudget / (sizeof(uint32_t) * size_t(H) * SlotW)));
   }
   uint32_t* SlotPixels(int S) { return Pixels.data() + size_t(S) * H * SlotW; }
@@ -115,7 +118,7 @@ void TTovaFont::DrawKept(int Key, const TGlyphDest& Dest, TFill Fill) {
     FCache->Index[Key] = TGlyphCache::Nothing;
     return;
   }
-  if (W > TGlyphCache::SlotW) {
+  if (W > FCache->SlotW) {
     StretchBlendGlyph(Dest, FPixel, H, W);
     return;
   }
