@@ -310,6 +310,7 @@ class TMainForm : public TPlatformWindowEvents {
   TPoint CursorPos() const;
   void InvalidateCaption();
   void InvalidatePageCount();
+  void RestoreFrameUnderShadow(uint32_t* Row, int X0, int X1, int Y);
 
   // Messages go to a message box with the reader's caption, or to stderr while taking a snapshot.
   void ShowMessage(const std::string& Text);
@@ -358,6 +359,13 @@ class TMainForm : public TPlatformWindowEvents {
   mutable int FWideKey = -1;
 
   // Quote state of the page being drawn: is a double / single quotation mark open.
+  // The shadow's last row lies on the frame below the page area, which a repaint of the page area
+  // alone does not redraw. What the row held before the shadow darkened it, and what the shadow
+  // left there, so a later paint darkens the frame's own pixels again instead of its own shadow.
+  struct TShadowRowUnder {
+    int X0 = 0, X1 = 0, Y = -1;  // buffer columns [X0, X1) of row Y
+    std::vector<uint32_t> Under, Drawn;
+  } FShadowRowUnder;
   bool FDoubleOpen = false;
   bool FSingleOpen = false;
 };

@@ -216,6 +216,23 @@ void TMainForm::DrawGutterShadow() {
     if (Y < 0 || Y >= Dib.Height()) continue;
     const uint8_t* Mask = ShadowMask[R < 7 ? R : R < 7 + Middle ? 7 : R - Middle + 1];
     uint32_t* Row = Dib.ScanLine(Y);
+    const bool OnFrame = Y >= SheetTop + SheetHeight;
+    if (OnFrame) RestoreFrameUnderShadow(Row, X0, X1, Y);
     for (int X = X0; X < X1; ++X) Row[X] = Darken(Row[X], Mask[X - BandLeft]);
+    if (OnFrame) FShadowRowUnder.Drawn.assign(Row + X0, Row + X1);
   }
+}
+
+// Page turns repaint the page area only, so the frame row under the shadow's last row keeps the
+// shadow of the previous paint; darkening it again would blacken it a little more at every turn.
+// When the row still holds exactly the shadow we left, put back the frame's pixels first; when the
+// frame has been drawn anew since, its pixels are the ones to keep.
+void TMainForm::RestoreFrameUnderShadow(uint32_t* Row, int X0, int X1, int Y) {
+  TShadowRowUnder& S = FShadowRowUnder;
+  if (S.Y == Y && S.X0 == X0 && S.X1 == X1 && std::equal(S.Drawn.begin(), S.Drawn.end(), Row + X0))
+    std::copy(S.Under.begin(), S.Under.end(), Row + X0);
+  S.X0 = X0;
+  S.X1 = X1;
+  S.Y = Y;
+  S.Under.assign(Row + X0, Row + X1);
 }

@@ -150,6 +150,25 @@ TEST_F(Paint, ShadowOfTheFold) {
   EXPECT_EQ(Grey(Band + 19, Top + H + 1), 0xFF808080u);
 }
 
+TEST_F(Paint, PageTurnsDoNotDeepenTheShadowOnTheFrame) {
+  StartWithSample();
+  const TOrbBaseControl* Sheet = Form->dibBookSheet;
+  const int Y = Sheet->Top() + Sheet->Height();  // the frame row under the shadow's last row
+  const int Band = Sheet->Left() + (Sheet->Width() - 39) / 2;
+  auto Row = [&] {
+    const uint32_t* P = Form->Buffer().ScanLine(Y) + Band;
+    return std::vector<uint32_t>(P, P + 39);
+  };
+  Form->Paint(TPlatformRect::FromBounds(0, 0, Form->Buffer().Width(), Form->Buffer().Height()));
+  const std::vector<uint32_t> First = Row();
+  // Each turn repaints the page area alone; the frame below it is not drawn again.
+  for (int Turn = 0; Turn < 5; ++Turn) {
+    Form->NextPage();
+    Form->Paint(TPlatformRect::FromBounds(Sheet->Left(), Sheet->Top(), Sheet->Width(), Sheet->Height()));
+  }
+  EXPECT_EQ(Row(), First);
+}
+
 TEST_F(Paint, SplashAndTheEmptyRightPage) {
   Start();
   Win().PaintPending();
