@@ -6,6 +6,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
@@ -58,9 +61,35 @@ int16_t* TMainForm::CheckWideWidths() const {
   return FWideWidths.data();
 }
 
-const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
-  int16_t* const Wide = CheckWideWidths();
-  TTovaFont* const Font = FTextFont.get();
+#if defined(__SSE2__)
+// Of the 64 bytes from B, a lead byte: bit I of Starts is set when a two-byte character starts at
+// byte I (runs of bytes of 128 or more are read in pairs from their first byte), of Goes when byte
+// I can follow a character that starts at I - 2 (it is 128 or more, or a space before such a byte).
+static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes) {
+  uint64_t High = 0, Space = 0;
+  const __m128i Blank = _mm_set1_epi8(' ');
+  for (int I = 0; I < 4; ++I) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
+    High |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(V))) << (16 * I);
+    Space |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Blank))))
+             << (16 * I);
+  }
+  constexpr uint64_t Even = 0x5555555555555555;
+  const uint64_t RunStart = High & ~(High << 1);
+  // Adding a run's first bit carries through the run and clears it: the runs that start on an
+  // even byte.
+  const uint64_t EvenRuns = High & ~(High + (RunStart & Even));
+  Starts = (EvenRuns & Even) | (High & ~EvenRuns & ~Even);
+  Goes = High | (Space & High >> 1);
+}
+#endif
+
+// The line fitting of FitLine, given the width table it reads and the
+// paragraph's end (End; P when not known). Paginate calls it for every line
+// of the book: inlined there, with the table checked once per layout rather than once a line.
+[[gnu::always_inline]] static inline const uint8_t* FitLineIn(int16_t* const Wide, TTovaFont* const Font,
+                                                              const uint8_t* P, int Width,
+                                                              const uint8_t* End) {
   // The width of the two-byte character at C, or LoneLead.
   auto WideWidth = [Wide, Font](const uint8_t* C) -> int {
     int16_t& W = Wide[WideKey(C)];
@@ -68,11 +97,15 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
       W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])));
     return W;
   };
-  const int32_t* CW = FTextFont->CharWidths();
+  const int32_t* CW = Font->CharWidths();
   const int SpaceWidth = CW[32];
   int Remaining = Width;
   int Pending = 0;  // widths of spaces not yet charged: spaces at a line's end cost nothing
   const uint8_t* Cur = P;
+#if defined(__SSE2__)
+  const uint8_t* Base = nullptr;  // the window of bit masks, see below
+  uint64_t Starts = 0, Goes = 0;
+#endif
   // A unit that does not fit ends the line before it, except when it is the line's first unit:
   // a line always takes something, or a page too narrow for one character would never advance.
   auto Overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
@@ -106,6 +139,44 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
       // after a character, a width not read yet, a lone lead byte, ASCII, a second space). The
       // steps advance by branches, not by arithmetic on the bytes read, so the loads of the
       // next characters need not wait for the last one.
+#if defined(__SSE2__)
+      // Where 64 bytes can be read (End is then past the paragraph's terminator), the steps of
+      // the loop below are taken from bit masks of those bytes: the characters' first bytes are
+      // found all at once, and each step clears one bit rather than waiting for a byte loaded
+      // after the last step (and a word's end costs no mispredicted branch). The steps are those
+      // of the loop below, for characters followed by another; the rest is its work.
+      if (End - Cur >= 64) {
+        // The window of the last steps is kept while Cur is one of its characters' first bytes.
+        unsigned Pos =
+            Base != nullptr && Cur >= Base ? static_cast<unsigned>(std::min<ptrdiff_t>(Cur - Base, 64)) : 64;
+        if (Pos > 60 || (Starts >> Pos & 1) == 0) {
+          Base = Cur;
+          Pos = 0;
+          ByteMasks(Base, Starts, Goes);
+        }
+        uint64_t Rest = Starts & (~uint64_t{0} << Pos);
+        for (;;) {
+          if (Pos > 60) {
+            // Bytes Pos + 2 and Pos + 3 must be in view: move the window.
+            if (End - (Base + Pos) < 64) break;
+            Base += Pos;
+            Pos = 0;
+            ByteMasks(Base, Starts, Goes);
+            Rest = Starts;
+          }
+          Rest &= Rest - 1;
+          const int W = Wide[WideKey(Base + Pos)];  // Base[Pos] is a lead byte
+          if ((Goes >> (Pos + 2) & 1) == 0 || W < 0) break;
+          Remaining -= W + Pending;
+          if (Remaining < 0) return Overflow(Base + Pos, Base + Pos + 2);
+          // The next character starts at Pos + 2, or at Pos + 3 after a space.
+          const unsigned Next = static_cast<unsigned>(std::countr_zero(Rest));
+          Pending = SpaceWidth & -static_cast<int>(Next - Pos - 2);
+          Pos = Next;
+        }
+        Cur = Base + Pos;
+      }
+#endif
       for (;;) {
         const int W = Wide[WideKey(Cur)];
         if (W < 0) break;  // Cur[1] is no line end here, so Cur[2] is still inside the text
@@ -158,29 +229,33 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
       continue;
     }
     // A word: this byte and the bytes 33..127 after it.
-    const uint8_t* End = Cur + 1;
+    const uint8_t* WordEnd = Cur + 1;
     int Total = CW[B];
-    while (*End >= 33 && *End <= 127) Total += CW[*End++];
+    while (*WordEnd >= 33 && *WordEnd <= 127) Total += CW[*WordEnd++];
     // An opening quotation mark never ends a line: a lone mark right before a two-byte
     // character goes with it (and with the closing marks that character keeps).
     bool Ascii = true;
-    if (End == Cur + 1 && (B == '"' || B == '\'') && *End >= 128 && !EndsLine(End[1])) {
-      Total += WideWidth(End);  // never LoneLead here: its second byte is no line end
-      End = TakeMarks(End + 2, Total);
+    if (WordEnd == Cur + 1 && (B == '"' || B == '\'') && *WordEnd >= 128 && !EndsLine(WordEnd[1])) {
+      Total += WideWidth(WordEnd);  // never LoneLead here: its second byte is no line end
+      WordEnd = TakeMarks(WordEnd + 2, Total);
       Ascii = false;
     }
     if (Ascii && Total > Width && Remaining == Width) {
       // Wider than a whole line and first on it: cut it where the line is full.
-      for (const uint8_t* C = Cur; C < End; ++C) {
+      for (const uint8_t* C = Cur; C < WordEnd; ++C) {
         Remaining -= CW[*C];
         if (Remaining < 0) return C == P ? C + 1 : C;
       }
     }
     Remaining -= Total + Pending;
     Pending = 0;
-    if (Remaining < 0) return Overflow(UnitStart, End);
-    Cur = End;
+    if (Remaining < 0) return Overflow(UnitStart, WordEnd);
+    Cur = WordEnd;
   }
+}
+
+const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
+  return FitLineIn(CheckWideWidths(), FTextFont.get(), P, Width, P);
 }
 
 void TMainForm::AddPage(int32_t ParagraphIndex, const uint8_t* Text) {
@@ -204,10 +279,15 @@ void TMainForm::Paginate() {
   const int H = FLeftPageRect.Height;
   const int ParagraphCount = FText->ParagraphCount();
 
+  int16_t* const Wide = CheckWideWidths();
+  TTovaFont* const Font = FTextFont.get();
+
   AddPage(0, FText->Paragraphs(0).Text());
   int RemainingHeight = H;
   for (int I = 0; I < ParagraphCount; ++I) {
-    const uint8_t* const First = FText->Paragraphs(I).Text();
+    const TTovaParagraph& Paragraph = FText->Paragraphs(I);
+    const uint8_t* const First = Paragraph.Text();
+    const uint8_t* const End = First + Paragraph.Length();
     const uint8_t* P = First;
     const bool AnchorHere = FAnchor.Text != nullptr && FAnchor.ParagraphIndex == I;
     for (;;) {
@@ -216,7 +296,7 @@ void TMainForm::Paginate() {
         RemainingHeight = H;
       }
       // The first line of a paragraph is indented by one pixel size.
-      const uint8_t* Q = P == First ? FitLine(P, W - S) : FitLine(P, W);
+      const uint8_t* Q = FitLineIn(Wide, Font, P, P == First ? W - S : W, End);
       // At Q exactly both this line and the next claim the anchor; the later claim wins.
       if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q) AnchorPage = FPageCount - 1;
       RemainingHeight -= Advance;
