@@ -79,20 +79,26 @@ Engine& TheEngine() {
 
 int PointsFor(int Pixels) { return Pixels == 25 ? 19 : 14; }
 
+// The timed loop of every drawing benchmark: the codes in turn, in boxes across the page.
+void DrawInTurn(benchmark::State& state, TTovaFont& font, TOrbDIB32& page,
+                const std::vector<uint16_t>& codes) {
+  size_t k = 0;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    font.DrawWideChar(page, x, y, codes[k]);
+    if (++k == codes.size()) k = 0;
+    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_ComposedSyllable(benchmark::State& state) {
   Engine& e = TheEngine();
   TTovaFont font;
   font.SetFamily(1);
   font.SetSize(PointsFor(int(state.range(0))));
   const std::vector<uint16_t>& codes = e.Composed;
-  size_t k = 0;
-  int x = 0, y = 0;
-  for (auto _ : state) {
-    font.DrawWideChar(e.Page, x, y, codes[k]);
-    if (++k == codes.size()) k = 0;
-    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
-  }
-  state.SetItemsProcessed(state.iterations());
+  DrawInTurn(state, font, e.Page, codes);
   state.SetLabel(e.Label + ", " + std::to_string(codes.size()) + " syllables");
 }
 BENCHMARK(BM_ComposedSyllable)->Arg(19)->Arg(25);
@@ -105,14 +111,7 @@ void BM_ComposedSyllableNotKept(benchmark::State& state) {
   font.SetSize(PointsFor(int(state.range(0))));
   font.SetGlyphCache(false);
   const std::vector<uint16_t>& codes = e.Composed;
-  size_t k = 0;
-  int x = 0, y = 0;
-  for (auto _ : state) {
-    font.DrawWideChar(e.Page, x, y, codes[k]);
-    if (++k == codes.size()) k = 0;
-    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
-  }
-  state.SetItemsProcessed(state.iterations());
+  DrawInTurn(state, font, e.Page, codes);
 }
 BENCHMARK(BM_ComposedSyllableNotKept)->Arg(19)->Arg(25);
 
@@ -125,14 +124,7 @@ void BM_RepeatedSyllables(benchmark::State& state) {
   font.SetSize(PointsFor(int(state.range(0))));
   font.SetGlyphCache(state.range(1) != 0);
   const std::vector<uint16_t> codes(e.Composed.begin(), e.Composed.begin() + 300);
-  size_t k = 0;
-  int x = 0, y = 0;
-  for (auto _ : state) {
-    font.DrawWideChar(e.Page, x, y, codes[k]);
-    if (++k == codes.size()) k = 0;
-    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
-  }
-  state.SetItemsProcessed(state.iterations());
+  DrawInTurn(state, font, e.Page, codes);
   state.SetLabel(std::string(state.range(1) ? "kept" : "not kept") +
                  (state.range(1) && BlendCoverageUsesAvx2() ? ", AVX2 blend" : ""));
 }
@@ -153,14 +145,7 @@ void BM_EverySyllableMisses(benchmark::State& state) {
           !TTovaFont::IsFontRouted(c) && !BaseFonts(1).IsListed(c) && CodeToJohab(c) != 0 &&
           (lead < 0xB0 || trail < 0xA1))
         codes.push_back(c);
-  size_t k = 0;
-  int x = 0, y = 0;
-  for (auto _ : state) {
-    font.DrawWideChar(e.Page, x, y, codes[k]);
-    if (++k == codes.size()) k = 0;
-    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
-  }
-  state.SetItemsProcessed(state.iterations());
+  DrawInTurn(state, font, e.Page, codes);
   state.SetLabel(std::string(state.range(1) ? "kept" : "not kept") + ", " +
                  std::to_string(codes.size()) + " syllables");
 }
@@ -214,14 +199,7 @@ void BM_FontRouteCached(benchmark::State& state) {
   font.SetSize(PointsFor(int(state.range(0))));
   const std::vector<uint16_t> codes = Hanja(256);
   for (uint16_t c : codes) font.DrawWideChar(e.Page, 0, 0, c);
-  size_t k = 0;
-  int x = 0, y = 0;
-  for (auto _ : state) {
-    font.DrawWideChar(e.Page, x, y, codes[k]);
-    if (++k == codes.size()) k = 0;
-    if ((x += 25) > 1150) x = 0, y = (y + 26) % 760;
-  }
-  state.SetItemsProcessed(state.iterations());
+  DrawInTurn(state, font, e.Page, codes);
 }
 BENCHMARK(BM_FontRouteCached)->Arg(19)->Arg(25);
 
