@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tav_skindemo: %s: %s; using the synthetic skin\n", skin.c_str(), e.what());
   }
-  if (capsule.Image().Empty()) DrawDemoSkin(capsule.Image());
-  std::fprintf(stderr, "tav_skindemo: skin %s\n", capsule.Image().Empty() || skin.empty() ? "synthetic" : skin.c_str());
+  const bool loaded = !capsule.Image().Empty();
+  if (!loaded) DrawDemoSkin(capsule.Image());
+  std::fprintf(stderr, "tav_skindemo: skin %s\n", loaded ? skin.c_str() : "synthetic");
 
   TDemoWindow demo(capsule);
   TOrbFormHost host(demo.Surface);
