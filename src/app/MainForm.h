@@ -351,8 +351,9 @@ class TMainForm : public TPlatformWindowEvents {
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
 
   // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
-  // here so the hot loop reads an array instead of calling out per character. -1: not read yet.
-  // Valid for the font family and size in FWideKey.
+  // here so the hot loop reads an array instead of calling out per character. Indexed by the
+  // character's two bytes as one 16-bit load reads them (first byte low), 65,536 entries.
+  // -1: not read yet. Valid for the font family and size in FWideKey.
   // Returns the table for the font's current family and size.
   int16_t* CheckWideWidths() const;
   mutable std::vector<int16_t> FWideWidths;

@@ -39,22 +39,22 @@ constexpr int16_t LoneLead = -2;
 
 }  // namespace
 
-// The code of the two-byte character at C (first byte high) less 0x8000: its entry in the width
-// table. One 16-bit load and a byte swap; C[0] must be 128 or more.
-static inline int WideKey(const uint8_t* C) {
+// The entry of the two-byte character at C in the width table: its two bytes as one 16-bit load
+// reads them on this machine, first byte low. No byte swap on the way to the table.
+static inline unsigned PairKey(const uint8_t* C) {
   uint16_t K;
   std::memcpy(&K, C, sizeof K);
-  if constexpr (std::endian::native == std::endian::little) K = static_cast<uint16_t>(K >> 8 | K << 8);
-  return K - 0x8000;
+  if constexpr (std::endian::native == std::endian::big) K = static_cast<uint16_t>(K >> 8 | K << 8);
+  return K;
 }
 
 int16_t* TMainForm::CheckWideWidths() const {
   const int Key = FTextFont->Family() << 16 | FTextFont->PixelSize();
   if (Key != FWideKey) {
-    FWideWidths.assign(0x8000, WidthUnknown);
-    for (int Lead = 0x80; Lead <= 0xFF; ++Lead) {
-      FWideWidths[(Lead << 8 | 0) - 0x8000] = LoneLead;
-      FWideWidths[(Lead << 8 | 10) - 0x8000] = LoneLead;
+    FWideWidths.assign(0x10000, WidthUnknown);
+    for (unsigned Lead = 0x80; Lead <= 0xFF; ++Lead) {
+      FWideWidths[Lead | 0 << 8] = LoneLead;
+      FWideWidths[Lead | 10 << 8] = LoneLead;
     }
     FWideKey = Key;
   }
@@ -92,7 +92,7 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
                                                               const uint8_t* End) {
   // The width of the two-byte character at C, or LoneLead.
   auto WideWidth = [Wide, Font](const uint8_t* C) -> int {
-    int16_t& W = Wide[WideKey(C)];
+    int16_t& W = Wide[PairKey(C)];
     if (W == WidthUnknown) [[unlikely]]
       W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])));
     return W;
@@ -165,7 +165,7 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
             Rest = Starts;
           }
           Rest &= Rest - 1;
-          const int W = Wide[WideKey(Base + Pos)];  // Base[Pos] is a lead byte
+          const int W = Wide[PairKey(Base + Pos)];  // Base[Pos] is a lead byte
           if ((Goes >> (Pos + 2) & 1) == 0 || W < 0) break;
           Remaining -= W + Pending;
           if (Remaining < 0) return Overflow(Base + Pos, Base + Pos + 2);
@@ -178,7 +178,7 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
       }
 #endif
       for (;;) {
-        const int W = Wide[WideKey(Cur)];
+        const int W = Wide[PairKey(Cur)];
         if (W < 0) break;  // Cur[1] is no line end here, so Cur[2] is still inside the text
         const uint8_t N = Cur[2];
         if (N >= 128) {
