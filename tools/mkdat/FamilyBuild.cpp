@@ -57,8 +57,11 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   TTovaFontRenderer& renderer = source->Renderer();
 
   TGlyphItemParts parts;
-  // Single-byte glyphs: advances of 32 .. 129 and the run records of 33 .. 129.
+  // Single-byte glyphs: advances of 32 .. 129 and the run records of 33 .. 129. DEL (127) is a
+  // control code: it stays blank with no advance, whatever stray face on the machine has a glyph
+  // for it, so the item does not depend on fonts the families do not name.
   for (int c = 32; c <= 129; ++c) {
+    if (c == 127) continue;
     int advance = DesignAdvance(renderer.CodeAdvance(uint16_t(c)));
     parts.Advances[c - 32] = uint8_t(std::clamp(advance, 0, 255));
     if (c >= 33) parts.Singles[c - 33] = ToPalette(source->RenderCode(uint16_t(c), kGrid));
@@ -72,6 +75,7 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
       throw std::runtime_error("family " + std::to_string(Family) + " (" + build.FontFiles.front() +
                                ") draws no Hangul syllable " + std::to_string(0xAC00 + s) +
                                "; is the fontconfig file of the families given?");
+  for (int s = 0; s < kSyllables; ++s) build.CutSyllables += source->LostInk(SyllableChar(s)) > 0;
   std::vector<TCoverageMap> refs(kSyllables);
   for (int s = 0; s < kSyllables; ++s) refs[s] = source->Reduce(masks[s]);
 

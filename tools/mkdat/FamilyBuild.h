@@ -28,6 +28,7 @@ struct TFamilyBuild {
   // drawn from the font.
   std::vector<double> Composed;
   std::vector<bool> Listed;
+  int CutSyllables = 0;  // syllables that lose ink beyond the rasteriser's surface
   double Seconds = 0;
 };
 

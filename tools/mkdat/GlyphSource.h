@@ -27,6 +27,11 @@ class TGlyphSource {
   // All 11,172 syllables in Unicode order.
   std::vector<TInkMask> RenderSyllables();
 
+  // Ink pixels of a character that fall outside the surface, where the rasteriser drops them: a
+  // face whose glyphs sit too high or too low for the family's baseline loses them in the reader
+  // and in every figure of the fit alike, so only this count shows it.
+  int LostInk(uint32_t CodePoint);
+
  private:
   int FFamily;
   TTovaFontRenderer FRenderer;

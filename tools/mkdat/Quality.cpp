@@ -5,6 +5,7 @@
 
 #include "Coverage.h"
 #include "GlyphBlend.h"
+#include "GlyphSource.h"
 #include "OrbEncryptionFile.h"
 #include "Syllables.h"
 #include "TovaBaseFont.h"
@@ -38,6 +39,11 @@ std::vector<TQualityRow> MeasureContainer(const std::string& DatPath, const std:
     store.LoadGlyphData(item->Data(), size_t(item->Size()));
     TQualityRow row;
     row.Family = family;
+    {
+      // The figures below compare cut syllables with cut syllables; count the cuts on their own.
+      TGlyphSource source(family, ConfPath);
+      for (int s = 0; s < kSyllables; ++s) row.Cut += source.LostInk(SyllableChar(s)) > 0;
+    }
     std::vector<double> drawn[2], composed[2];
     for (int s = 0; s < kSyllables; ++s) {
       const uint16_t code = syl.Code[s];
@@ -71,11 +77,12 @@ std::vector<TQualityRow> MeasureContainer(const std::string& DatPath, const std:
 
 void PrintQualityTable(const std::vector<TQualityRow>& Rows, FILE* Out) {
   std::fprintf(Out,
-               "Weighted Jaccard similarity to the font's own syllables (mean / 5th percentile)\n"
-               "family   listed | drawn: all        KS X 1001    | composed only: all   KS X 1001\n");
+               "Weighted Jaccard similarity to the font's own syllables (mean / 5th percentile); cut:\n"
+               "syllables whose ink runs off the rasteriser's surface (the figures cannot show that loss)\n"
+               "family   listed | drawn: all        KS X 1001    | composed only: all   KS X 1001    | cut\n");
   for (const TQualityRow& r : Rows)
-    std::fprintf(Out, "%d %s  %6d | %.3f / %.3f  %.3f / %.3f | %.3f / %.3f  %.3f / %.3f\n", r.Family,
+    std::fprintf(Out, "%d %s  %6d | %.3f / %.3f  %.3f / %.3f | %.3f / %.3f  %.3f / %.3f | %d\n", r.Family,
                  kFamilyNames[r.Family], r.Listed, r.Drawn[0].Mean, r.Drawn[0].P5, r.Drawn[1].Mean,
                  r.Drawn[1].P5, r.Composed[0].Mean, r.Composed[0].P5, r.Composed[1].Mean,
-                 r.Composed[1].P5);
+                 r.Composed[1].P5, r.Cut);
 }

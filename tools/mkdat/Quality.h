@@ -15,6 +15,7 @@ struct TQualityStats {
 struct TQualityRow {
   int Family = 0;
   int Listed = 0;            // syllables the item draws from the font
+  int Cut = 0;               // syllables that lose ink beyond the rasteriser's surface
   TQualityStats Drawn[2];    // all 11,172 syllables, the 2,350 of KS X 1001
   TQualityStats Composed[2]; // the same, composed syllables only
 };

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
       TQualityRow row;
       row.Family = onlyFamily;
       row.Listed = int(std::count(b.Listed.begin(), b.Listed.end(), true));
+      row.Cut = b.CutSyllables;
       for (int ks = 0; ks < 2; ++ks) row.Drawn[ks] = Summarise(drawn[ks]), row.Composed[ks] = Summarise(composed[ks]);
       PrintQualityTable({row}, stdout);
       std::printf("%.1f s\n", b.Seconds);
@@ -150,6 +151,14 @@ int main(int argc, char** argv) {
     worker();
     second.join();
     if (failure) std::rethrow_exception(failure);
+    // A face that sits too high or too low for the family's baseline would ship syllables with
+    // their tops or bottoms cut off, while every similarity figure still looked fine.
+    for (const TFamilyBuild& b : builds)
+      if (b.CutSyllables > 0)
+        throw std::runtime_error("family " + std::to_string(b.Family) + " (" + b.FontFiles.front() + "): " +
+                                 std::to_string(b.CutSyllables) +
+                                 " syllables lose ink beyond the rasteriser's surface; the family's "
+                                 "baseline does not suit this face");
 
     std::array<std::vector<uint8_t>, 5> glyphItems;
     for (const TFamilyBuild& b : builds) glyphItems[b.Family] = b.Item;

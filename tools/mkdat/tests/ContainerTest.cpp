@@ -3,6 +3,7 @@
 // as the reader will use it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,5 +77,13 @@ TEST(Container, BuiltTavinelDatLoadsInTheReader) {
       EXPECT_GT(ink, 20) << std::hex << code;
     }
     ASSERT_TRUE(store.FillSingleMap('A'));
+    // DEL is a control code in every family, even where some installed face draws it.
+    std::array<int32_t, 256> widths{};
+    store.ScaleSingleWidths(widths.data(), 25);
+    EXPECT_EQ(widths[127], 0);
+    EXPECT_GT(widths['A'], 0);
+    store.FillSingleMap(127);
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 25; ++c) ASSERT_EQ(GlyphMap[r][c], 0u) << r << " " << c;
   }
 }

@@ -67,6 +67,20 @@ TEST(GlyphSource, MaskAndReductionMatchTheReadersRasteriser) {
   }
 }
 
+// The fit sees only what lands on the surface, so a face that sits wrong for its family's baseline
+// must show up in the count of lost ink: 바탕's 'g' hangs below the surface, and no family may cut a
+// syllable (the container build refuses one that does).
+TEST(GlyphSource, CountsTheInkThatRunsOffTheSurface) {
+  EXPECT_GT(TGlyphSource(1, kConf).LostInk(U'g'), 0);
+  for (int family = 1; family <= 4; ++family) {
+    TGlyphSource source(family, kConf);
+    EXPECT_EQ(source.LostInk(U'a'), 0) << family;
+    int cut = 0;
+    for (int s = 0; s < kSyllables; ++s) cut += source.LostInk(SyllableChar(s)) > 0;
+    EXPECT_EQ(cut, 0) << "family " << family;
+  }
+}
+
 TEST(FontDrawn, TakesTheLargestWeightedGains) {
   std::vector<double> composed(kSyllables, 0.95), font(kSyllables, 1.0);
   const int ks = 0;  // 가, one of KS X 1001
