@@ -148,6 +148,11 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     std::printf("\n");
   }
 
+  // A measurement beyond the item's limits ends with its figures.
+  if (Options.Fit.MaxPieces > kMaxPieces) {
+    build.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return build;
+  }
   parts.SetCounts = {uint8_t(kInitialSets), uint8_t(kVowelSets), uint8_t(kFinalSets)};
   parts.SetNumbers = ContextSetNumbers();
   const TCoverageFit& result = fitter->Fit();

@@ -32,7 +32,8 @@ struct TFamilyBuild {
   double Seconds = 0;
 };
 
-// ConfPath: the fontconfig file of the families.
+// ConfPath: the fontconfig file of the families. A fit with more pieces than the item holds
+// (Options.Fit.MaxPieces) leaves Item empty.
 TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyOptions& Options);
 
 // The syllables drawn from the font: those marked Always (as many as Count allows), then the ones

@@ -136,9 +136,9 @@ long MergeCost(const TCluster& a, const TCluster& b) {
   return c - a.Cost - b.Cost;
 }
 
-// Merges the entries' clusters within each jamo, cheapest merge first, until at most kMaxPieces
+// Merges the entries' clusters within each jamo, cheapest merge first, until at most MaxPieces
 // remain; the role's pieces and map are replaced by the result.
-void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit) {
+void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit, int MaxPieces) {
   const int n = int(cl.size());
   for (TCluster& c : cl) c.Cost = ClusterCost(c);
   std::vector<std::vector<long>> cost(n, std::vector<long>(n, LONG_MAX));
@@ -146,7 +146,7 @@ void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit) {
     for (int b = a + 1; b < n; ++b)
       if (cl[a].Jamo == cl[b].Jamo) cost[a][b] = MergeCost(cl[a], cl[b]);
   int alive = n;
-  while (alive > kMaxPieces) {
+  while (alive > MaxPieces) {
     long best = LONG_MAX;
     int ba = -1, bb = -1;
     for (int a = 0; a < n; ++a) {
@@ -379,12 +379,12 @@ TJamoFit FitJamoPieces(const std::vector<TInkMask>& masks, const std::vector<int
     }
     for (int r = 0; r < 3; ++r) refiner.RefinePixels(r);
     for (int r : {jrFinal, jrVowel, jrInitial}) {
-      ShareRole(r, refiner.ErrorClusters(r), fit);
+      ShareRole(r, refiner.ErrorClusters(r), fit, options.MaxPieces);
       refiner.RefinePixels(r);
     }
   } else {
     // 3. Share pieces within each jamo by their masks alone.
-    for (int r = 0; r < 3; ++r) ShareRole(r, MaskClusters(r, *entryMasks[r], *entryWeights[r]), fit);
+    for (int r = 0; r < 3; ++r) ShareRole(r, MaskClusters(r, *entryMasks[r], *entryWeights[r]), fit, options.MaxPieces);
   }
 
   // 4. Refine pixels and choices against the OR model.

@@ -27,7 +27,7 @@ enum TJamoRole { jrInitial = 0, jrVowel = 1, jrFinal = 2 };
 constexpr int kInitialSets = 42, kVowelSets = 38, kFinalSets = 21;
 constexpr std::array<int, 3> kEntryCount = {kInitialSets * kInitials, kVowelSets * kVowels,
                                             kFinalSets * kFinals};
-inline int kMaxPieces = 255;  // per role; the item stores piece numbers in one byte
+constexpr int kMaxPieces = 255;  // per role; the item stores piece numbers in one byte
 
 // Entry numbers of a syllable's three pieces (final entry -1 when it has none).
 inline int InitialEntry(int s) {
@@ -59,6 +59,9 @@ struct TFitOptions {
   // A pixel of ink where the syllable has none costs this many hundredths of a missing pixel:
   // stray ink reads as a ghost or a speck, a missing pixel only thins a stroke.
   int GhostPercent = 150;
+  // Pieces per role. Only a measurement of what sharing costs may go past kMaxPieces: such a fit
+  // gives figures but no glyph item.
+  int MaxPieces = kMaxPieces;
 };
 
 // Masks and weights are indexed by syllable number (Syllables.h).

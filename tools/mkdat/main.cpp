@@ -7,7 +7,8 @@
 //   tav_mkdat --family N [fit options] [--verbose]      (fits one family and prints its figures)
 // The container and the fontconfig file default to those next to the executable. The fit options
 // (--fit-ks, --list-ks, --frequent, --consensus, --ghost, --rounds, --coverage-rounds,
-// --compose-open, --mask-share) exist for tuning; the build uses the defaults.
+// --compose-open, --mask-share, --max-pieces) exist for tuning; the build uses the defaults.
+// --max-pieces above 255 measures what sharing pieces costs: figures only, no item.
 //
 // The four glyph items are fitted on two threads, one family per thread; each family's work is
 // sequential, so the bytes do not depend on which thread ran it.
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     else if (a == "--ghost") options.Fit.GhostPercent = std::atoi(next().c_str());
     else if (a == "--compose-open") options.ListOpenSyllables = false;
     else if (a == "--mask-share") options.Fit.ShareAfterUnlimited = false;
+    else if (a == "--max-pieces") options.Fit.MaxPieces = std::atoi(next().c_str());
     else return Usage();
   }
   try {
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
       WriteSpecimenSheet(specimen, specimenDat, conf, text);
       return 0;
     }
+    if (options.Fit.MaxPieces < 1) return Usage();
     if (onlyFamily >= 1 && onlyFamily <= 4) {
       TFamilyBuild b = BuildFamily(onlyFamily, conf, options);
       std::vector<double> drawn[2], composed[2];
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
       std::printf("%.1f s\n", b.Seconds);
       return 0;
     }
-    if (out.empty() || splash.empty() || skin.empty()) return Usage();
+    // The container takes only items the reader can load.
+    if (out.empty() || splash.empty() || skin.empty() || options.Fit.MaxPieces > kMaxPieces) return Usage();
 
     const auto start = std::chrono::steady_clock::now();
     // The slowest family first, so the two threads finish together.
