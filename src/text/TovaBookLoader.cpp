@@ -60,6 +60,7 @@ void TBookLoader::FallBackToCp949() {
   FOut.reset();
   FOutSize = 0;
   FSplitter = TLineSplitter(FRawCapacity);
+  FJoiner.reset();
 }
 
 void TBookLoader::Advance(bool Last) {
@@ -74,10 +75,16 @@ void TBookLoader::Advance(bool Last) {
                       : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
     if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
   }
-  if (FMode == TMode::CP949)
-    FSplitter.Feed(FRaw.get(), FRawSize);
-  else
-    FSplitter.Feed(FOut.get(), FOutSize);
+  if (Last) return;  // Finish splits and joins the rest
+  FSplitter.Feed(Text(), FMode == TMode::CP949 ? FRawSize : FOutSize);
+  const size_t count = FSplitter.Count();
+  if (!FJoiner && count >= GuessLines) {
+    // Join with what the lines so far say; Finish checks it against the whole book.
+    const bool join = TLineTable::LooksHardWrapped(FSplitter.Long3(), FSplitter.Long150());
+    const uint32_t width = join ? TypicalLineWidth(FSplitter.Lengths(), count, FSplitter.Long3()) : 0;
+    FJoiner.emplace(join, FullLineThreshold(width));
+  }
+  if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
 }
 
 TLoadedBook TBookLoader::Finish() {
@@ -97,6 +104,26 @@ TLoadedBook TBookLoader::Finish() {
     book.Size = FOutSize;
     book.Unmappable = FUtf8 ? FUtf8->Unmappable() : FUtf16->Unmappable();
   }
-  book.Lines = FSplitter.Finish(book.Block.get(), book.Size);
+  uint8_t* const text = book.Block.get();
+  book.Lines = FSplitter.Finish(text, book.Size);
+  const TLineTable& lines = book.Lines;
+  if (!lines.IsText) return book;
+  const bool join = lines.IsHardWrapped();
+  const uint32_t threshold = join ? FullLineThreshold(TypicalLineWidth(lines)) : 0;
+  const uint32_t* starts = lines.Starts.data();
+  const uint32_t* lengths = lines.Lengths.data();
+  if (FJoiner) {
+    FJoiner->Feed(text, starts, lengths, lines.Count(), true);
+    if (FJoiner->Joins() != join || (join && !FJoiner->Agrees(threshold))) {
+      // The start of the book misled the joiner: back to the lines as split, and join them again.
+      FJoiner->Undo(text, starts, lengths);
+      FJoiner.reset();
+    }
+  }
+  if (!FJoiner) {
+    FJoiner.emplace(join, threshold);
+    FJoiner->Feed(text, starts, lengths, lines.Count(), true);
+  }
+  book.Paragraphs = std::move(FJoiner->Paragraphs());
   return book;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One load of a book, fed in pieces as they are read: finding the encoding, turning UTF-8 and UTF-16
-// into CP949, and splitting into lines, each piece handled while it is still in the cache.
+// into CP949, splitting into lines and joining them into paragraphs, each piece handled while it is
+// still in the cache.
 //
 // CP949 books are split in the read buffer itself. A book without a byte-order mark is first read
 // as UTF-8 on trial into a second buffer; the first byte that is not valid UTF-8 ends the trial,
@@ -10,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "TovaEncoding.h"
+#include "TovaLineJoiner.h"
 #include "TovaLineSplitter.h"
 #include "TovaTextBlock.h"
 
@@ -19,6 +22,7 @@ struct TLoadedBook {
   TTovaTextBlock Block;  // Size + 1 bytes at least, normalised into lines
   size_t Size = 0;       // bytes of CP949 text
   TLineTable Lines;
+  std::vector<TParagraphSpan> Paragraphs;  // in Block; none when the book is not text
   TTextEncoding Encoding = TTextEncoding::CP949;
   size_t Unmappable = 0;  // characters that became '?'
 };
@@ -28,6 +32,8 @@ public:
   static constexpr size_t ChunkSize = 256u << 10;  // bytes read and handled at a time
   static constexpr size_t SampleSize = 64u << 10;  // bytes that show the UTF-16 pattern
   static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
+  // Lines seen before the joiner starts with what they say about the book.
+  static constexpr size_t GuessLines = 1024;
 
   explicit TBookLoader(size_t ExpectedSize);
 
@@ -46,6 +52,7 @@ private:
   void Detect();
   void StartTranscoding(size_t Skip);
   void FallBackToCp949();
+  uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
   TMode FMode = TMode::Undetected;
   TTextEncoding FEncoding = TTextEncoding::CP949;
@@ -58,4 +65,5 @@ private:
   std::optional<TUtf8ToCp949> FUtf8;
   std::optional<TUtf16ToCp949> FUtf16;
   TLineSplitter FSplitter;
+  std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
 };

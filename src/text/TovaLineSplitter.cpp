@@ -147,15 +147,19 @@ TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
 }
 
 uint32_t TypicalLineWidth(const TLineTable& Lines) {
-  const size_t count = Lines.Count();
+  return TypicalLineWidth(Lines.Lengths.data(), Lines.Count(), Lines.Long3);
+}
+
+uint32_t TypicalLineWidth(const uint32_t* Lengths, size_t count, size_t Long3) {
   if (count == 0) return 0;
-  size_t k = std::min(count, Lines.Long3 * 20 / 100 + 1);
+  size_t k = std::min(count, Long3 * 20 / 100 + 1);
   // The sum of the k largest lengths, by counting: lengths below kDirect go to a histogram, the
   // rare longer ones are sorted.
   constexpr uint32_t kDirect = 4096;
   std::vector<uint32_t> histogram(kDirect, 0);
   std::vector<uint32_t> longer;
-  for (uint32_t len : Lines.Lengths) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t len = Lengths[i];
     if (len < kDirect)
       ++histogram[len];
     else
@@ -174,10 +178,12 @@ uint32_t TypicalLineWidth(const TLineTable& Lines) {
   return static_cast<uint32_t>(sum / k);
 }
 
-void MendDanglingLeadByte(uint8_t* Begin, uint8_t* End) {
+bool MendDanglingLeadByte(uint8_t* Begin, uint8_t* End) {
   // A byte below 128 is never a lead byte, so a character always starts right after one; counting
   // the run of high bytes that ends the text tells whether its last byte is a lead byte.
   size_t run = 0;
   for (uint8_t* p = End; p > Begin && p[-1] >= 128; --p) ++run;
-  if (run & 1) End[-1] = '?';
+  if (!(run & 1)) return false;
+  End[-1] = '?';
+  return true;
 }

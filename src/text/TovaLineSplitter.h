@@ -1,6 +1,6 @@
 #pragma once
 // The loader's steps on the bytes of a book: splitting into lines with the normalising of line ends,
-// tabs and control bytes; the text and hard-wrap tests; joining hard-wrapped lines.
+// tabs and control bytes; the text and hard-wrap tests. Joining is TLineJoiner's.
 //
 // Everything works in place in one buffer. The splitter takes the book in pieces as they arrive
 // (straight after each read, while the bytes are still in the cache); the line tables grow as lines
@@ -47,7 +47,8 @@ struct TLineTable {
   // Few long lines among the lines that are not nearly empty. A text without any line longer than
   // 3 bytes is not taken as hard-wrapped: joining it could not change anything, since the full-line
   // threshold would be its own longest line.
-  bool IsHardWrapped() const { return Long3 > 0 && Long150 * 100 / Long3 < 10; }
+  bool IsHardWrapped() const { return LooksHardWrapped(Long3, Long150); }
+  static bool LooksHardWrapped(size_t Long3, size_t Long150) { return Long3 > 0 && Long150 * 100 / Long3 < 10; }
 };
 
 // Normalises a buffer in place into 0-terminated lines: 0 and 10 end a line, 13 is dropped, 9 and
@@ -63,6 +64,13 @@ public:
   // The whole book is [0, Size); Buffer must have Size + 1 bytes: a last line without a line end
   // gets its 0 in the spare byte. Size must be below 2^32 - 1.
   TLineTable Finish(uint8_t* Buffer, size_t Size);
+
+  // The lines found so far (the tables move when they grow).
+  size_t Count() const { return FCount; }
+  const uint32_t* Starts() const { return FLines.Starts.data(); }
+  const uint32_t* Lengths() const { return FLines.Lengths.data(); }
+  size_t Long3() const { return FLines.Long3; }
+  size_t Long150() const { return FLines.Long150; }
 
 private:
   template <class TNextMask>
@@ -82,17 +90,14 @@ private:
 // Convenience: the whole split of a buffer in one call.
 TLineTable SplitLines(uint8_t* Buffer, size_t Size);
 
-// Mean length of the longest fifth of the lines (at least one line), integer arithmetic.
+// Mean length of the longest fifth of the lines (at least one line), integer arithmetic; Long3
+// is the number of those lines longer than 3 bytes.
 uint32_t TypicalLineWidth(const TLineTable& Lines);
+uint32_t TypicalLineWidth(const uint32_t* Lengths, size_t count, size_t Long3);
 
-// Joins hard-wrapped lines in place into pieces and calls Emit(start, length) for each piece as
-// soon as it is complete, while its bytes are still in the cache. The table then describes the
-// pieces.
-template <class TEmit>
-void JoinLines(uint8_t* Buffer, TLineTable& Lines, TEmit&& Emit);
+// A line longer than this is a full line of a hard-wrapped text (about 90 % of the typical width).
+inline uint32_t FullLineThreshold(uint32_t TypicalWidth) { return TypicalWidth - TypicalWidth * 10 / 100; }
 
 // A lead byte at the very end of [Begin, End) would take the paragraph's terminating 0 as its
-// second byte; such a broken character becomes '?'.
-void MendDanglingLeadByte(uint8_t* Begin, uint8_t* End);
-
-#include "TovaLineSplitter.inl"
+// second byte; such a broken character becomes '?'. Returns whether it did.
+bool MendDanglingLeadByte(uint8_t* Begin, uint8_t* End);

@@ -120,22 +120,7 @@ void TTovaText::TakeBook(TLoadedBook& Book) {
   FBlock = std::move(Book.Block);
   uint8_t* const buffer = FBlock.get();
 
-  // Each line (or joined piece) is trimmed where it lies: its new end gets the 0, and the
-  // paragraph borrows the bytes from the block.
-  auto emit = [&](uint32_t Start, uint32_t Length) {
-    uint8_t* p = buffer + Start;
-    uint8_t* e = p + Length;
-    while (p < e && *p == ' ') ++p;
-    while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
-    MendDanglingLeadByte(p, e);
-    *e = 0;
-    FParagraphs.push_back(TTovaParagraph(p, static_cast<int32_t>(e - p + 1), TTovaParagraph::TBorrow{}));
-  };
-  TLineTable& lines = Book.Lines;
-  FParagraphs.reserve(lines.Count());
-  if (lines.IsHardWrapped()) {
-    JoinLines(buffer, lines, emit);
-  } else {
-    for (size_t i = 0; i < lines.Count(); ++i) emit(lines.Starts[i], lines.Lengths[i]);
-  }
+  FParagraphs.reserve(Book.Paragraphs.size());
+  for (const TParagraphSpan& p : Book.Paragraphs)
+    FParagraphs.push_back(TTovaParagraph(buffer + p.Start, static_cast<int32_t>(p.Length), TTovaParagraph::TBorrow{}));
 }

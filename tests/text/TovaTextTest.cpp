@@ -232,6 +232,65 @@ TEST(TovaText, AgreesWithAPlainTranscriptionOnRandomBooks) {
   EXPECT_GT(rejected, 5);
 }
 
+// A book of several read pieces whose first part says something else than the whole: the loader
+// starts joining with what the first lines say and must come to the same paragraphs as the plain
+// transcription when the rest of the book proves it wrong. Each part has its own line width, rate
+// of lines longer than 150 bytes, indentation and dangling lead bytes at line ends.
+struct TBookPart {
+  int Width;
+  int LongEvery;  // one line in this many is longer than 150 bytes (0: none)
+  int Lines;
+};
+
+std::string RandomBookOfParts(std::mt19937& rng, const std::vector<TBookPart>& Parts, bool Crlf) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::string s;
+  for (const TBookPart& part : Parts) {
+    for (int i = 0; i < part.Lines; ++i) {
+      if (pick(8) == 0) {
+        s += Crlf ? "\r\n" : "\n";  // blank line: the next line may start a joined run
+        continue;
+      }
+      int len = pick(4) ? part.Width - pick(3) : 1 + pick(part.Width);
+      if (part.LongEvery && pick(part.LongEvery) == 0) len = 151 + pick(60);
+      if (pick(5) == 0) s += std::string(static_cast<size_t>(1 + pick(3)), pick(4) ? ' ' : '\t');
+      for (int j = 0; j < len; ++j) {
+        const int r = pick(100);
+        s += r < 50 ? static_cast<char>('a' + pick(26)) : r < 65 ? ' ' : static_cast<char>(0xA1 + pick(94));
+      }
+      s += Crlf ? "\r\n" : "\n";
+    }
+  }
+  return s;
+}
+
+TEST(TovaText, BooksWhoseStartMisleadsTheJoiningAgreeWithAPlainTranscription) {
+  struct Case {
+    const char* name;
+    std::vector<TBookPart> parts;
+  };
+  const std::vector<Case> cases = {
+      {"hard-wrapped throughout", {{70, 0, 6000}}},
+      // Each first part fills more than the first read piece, which the joiner starts from.
+      {"hard-wrapped start, then long lines", {{60, 0, 6000}, {60, 3, 12000}}},
+      {"long lines at the start, then hard-wrapped", {{60, 2, 3000}, {60, 0, 30000}}},
+      {"narrow start, wide rest: the threshold moves past the first lines", {{40, 0, 8000}, {90, 0, 6000}}},
+      {"wide start, narrow rest", {{90, 0, 4000}, {40, 0, 30000}}},
+      {"not hard-wrapped throughout", {{80, 2, 4000}}},
+  };
+  std::mt19937 rng(1215);
+  for (const Case& c : cases) {
+    for (bool crlf : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (crlf ? ", CR LF" : ", LF"));
+      const std::string book = RandomBookOfParts(rng, c.parts, crlf);
+      ASSERT_GT(book.size(), 300000u);  // several read pieces
+      const Paras want = ReferenceLoad(book);
+      ASSERT_FALSE(want.empty());
+      EXPECT_EQ(Load(book), want);
+    }
+  }
+}
+
 TEST(TovaText, MoreLinesThanTheFixedTablesHeld) {
   // 1,200,000 lines (more than 1,048,575 line ends), hard-wrapped: each full line stays apart
   // because a blank line follows it.
