@@ -85,17 +85,20 @@ TGlyphFaces::TFamilyFaces& TGlyphFaces::Resolve(int Family) {
   FcPatternDestroy(pattern);
 
   // One baseline for every script of the family, taken from its first face: the typographic
-  // ascender of the OS/2 table, scaled to the 76-pixel em. All the Korean faces we use have 800 of
-  // 1,000 units there, so the baseline falls on row 61. With it no Hangul syllable loses a pixel
-  // at the top or the bottom; only the deepest Latin descenders and the tallest symbols lose a
-  // row or two, a fraction of a percent of their ink. The hhea ascent (about 0.97 em) would push
-  // the syllables' bottoms off the surface. Without an OS/2 table 0.8 em is assumed.
+  // ascender's share of the OS/2 typographic box (ascender to descender), scaled to the 76-pixel
+  // em. Most Korean faces have 800 and -200 of 1,000 units there, so the baseline falls on row 61.
+  // With it no Hangul syllable loses a pixel at the top or the bottom; only the deepest Latin
+  // descenders and the tallest symbols lose a row or two, a fraction of a percent of their ink.
+  // The share of the box rather than of the em keeps faces whose box is smaller than their em
+  // (LexiGulim: 707 of 960 units above, syllables reaching 756) from losing the tops of their
+  // syllables. The hhea ascent (about 0.97 em) would push the syllables' bottoms off the surface.
+  // Without an OS/2 table 0.8 em is assumed.
   double ascender = 0.8;
   if (!family.Faces.empty())
     if (FT_Face face = Open(family.Faces.front())) {
       const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-      if (os2 && os2->version != 0xFFFF && face->units_per_EM > 0 && os2->sTypoAscender > 0)
-        ascender = double(os2->sTypoAscender) / face->units_per_EM;
+      if (os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0)
+        ascender = double(os2->sTypoAscender) / (os2->sTypoAscender - os2->sTypoDescender);
     }
   family.Baseline = int(std::lround(EmPixels * ascender));
   return family;

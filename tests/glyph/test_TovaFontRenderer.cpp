@@ -108,7 +108,7 @@ TEST_F(Renderer, SpaceAndNonCharactersGiveEmptyBlocks) {
 // Each family resolves to a face that has Hangul, Hanja and symbols, draws them inside the surface
 // and measures a syllable as a full em.
 TEST_F(Renderer, EveryFamilyDrawsEveryScriptInsideTheSurface) {
-  // NanumGothic (굴림) sets its syllables 0.93 em apart; the others a full em.
+  // LexiGulim (굴림) sets its syllables 0.93 em apart; the others a full em.
   const int syllableAdvance[5] = {0, 76, 76, 71, 76};
   for (int family = 1; family <= 4; ++family) {
     R.SelectFamily(uint8_t(family));
