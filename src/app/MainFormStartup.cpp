@@ -117,11 +117,9 @@ bool TMainForm::LoadResources() {
 }
 
 void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
-  // Items 0 to 3 hold the glyphs of 굴림, 궁서, 돋움 and 바탕, in that order.
-  const int Families[4] = {3, 4, 2, 1};
   for (int I = 0; I < 4; ++I) {
     const TOrbMemFile* Item = Container.Items(I);
-    BaseFonts(Families[I]).LoadGlyphData(Item->Data(), static_cast<size_t>(Item->Size()));
+    BaseFonts(GlyphItemFamilies[I]).LoadGlyphData(Item->Data(), static_cast<size_t>(Item->Size()));
   }
 }
 

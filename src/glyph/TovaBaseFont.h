@@ -22,6 +22,10 @@
 
 class TTovaFontRenderer;
 
+// The resource container's items 0 to 3 hold the glyph data of these families, in this order
+// (굴림, 궁서, 돋움, 바탕).
+inline constexpr std::array<uint8_t, 4> GlyphItemFamilies = {3, 4, 2, 1};
+
 class TTovaBaseFont {
  public:
   static constexpr int FirstSingle = 33;  // single-byte glyph records: codes 33 .. 129

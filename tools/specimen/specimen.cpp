@@ -85,10 +85,8 @@ int main(int argc, char** argv) {
   TOrbEncryptionFile container;
   if (std::filesystem::exists(dat)) container.LoadFromFile(dat);
   if (container.Count() >= 4) {
-    // Items 0 .. 3 are the glyph items of the families 3, 4, 2 and 1.
-    const int familyOfItem[4] = {3, 4, 2, 1};
     for (int k = 0; k < 4; ++k)
-      BaseFonts(familyOfItem[k]).LoadGlyphData(container.Items(k)->Data(), size_t(container.Items(k)->Size()));
+      BaseFonts(GlyphItemFamilies[k]).LoadGlyphData(container.Items(k)->Data(), size_t(container.Items(k)->Size()));
     std::printf("glyph items from %s\n", dat.c_str());
   } else {
     for (int family = 1; family <= 4; ++family) {

@@ -62,10 +62,9 @@ TEST(Container, BuiltTavinelDatLoadsInTheReader) {
   EXPECT_EQ(file.Items(5)->Data()[0], 'B');
   EXPECT_EQ(file.Items(5)->Data()[1], 'M');
   TTovaFontRenderer renderer(kConf);
-  const int familyOfItem[4] = {3, 4, 2, 1};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
-    TTovaBaseFont store(uint8_t(familyOfItem[k]), &renderer);
+    TTovaBaseFont store(GlyphItemFamilies[k], &renderer);
     store.LoadGlyphData(file.Items(k)->Data(), size_t(file.Items(k)->Size()));
     EXPECT_EQ(store.DesignSize(), 25);
     // 한 (C7D1) and 가 (B0A1) compose to visible glyphs; 'A' has one.
