@@ -5,8 +5,9 @@
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
 // makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the same
 // bytes, both timed (best of several) in the same process right after the run. LoadFromFile/UTF8
-// loads the same book written in UTF-8 (detected and transcoded first; bytes_per_second counts the
-// UTF-8 file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
+// loads the same book written in UTF-8 (detected and transcoded first, on two threads;
+// bytes_per_second counts the UTF-8 file's bytes); its x_cp949 counter is its time over the CP949
+// load's, timed the same way. LoadFromFile/UTF8/one_thread is the same load on one thread.
 // Transcode/UTF8/paths/N times the conversion alone on each of its vector paths.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "BenchBooks.h"
+#include "TovaBookLoader.h"
 #include "TovaEncoding.h"
 #include "TovaText.h"
 
@@ -85,8 +87,11 @@ void LoadFromFileCP949(benchmark::State& state) {
 }
 BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
 
-// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949.
-void LoadFromFileUTF8(benchmark::State& state) {
+// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949. The
+// conversion runs in two halves at once on two threads; LoadFromFile/UTF8/one_thread keeps it
+// on one.
+void LoadFromFileUTF8(benchmark::State& state, int threads) {
+  LimitLoaderThreads(threads);
   const std::string cp949 = BenchBook(kBookMB, false);
   const std::string path = BenchBook(kBookMB, true);
   const size_t n = std::filesystem::file_size(path);
@@ -104,8 +109,10 @@ void LoadFromFileUTF8(benchmark::State& state) {
   state.counters["x_cp949"] = LoadSeconds(path, 5) / LoadSeconds(cp949, 5);
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
   state.counters["unmappable"] = static_cast<double>(text.UnmappableCount());
+  LimitLoaderThreads(2);
 }
-BENCHMARK(LoadFromFileUTF8)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileUTF8, two_threads, 2)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileUTF8, one_thread, 1)->Name("LoadFromFile/UTF8/one_thread")->Unit(benchmark::kMillisecond);
 
 // The UTF-8 to CP949 conversion alone, the book already in memory, for each vector path the
 // converter may take (0: none; 3: all the processor has); x_memcpy as above.

@@ -1,7 +1,16 @@
 #include "TovaBookLoader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <stdexcept>
+#include <thread>
+
+namespace {
+std::atomic<int> gLoaderThreads{2};
+}
+
+void LimitLoaderThreads(int Count) { gLoaderThreads.store(Count, std::memory_order_relaxed); }
 
 TBookLoader::TBookLoader(size_t ExpectedSize)
     : FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
@@ -71,8 +80,7 @@ void TBookLoader::Advance(bool Last) {
   if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
     const uint8_t* in = FRaw.get() + FRawUsed;
     const size_t inSize = FRawSize - FRawUsed;
-    FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
-                      : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
+    FRawUsed += FUtf8 ? ConvertUtf8(in, inSize, Last) : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
     if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
   }
   if (Last) return;  // Finish splits and joins the rest
@@ -85,6 +93,51 @@ void TBookLoader::Advance(bool Last) {
     FJoiner.emplace(join, FullLineThreshold(width));
   }
   if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
+}
+
+size_t TBookLoader::ConvertUtf8(const uint8_t* In, size_t InSize, bool Last) {
+  uint8_t* const out = FOut.get();
+  if (InSize < SplitConversion || gLoaderThreads.load(std::memory_order_relaxed) < 2) {
+    return FUtf8->Convert(In, InSize, out, FOutSize, Last);
+  }
+  // Two parts, split at a character's first byte. A valid sequence never runs past a byte that is
+  // not a continuation byte, and a broken one ends before it, so the conversion of the whole
+  // arrives there in step with the second part's start. The helper thread takes the second part,
+  // the smaller one: the read just put the bytes in this thread's cache, and it fetches them from
+  // there.
+  size_t mid = InSize / 16 * 9;
+  for (int back = 0; back < 4 && (In[mid] & 0xC0) == 0x80; ++back) --mid;
+  if ((In[mid] & 0xC0) == 0x80) return FUtf8->Convert(In, InSize, out, FOutSize, Last);
+  if (!FHelper) {
+    if (std::thread::hardware_concurrency() < 2) {
+      gLoaderThreads.store(1, std::memory_order_relaxed);
+      return FUtf8->Convert(In, InSize, out, FOutSize, Last);
+    }
+    FHelper = std::make_unique<TTovaHelperThread>();
+  }
+  // The second part's output goes where its input would go; CP949 is never longer, so the two
+  // outputs cannot meet, and the second is moved down to the first afterwards.
+  TUtf8ToCp949 second(FUtf8->Strict());
+  const size_t secondAt = FOutSize + mid;
+  size_t secondEnd = secondAt, secondUsed = 0;
+  FHelper->Run([&] { secondUsed = second.Convert(In + mid, InSize - mid, out, secondEnd, Last); });
+  size_t used;
+  try {
+    used = FUtf8->Convert(In, mid, out, FOutSize, false);
+  } catch (...) {
+    FHelper->Wait();
+    throw;
+  }
+  FHelper->Wait();
+  if (FUtf8->Failed()) return used;  // not UTF-8 after all; the rest does not matter
+  if (used < mid) {
+    // A sequence cut off by the middle (so broken): the first converter takes the rest itself.
+    return used + FUtf8->Convert(In + used, InSize - used, out, FOutSize, Last);
+  }
+  std::memmove(out + FOutSize, out + secondAt, secondEnd - secondAt);
+  FOutSize += secondEnd - secondAt;
+  FUtf8->Append(second);
+  return mid + secondUsed;
 }
 
 TLoadedBook TBookLoader::Finish() {

@@ -1,4 +1,5 @@
 #include "TovaEncoding.h"
+#include "TovaBookLoader.h"
 #include "TovaText.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,60 @@ TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
     CheckAgainstThePlainConversion(paths);
   }
   LimitUtf8VectorPaths(3);
+}
+
+TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
+  // Books of several read pieces, each piece's conversion halved between two threads. Stray bytes
+  // (a byte-order mark makes them '?') and stretches of the book where the halves meet inside a
+  // broken sequence or a run of continuation bytes wherever the middle falls.
+  struct Case {
+    const char* name;
+    bool mark;
+    int badPerMille;
+    std::string stretch;  // written over the book around its first piece's middle
+  };
+  auto Repeat = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const std::vector<Case> cases = {
+      {"valid", false, 0, ""},
+      {"not UTF-8 from the start", false, 2, ""},
+      {"marked, many strays", true, 60, ""},
+      {"marked, continuation bytes only", true, 0, std::string(60000, '\x80')},
+      {"marked, lead bytes cut off", true, 0, Repeat("\xEA" "a", 30000)},
+      {"marked, lead bytes cut off, one byte on", true, 0, "a" + Repeat("\xEA" "a", 30000)},
+      {"marked, two-byte sequences cut off", true, 0, Repeat("\xEA\xB0" "a", 20000)},
+  };
+  std::mt19937 rng(4242);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.mark ? "\xEF\xBB\xBF" : "";
+    while (text.size() < 1200000) text += RandomUtf8(rng, c.badPerMille);
+    text.replace(110000, c.stretch.size(), c.stretch);
+    TTovaText one, two;
+    LimitLoaderThreads(1);
+    one.LoadFromMemory(text.data(), text.size());
+    LimitLoaderThreads(2);
+    two.LoadFromMemory(text.data(), text.size());
+    EXPECT_EQ(one.Encoding(), c.mark || c.badPerMille == 0 ? TTextEncoding::UTF8 : TTextEncoding::CP949);
+    EXPECT_EQ(two.Encoding(), one.Encoding());
+    EXPECT_EQ(two.UnmappableCount(), one.UnmappableCount());
+    ASSERT_GT(one.ParagraphCount(), 1000);
+    EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
+  }
+  // Valid up to one byte in the second half of a piece: CP949 after all, both ways.
+  std::string late;
+  while (late.size() < 1200000) late += RandomUtf8(rng, 0);
+  late[700000] = static_cast<char>(0xFF);
+  TTovaText one, two;
+  LimitLoaderThreads(1);
+  one.LoadFromMemory(late.data(), late.size());
+  LimitLoaderThreads(2);
+  two.LoadFromMemory(late.data(), late.size());
+  EXPECT_EQ(two.Encoding(), TTextEncoding::CP949);
+  EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
