@@ -97,7 +97,9 @@ void TBookLoader::Advance(bool Last) {
 
 size_t TBookLoader::ConvertUtf8(const uint8_t* In, size_t InSize, bool Last) {
   uint8_t* const out = FOut.get();
-  if (InSize < SplitConversion || gLoaderThreads.load(std::memory_order_relaxed) < 2) {
+  // A book on trial is split only once a whole piece has passed as UTF-8: a CP949 book fails the
+  // trial within its first bytes, and should not pay for a thread.
+  if (InSize < SplitConversion || FRawUsed < SplitConversion || gLoaderThreads.load(std::memory_order_relaxed) < 2) {
     return FUtf8->Convert(In, InSize, out, FOutSize, Last);
   }
   // Two parts, split at a character's first byte. A valid sequence never runs past a byte that is
