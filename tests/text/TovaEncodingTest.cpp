@@ -386,14 +386,14 @@ TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
 }
 
 TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
-  // Books of several read pieces, each piece's conversion halved between two threads. Stray bytes
-  // (a byte-order mark makes them '?') and stretches of the book where the halves meet inside a
-  // broken sequence or a run of continuation bytes wherever the middle falls.
+  // Books of several read pieces, each piece after the first converted in two parts at once. Stray
+  // bytes (a byte-order mark makes them '?') and stretches of the book where the parts meet inside
+  // a broken sequence or a run of continuation bytes wherever the split falls.
   struct Case {
     const char* name;
     bool mark;
     int badPerMille;
-    std::string stretch;  // written over the book around its first piece's middle
+    std::string stretch;  // written over the book around its second piece's middle
   };
   auto Repeat = [](const std::string& s, int n) {
     std::string r;
@@ -414,7 +414,7 @@ TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
     SCOPED_TRACE(c.name);
     std::string text = c.mark ? "\xEF\xBB\xBF" : "";
     while (text.size() < 1200000) text += RandomUtf8(rng, c.badPerMille);
-    text.replace(110000, c.stretch.size(), c.stretch);
+    text.replace(380000, c.stretch.size(), c.stretch);
     TTovaText one, two;
     LimitLoaderThreads(1);
     one.LoadFromMemory(text.data(), text.size());
@@ -426,17 +426,21 @@ TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
     ASSERT_GT(one.ParagraphCount(), 1000);
     EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
   }
-  // Valid up to one byte in the second half of a piece: CP949 after all, both ways.
-  std::string late;
-  while (late.size() < 1200000) late += RandomUtf8(rng, 0);
-  late[700000] = static_cast<char>(0xFF);
-  TTovaText one, two;
-  LimitLoaderThreads(1);
-  one.LoadFromMemory(late.data(), late.size());
-  LimitLoaderThreads(2);
-  two.LoadFromMemory(late.data(), late.size());
-  EXPECT_EQ(two.Encoding(), TTextEncoding::CP949);
-  EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
+  // Valid up to one byte in the first or the second part of a piece: CP949 after all, both ways.
+  std::string valid;
+  while (valid.size() < 1200000) valid += RandomUtf8(rng, 0);
+  for (size_t at : {300000u, 700000u}) {
+    SCOPED_TRACE("stray byte at " + std::to_string(at));
+    std::string late = valid;
+    late[at] = static_cast<char>(0xFF);
+    TTovaText one, two;
+    LimitLoaderThreads(1);
+    one.LoadFromMemory(late.data(), late.size());
+    LimitLoaderThreads(2);
+    two.LoadFromMemory(late.data(), late.size());
+    EXPECT_EQ(two.Encoding(), TTextEncoding::CP949);
+    EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
+  }
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
