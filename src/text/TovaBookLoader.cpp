@@ -4,11 +4,14 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
 std::atomic<int> gLoaderThreads{2};
-}
+// 0 when the count is unknown: one thread then.
+const bool kTwoCores = std::thread::hardware_concurrency() >= 2;
+}  // namespace
 
 void LimitLoaderThreads(int Count) { gLoaderThreads.store(Count, std::memory_order_relaxed); }
 
@@ -97,9 +100,10 @@ void TBookLoader::Advance(bool Last) {
 
 size_t TBookLoader::ConvertUtf8(const uint8_t* In, size_t InSize, bool Last) {
   uint8_t* const out = FOut.get();
-  // A book on trial is split only once a whole piece has passed as UTF-8: a CP949 book fails the
-  // trial within its first bytes, and should not pay for a thread.
-  if (InSize < SplitConversion || FRawUsed < SplitConversion || gLoaderThreads.load(std::memory_order_relaxed) < 2) {
+  // The first piece is converted on one thread: a CP949 book on UTF-8 trial fails within its first
+  // bytes and should not pay for a thread.
+  if (InSize < SplitConversion || FRawUsed < SplitConversion || !kTwoCores ||
+      gLoaderThreads.load(std::memory_order_relaxed) < 2) {
     return FUtf8->Convert(In, InSize, out, FOutSize, Last);
   }
   // Two parts, split at a character's first byte. A valid sequence never runs past a byte that is
@@ -110,13 +114,14 @@ size_t TBookLoader::ConvertUtf8(const uint8_t* In, size_t InSize, bool Last) {
   size_t mid = InSize / 16 * 9;
   for (int back = 0; back < 4 && (In[mid] & 0xC0) == 0x80; ++back) --mid;
   if ((In[mid] & 0xC0) == 0x80) return FUtf8->Convert(In, InSize, out, FOutSize, Last);
-  if (!FHelper) {
-    if (std::thread::hardware_concurrency() < 2) {
-      gLoaderThreads.store(1, std::memory_order_relaxed);
-      return FUtf8->Convert(In, InSize, out, FOutSize, Last);
+  if (!FHelper && !FHelperFailed) {
+    try {
+      FHelper = std::make_unique<TTovaHelperThread>();
+    } catch (const std::system_error&) {
+      FHelperFailed = true;  // no thread to be had: this load goes on alone
     }
-    FHelper = std::make_unique<TTovaHelperThread>();
   }
+  if (FHelperFailed) return FUtf8->Convert(In, InSize, out, FOutSize, Last);
   // The second part's output goes where its input would go; CP949 is never longer, so the two
   // outputs cannot meet, and the second is moved down to the first afterwards.
   TUtf8ToCp949 second(FUtf8->Strict());

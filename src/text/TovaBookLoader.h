@@ -76,4 +76,5 @@ private:
   TLineSplitter FSplitter;
   std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
   std::unique_ptr<TTovaHelperThread> FHelper;  // started by the first UTF-8 piece worth splitting
+  bool FHelperFailed = false;                  // the system had no thread for it
 };
