@@ -61,35 +61,60 @@ int16_t* TMainForm::CheckWideWidths() const {
   return FWideWidths.data();
 }
 
+// The paragraph a line is fitted in, as far as line fitting may read ahead: its bytes up to End
+// (past its terminator); and, with SSE2, the window of bit masks the last steps read.
+struct TFitText {
+  const uint8_t* End = nullptr;  // null: not known, only the line's own bytes are read
 #if defined(__SSE2__)
-// Of the 64 bytes from B, a lead byte: bit I of Starts is set when a two-byte character starts at
-// byte I (runs of bytes of 128 or more are read in pairs from their first byte), of Goes when byte
-// I can follow a character that starts at I - 2 (it is 128 or more, or a space before such a byte).
-static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes) {
-  uint64_t High = 0, Space = 0;
-  const __m128i Blank = _mm_set1_epi8(' ');
-  for (int I = 0; I < 4; ++I) {
-    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
-    High |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(V))) << (16 * I);
-    Space |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Blank))))
-             << (16 * I);
-  }
-  constexpr uint64_t Even = 0x5555555555555555;
-  const uint64_t RunStart = High & ~(High << 1);
-  // Adding a run's first bit carries through the run and clears it: the runs that start on an
-  // even byte.
-  const uint64_t EvenRuns = High & ~(High + (RunStart & Even));
-  Starts = (EvenRuns & Even) | (High & ~EvenRuns & ~Even);
-  Goes = High | (Space & High >> 1);
-}
-#endif
+  // Bit masks of the 64 bytes from Base, which begins with a lead byte. Bit I of Starts is set
+  // when a two-byte character starts at byte I (runs of bytes of 128 or more are read in pairs
+  // from their first byte). Bit I of Steps is set for the characters the mask steps of FitLineIn
+  // take: those that start at I <= 59 and are followed, within the window, by another
+  // character, by a space or a full stop before one, or by a full stop and a space before one.
+  // Their second byte is no space, so the byte before the next character tells whether a space
+  // is held back.
+  const uint8_t* Base = nullptr;
+  uint64_t Starts = 0;
+  uint64_t Steps = 0;
 
-// The line fitting of FitLine, given the width table it reads and the
-// paragraph's end (End; P when not known). Paginate calls it for every line
-// of the book: inlined there, with the table checked once per layout rather than once a line.
+  // Makes B the window's base; false when fewer than 64 bytes from B are the paragraph's.
+  bool Load(const uint8_t* B) {
+    if (End - B < 64) return false;
+    Base = B;
+    uint64_t High = 0, Space = 0, Dot = 0;
+    const __m128i Blank = _mm_set1_epi8(' ');
+    const __m128i Stop = _mm_set1_epi8('.');
+    for (int I = 0; I < 4; ++I) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
+      High |= Bits(V) << (16 * I);
+      Space |= Bits(_mm_cmpeq_epi8(V, Blank)) << (16 * I);
+      Dot |= Bits(_mm_cmpeq_epi8(V, Stop)) << (16 * I);
+    }
+    constexpr uint64_t Even = 0x5555555555555555;
+    const uint64_t RunStart = High & ~(High << 1);
+    // Adding a run's first bit carries through the run and clears it: the runs that start on an
+    // even byte.
+    const uint64_t EvenRuns = High & ~(High + (RunStart & Even));
+    Starts = (EvenRuns & Even) | (High & ~EvenRuns & ~Even);
+    // Bit J: byte J may follow a character. Bytes past the window count as no lead byte.
+    const uint64_t Follows = High | ((Space | Dot) & High >> 1) | (Dot & Space >> 1 & High >> 2);
+    // A step looks up to four bytes ahead for the next character: none past the window.
+    constexpr uint64_t Steppable = (uint64_t{1} << 60) - 1;
+    Steps = Starts & Follows >> 2 & ~(Space >> 1) & Steppable;
+    return true;
+  }
+
+ private:
+  static uint64_t Bits(__m128i V) { return static_cast<unsigned>(_mm_movemask_epi8(V)); }
+#endif
+};
+
+// The line fitting of FitLine, given the width table it reads and the paragraph it may read
+// ahead in (Fit). Paginate calls it for every line of the book: inlined there, with the table
+// checked once per layout rather than once a line, and one Fit for all lines of a paragraph.
 [[gnu::always_inline]] static inline const uint8_t* FitLineIn(int16_t* const Wide, TTovaFont* const Font,
                                                               const uint8_t* P, int Width,
-                                                              const uint8_t* End) {
+                                                              TFitText& Fit) {
   // The width of the two-byte character at C, or LoneLead.
   auto WideWidth = [Wide, Font](const uint8_t* C) -> int {
     int16_t& W = Wide[PairKey(C)];
@@ -103,8 +128,7 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
   int Pending = 0;  // widths of spaces not yet charged: spaces at a line's end cost nothing
   const uint8_t* Cur = P;
 #if defined(__SSE2__)
-  const uint8_t* Base = nullptr;  // the window of bit masks, see below
-  uint64_t Starts = 0, Goes = 0;
+  const int DotWidth = CW[uint8_t('.')];
 #endif
   // A unit that does not fit ends the line before it, except when it is the line's first unit:
   // a line always takes something, or a page too narrow for one character would never advance.
@@ -134,47 +158,48 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
     const uint8_t* UnitStart = Cur;
     if (B >= 128) {
       // The common case first: Korean text is mostly two-byte characters, each a unit of its
-      // own, with single spaces between words. Runs of those are charged here, word after word,
-      // without going back to the general steps below: those take what is left (a closing mark
-      // after a character, a width not read yet, a lone lead byte, ASCII, a second space). The
-      // steps advance by branches, not by arithmetic on the bytes read, so the loads of the
-      // next characters need not wait for the last one.
+      // own, with single spaces between words and a full stop at a sentence's end. Runs of
+      // those are charged here, word after word, without going back to the general steps
+      // below: those take what is left (other closing marks, a width not read yet, a lone lead
+      // byte, ASCII, a second space). The steps advance by branches, not by arithmetic on the
+      // bytes read, so the loads of the next characters need not wait for the last one.
 #if defined(__SSE2__)
-      // Where 64 bytes can be read (End is then past the paragraph's terminator), the steps of
-      // the loop below are taken from bit masks of those bytes: the characters' first bytes are
-      // found all at once, and each step clears one bit rather than waiting for a byte loaded
-      // after the last step (and a word's end costs no mispredicted branch). The steps are those
-      // of the loop below, for characters followed by another; the rest is its work.
-      if (End - Cur >= 64) {
-        // The window of the last steps is kept while Cur is one of its characters' first bytes.
-        unsigned Pos =
-            Base != nullptr && Cur >= Base ? static_cast<unsigned>(std::min<ptrdiff_t>(Cur - Base, 64)) : 64;
-        if (Pos > 60 || (Starts >> Pos & 1) == 0) {
-          Base = Cur;
-          Pos = 0;
-          ByteMasks(Base, Starts, Goes);
-        }
-        uint64_t Rest = Starts & (~uint64_t{0} << Pos);
+      // Where 64 bytes of the paragraph can be read, the steps are taken from bit masks of those
+      // bytes (TFitText): the characters' first bytes are found all at once, and each step
+      // clears one bit rather than waiting for a byte loaded after the last step (and a word's
+      // end costs no mispredicted branch). The loop after this one takes the last bytes of a
+      // paragraph and the characters the masks leave to it.
+      if (Fit.End != nullptr) {
         for (;;) {
-          if (Pos > 60) {
-            // Bytes Pos + 2 and Pos + 3 must be in view: move the window.
-            if (End - (Base + Pos) < 64) break;
-            Base += Pos;
+          // The window of the last steps is kept while Cur is one of its characters' first
+          // bytes; a step never looks past it.
+          unsigned Pos = Fit.Base != nullptr && Cur >= Fit.Base
+                             ? static_cast<unsigned>(std::min<ptrdiff_t>(Cur - Fit.Base, 64))
+                             : 64;
+          if (Pos > 59 || (Fit.Starts >> Pos & 1) == 0) {
+            if (!Fit.Load(Cur)) break;
             Pos = 0;
-            ByteMasks(Base, Starts, Goes);
-            Rest = Starts;
           }
-          Rest &= Rest - 1;
-          const int W = Wide[PairKey(Base + Pos)];  // Base[Pos] is a lead byte
-          if ((Goes >> (Pos + 2) & 1) == 0 || W < 0) break;
-          Remaining -= W + Pending;
-          if (Remaining < 0) return Overflow(Base + Pos, Base + Pos + 2);
-          // The next character starts at Pos + 2, or at Pos + 3 after a space.
-          const unsigned Next = static_cast<unsigned>(std::countr_zero(Rest));
-          Pending = SpaceWidth & -static_cast<int>(Next - Pos - 2);
-          Pos = Next;
+          const uint8_t* const Base = Fit.Base;
+          const uint64_t Steps = Fit.Steps;
+          uint64_t Rest = Fit.Starts & ~uint64_t{1} << Pos;  // the characters after Pos
+          while (Steps >> Pos & 1) {
+            const uint8_t* const C = Base + Pos;
+            const int W = Wide[PairKey(C)];
+            if (W < 0) break;
+            // A full stop right after the character goes with it (Steps leaves out one that a
+            // double quote follows).
+            const int Kept = C[2] == '.' ? DotWidth : 0;
+            Remaining -= W + Kept + Pending;
+            if (Remaining < 0) return Overflow(C, C + 2 + (C[2] == '.'));
+            // Steps has a next character in the window, so Rest is not empty.
+            Pos = static_cast<unsigned>(__builtin_ctzll(Rest));
+            Rest &= Rest - 1;
+            Pending = Base[Pos - 1] == ' ' ? SpaceWidth : 0;
+          }
+          Cur = Base + Pos;
+          if (Pos <= 59) break;  // a character the steps leave to the loop below
         }
-        Cur = Base + Pos;
       }
 #endif
       for (;;) {
@@ -255,7 +280,8 @@ static inline void ByteMasks(const uint8_t* B, uint64_t& Starts, uint64_t& Goes)
 }
 
 const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
-  return FitLineIn(CheckWideWidths(), FTextFont.get(), P, Width, P);
+  TFitText Fit;
+  return FitLineIn(CheckWideWidths(), FTextFont.get(), P, Width, Fit);
 }
 
 void TMainForm::AddPage(int32_t ParagraphIndex, const uint8_t* Text) {
@@ -290,13 +316,15 @@ void TMainForm::Paginate() {
     const uint8_t* const End = First + Paragraph.Length();
     const uint8_t* P = First;
     const bool AnchorHere = FAnchor.Text != nullptr && FAnchor.ParagraphIndex == I;
+    // The bit masks of a window stay valid from line to line inside one paragraph.
+    TFitText Fit{End};
     for (;;) {
       if (RemainingHeight - S < 0) {
         AddPage(I, P);
         RemainingHeight = H;
       }
       // The first line of a paragraph is indented by one pixel size.
-      const uint8_t* Q = FitLineIn(Wide, Font, P, P == First ? W - S : W, End);
+      const uint8_t* Q = FitLineIn(Wide, Font, P, P == First ? W - S : W, Fit);
       // At Q exactly both this line and the next claim the anchor; the later claim wins.
       if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q) AnchorPage = FPageCount - 1;
       RemainingHeight -= Advance;
