@@ -249,4 +249,46 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
   EXPECT_EQ(Checked, 36);
 }
 
+// Full stops and spaces around two-byte characters, where the fitter reads them from bit masks:
+// a stop with a space, a character or a double quote after it, a stop or a space as a
+// character's second byte, at every place inside the 64-byte windows and at line ends.
+TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
+  std::mt19937 Rng(1215);
+  auto Pick = [&Rng](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
+  const std::vector<std::string> Pieces = {
+      "\xB0\xA1", "\xB3\xAA", "\xC7\xD1", " ", ".", ". ", ".\"", ". \"",
+      "\xB0 ",  // a space as second byte
+      "\xB0.",  // a full stop as second byte
+      "\xB0\xA1.\xB3\xAA", "\xB0\xA1. \xB3\xAA", "\xB0\xA1 \xB3\xAA"};
+  std::vector<std::string> Made;
+  std::string Book;
+  for (int I = 0; I < 1500; ++I) {
+    std::string T;
+    const int Count = 20 + Pick(200);
+    for (int U = 0; U < Count; ++U) T += Pieces[Pick(static_cast<int>(Pieces.size()))];
+    Made.push_back(T);
+    Book += T + "\r\n";
+  }
+  Start({}, 1920, 1080);
+  Form->OpenBook(WriteFile("stops.txt", Book));
+  // Put the paragraphs back exactly as made, each in a block of its own length.
+  const int Count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
+  ASSERT_GT(Count, 1000);
+  for (int I = 0; I < Count; ++I) {
+    TTovaParagraph& Para = Form->Text()->Paragraphs(I);
+    const int32_t Len = static_cast<int32_t>(Made[I].size());
+    Para.SetCapacity(Len + 1);
+    Para.SetLength(Len + 1);
+    std::memcpy(Para.Text(), Made[I].data(), Made[I].size());
+    Para.Text()[Len] = 0;
+  }
+  for (int Size : {14, 19}) {
+    Font().SetSize(Size);
+    for (int Sheet : {1900, 1333, 700, 411}) {
+      SetSheet(Sheet, 900);
+      if (Compare(std::to_string(Size) + " pt, sheet " + std::to_string(Sheet)) < 0) return;
+    }
+  }
+}
+
 }  // namespace
