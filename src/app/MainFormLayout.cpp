@@ -84,6 +84,8 @@ struct TFitText {
     uint64_t High = 0, Space = 0, Dot = 0;
     const __m128i Blank = _mm_set1_epi8(' ');
     const __m128i Stop = _mm_set1_epi8('.');
+    // Unrolled: each part's bits then go to a fixed place, with no loop to steer.
+#pragma GCC unroll 4
     for (int I = 0; I < 4; ++I) {
       const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
       High |= Bits(V) << (16 * I);
