@@ -5,9 +5,10 @@
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
 // makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the same
 // bytes, both timed (best of several) in the same process right after the run. LoadFromFile/UTF8
-// loads the same book written in UTF-8 (detected and transcoded first, on two threads;
-// bytes_per_second counts the UTF-8 file's bytes); its x_cp949 counter is its time over the CP949
-// load's, timed the same way. LoadFromFile/UTF8/one_thread is the same load on one thread.
+// loads the same book written in UTF-8 (detected and transcoded, a helper thread converting each
+// piece while the loader splits and joins the piece before; bytes_per_second counts the UTF-8
+// file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
+// LoadFromFile/UTF8/one_thread is the same load on one thread.
 // Transcode/UTF8/paths/N times the conversion alone on each of its vector paths.
 
 #include <benchmark/benchmark.h>
@@ -87,9 +88,9 @@ void LoadFromFileCP949(benchmark::State& state) {
 }
 BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
 
-// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949. The
-// conversion runs in two halves at once on two threads; LoadFromFile/UTF8/one_thread keeps it
-// on one.
+// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949. A
+// helper thread converts each piece while the loader splits and joins the one before;
+// LoadFromFile/UTF8/one_thread does it all on one thread.
 void LoadFromFileUTF8(benchmark::State& state, int threads) {
   LimitLoaderThreads(threads);
   const std::string cp949 = BenchBook(kBookMB, false);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -23,6 +22,7 @@ TBookLoader::TBookLoader(size_t ExpectedSize)
 uint8_t* TBookLoader::Room(size_t Count) {
   if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
   if (FRawSize + Count > FRawCapacity) {
+    WaitForConversion();  // the helper thread works in both buffers
     const size_t grown = std::min(MaxSize, std::max(FRawSize + Count, FRawCapacity * 2));
     ReallocTextBlock(FRaw, grown + 1);
     if (FOut) ReallocTextBlock(FOut, grown + 1);
@@ -81,13 +81,28 @@ void TBookLoader::Advance(bool Last) {
     Detect();
   }
   if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
+    WaitForConversion();
+    if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
+  }
+  if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
+    const size_t ready = FOutSize;  // the output of the pieces before this one
+    if (!Last && StartConversion()) {
+      // The helper thread converts the new piece while this one splits and joins the last.
+      Split(ready);
+      return;
+    }
     const uint8_t* in = FRaw.get() + FRawUsed;
     const size_t inSize = FRawSize - FRawUsed;
-    FRawUsed += FUtf8 ? ConvertUtf8(in, inSize, Last) : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
+    FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
+                      : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
     if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
   }
   if (Last) return;  // Finish splits and joins the rest
-  FSplitter.Feed(Text(), FMode == TMode::CP949 ? FRawSize : FOutSize);
+  Split(FMode == TMode::CP949 ? FRawSize : FOutSize);
+}
+
+void TBookLoader::Split(size_t End) {
+  FSplitter.Feed(Text(), End);
   const size_t count = FSplitter.Count();
   if (!FJoiner && count >= GuessLines) {
     // Join with what the lines so far say; Finish checks it against the whole book.
@@ -98,53 +113,37 @@ void TBookLoader::Advance(bool Last) {
   if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
 }
 
-size_t TBookLoader::ConvertUtf8(const uint8_t* In, size_t InSize, bool Last) {
-  uint8_t* const out = FOut.get();
-  // The first piece is converted on one thread: a CP949 book on UTF-8 trial fails within its first
-  // bytes and should not pay for a thread.
-  if (InSize < SplitConversion || FRawUsed < SplitConversion || !kTwoCores ||
-      gLoaderThreads.load(std::memory_order_relaxed) < 2) {
-    return FUtf8->Convert(In, InSize, out, FOutSize, Last);
-  }
-  // Two parts, split at a character's first byte. A valid sequence never runs past a byte that is
-  // not a continuation byte, and a broken one ends before it, so the conversion of the whole
-  // arrives there in step with the second part's start. The helper thread takes the second part,
-  // the smaller one: the read just put the bytes in this thread's cache, and it fetches them from
-  // there.
-  size_t mid = InSize / 16 * 9;
-  for (int back = 0; back < 4 && (In[mid] & 0xC0) == 0x80; ++back) --mid;
-  if ((In[mid] & 0xC0) == 0x80) return FUtf8->Convert(In, InSize, out, FOutSize, Last);
-  if (!FHelper && !FHelperFailed) {
+bool TBookLoader::StartConversion() {
+  // The first piece is converted on this thread: a CP949 book on UTF-8 trial fails within its
+  // first bytes and should not pay for a thread.
+  if (FRawUsed < ChunkSize / 2 || FRawSize == FRawUsed || !kTwoCores ||
+      gLoaderThreads.load(std::memory_order_relaxed) < 2 || FHelperFailed)
+    return false;
+  if (!FHelper) {
     try {
       FHelper = std::make_unique<TTovaHelperThread>();
     } catch (const std::system_error&) {
       FHelperFailed = true;  // no thread to be had: this load goes on alone
+      return false;
     }
   }
-  if (FHelperFailed) return FUtf8->Convert(In, InSize, out, FOutSize, Last);
-  // The second part's output goes where its input would go; CP949 is never longer, so the two
-  // outputs cannot meet, and the second is moved down to the first afterwards.
-  TUtf8ToCp949 second(FUtf8->Strict());
-  const size_t secondAt = FOutSize + mid;
-  size_t secondEnd = secondAt, secondUsed = 0;
-  FHelper->Run([&] { secondUsed = second.Convert(In + mid, InSize - mid, out, secondEnd, Last); });
-  size_t used;
-  try {
-    used = FUtf8->Convert(In, mid, out, FOutSize, false);
-  } catch (...) {
-    FHelper->Wait();
-    throw;
-  }
+  // The same calls on the same pieces as on one thread, so the same output. Until the job ends
+  // this thread keeps to the bytes before FOutSize, and away from the converters and FRawUsed.
+  const uint8_t* in = FRaw.get() + FRawUsed;
+  const size_t inSize = FRawSize - FRawUsed;
+  uint8_t* out = FOut.get();
+  FHelper->Run([this, in, inSize, out] {
+    FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, out, FOutSize, false)
+                      : FUtf16->Convert(in, inSize, out, FOutSize, false);
+  });
+  FConverting = true;
+  return true;
+}
+
+void TBookLoader::WaitForConversion() {
+  if (!FConverting) return;
+  FConverting = false;
   FHelper->Wait();
-  if (FUtf8->Failed()) return used;  // not UTF-8 after all; the rest does not matter
-  if (used < mid) {
-    // A sequence cut off by the middle (so broken): the first converter takes the rest itself.
-    return used + FUtf8->Convert(In + used, InSize - used, out, FOutSize, Last);
-  }
-  std::memmove(out + FOutSize, out + secondAt, secondEnd - secondAt);
-  FOutSize += secondEnd - secondAt;
-  FUtf8->Append(second);
-  return mid + secondUsed;
 }
 
 TLoadedBook TBookLoader::Finish() {

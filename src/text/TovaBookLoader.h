@@ -20,8 +20,9 @@
 #include "TovaLineSplitter.h"
 #include "TovaTextBlock.h"
 
-// Threads a load may use: 1, or 2 (the default, where the processor has two cores) to convert
-// UTF-8 books in two parts at once. For benchmarks and tests that hold one way against the other.
+// Threads a load may use: 1, or 2 (the default, where the processor has two cores): a helper
+// thread then converts each piece of a UTF-8 or UTF-16 book while the loader splits and joins the
+// piece before. For benchmarks and tests that hold one way against the other.
 void LimitLoaderThreads(int Count);
 
 struct TLoadedBook {
@@ -40,8 +41,6 @@ public:
   static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
   // Lines seen before the joiner starts with what they say about the book.
   static constexpr size_t GuessLines = 1024;
-  // UTF-8 input worth converting in two parts at once: the handover costs some microseconds.
-  static constexpr size_t SplitConversion = 64u << 10;
 
   explicit TBookLoader(size_t ExpectedSize);
 
@@ -60,7 +59,9 @@ private:
   void Detect();
   void StartTranscoding(size_t Skip);
   void FallBackToCp949();
-  size_t ConvertUtf8(const uint8_t* In, size_t InSize, bool Last);
+  void Split(size_t End);
+  bool StartConversion();
+  void WaitForConversion();
   uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
   TMode FMode = TMode::Undetected;
@@ -75,6 +76,8 @@ private:
   std::optional<TUtf16ToCp949> FUtf16;
   TLineSplitter FSplitter;
   std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
-  std::unique_ptr<TTovaHelperThread> FHelper;  // started by the first UTF-8 piece worth splitting
-  bool FHelperFailed = false;                  // the system had no thread for it
+  bool FConverting = false;    // the helper thread is converting a piece
+  bool FHelperFailed = false;  // the system had no thread for it
+  // Last: destroyed first, after its job has ended, while the buffers it works in still exist.
+  std::unique_ptr<TTovaHelperThread> FHelper;
 };

@@ -43,16 +43,9 @@ public:
   // Out + OutSize must have room for InSize bytes: the vector paths store whole vectors, and
   // the bytes past the output may be overwritten (never past the input used).
   size_t Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last);
-  bool Strict() const { return FStrict; }
   bool Failed() const { return FFailed; }
   bool SawMultiByte() const { return FMultiByte; }
   size_t Unmappable() const { return FUnmappable; }
-  // Takes over what another converter found in the text that follows this one's.
-  void Append(const TUtf8ToCp949& Next) {
-    FFailed |= Next.FFailed;
-    FMultiByte |= Next.FMultiByte;
-    FUnmappable += Next.FUnmappable;
-  }
 
 private:
   bool FStrict;

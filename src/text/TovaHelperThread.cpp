@@ -9,9 +9,9 @@
 
 namespace {
 
-// Longer than the gap between two jobs of a load (some hundred microseconds); waking a sleeping
-// thread costs about as much as a job.
-constexpr auto kSpinTime = std::chrono::milliseconds(2);
+// Longer than the usual wait between two jobs of a load; not so long that a thread spins away a
+// core another program needs.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
 
 inline void Relax() {
 #if defined(__SSE2__)
@@ -31,7 +31,11 @@ int WaitWhile(std::atomic<int>& State, TKeep&& Keep) {
   for (unsigned n = 1; Keep(s); s = State.load(std::memory_order_acquire), ++n) {
     if (spin) {
       Relax();
-      if (n % 64 == 0) spin = std::chrono::steady_clock::now() < until;
+      if (n % 64 == 0) {
+        // Another program may want this core more than a spinning thread does.
+        std::this_thread::yield();
+        spin = std::chrono::steady_clock::now() < until;
+      }
     } else {
       State.wait(s, std::memory_order_acquire);
     }

@@ -1,11 +1,11 @@
 #pragma once
-// A second thread that runs one job at a time for the book loader, which waits for it before it
-// goes on: the loader hands it one part of a piece of the book and converts the other itself.
+// A second thread that runs one job at a time for the book loader: the conversion of one piece of
+// a book while the loader splits and joins the piece before.
 //
-// A load hands over a job every few hundred microseconds, so between jobs the thread spins for a
-// short while (2 ms) before it sleeps; a sleeping thread would take about as long to wake as the
-// job takes.
-// The thread belongs to the object and ends with it.
+// A load hands over a job every hundred microseconds or so, and waking a sleeping thread costs
+// about as much, so a waiting side (either one) spins for up to 200 microseconds before it sleeps,
+// and gives its core away now and then while it spins: on a busy machine another program may need
+// it more. The thread belongs to the object and ends with it.
 
 #include <atomic>
 #include <exception>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -385,62 +387,87 @@ TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
   LimitUtf8VectorPaths(3);
 }
 
+std::u16string RandomUtf16(std::mt19937& rng, size_t units) {
+  std::u16string s;
+  while (s.size() < units) {
+    const uint32_t r = rng() % 100;
+    if (r < 55) {
+      s += static_cast<char16_t>(0xAC00 + rng() % 11172);
+    } else if (r < 80) {
+      s += u' ';
+    } else if (r < 85) {
+      s += u"\r\n";
+    } else if (r < 95) {
+      s += static_cast<char16_t>(0x21 + rng() % 0x5E);
+    } else {
+      s += static_cast<char16_t>(0xD800 + rng() % 0x400);  // beyond the plane: '?'
+      s += static_cast<char16_t>(0xDC00 + rng() % 0x400);
+    }
+  }
+  return s;
+}
+
 TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
-  // Books of several read pieces, each piece after the first converted in two parts at once. Stray
-  // bytes (a byte-order mark makes them '?') and stretches of the book where the parts meet inside
-  // a broken sequence or a run of continuation bytes wherever the split falls.
+  // Books of several read pieces: with two threads a helper converts each piece after the first
+  // while the loader splits and joins the one before, so a trial that fails is found a piece late.
+  std::mt19937 rng(4242);
+  auto utf8 = [&](int badPerMille) {
+    std::string text;
+    while (text.size() < 1200000) text += RandomUtf8(rng, badPerMille);
+    return text;
+  };
+  const std::string valid = utf8(0);
+  auto strayAt = [&](size_t at) {
+    std::string text = valid;
+    text[at] = static_cast<char>(0xFF);
+    return text;
+  };
   struct Case {
     const char* name;
-    bool mark;
-    int badPerMille;
-    std::string stretch;  // written over the book around its second piece's middle
-  };
-  auto Repeat = [](const std::string& s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
+    std::string file;
+    TTextEncoding encoding;
   };
   const std::vector<Case> cases = {
-      {"valid", false, 0, ""},
-      {"not UTF-8 from the start", false, 2, ""},
-      {"marked, many strays", true, 60, ""},
-      {"marked, continuation bytes only", true, 0, std::string(60000, '\x80')},
-      {"marked, lead bytes cut off", true, 0, Repeat("\xEA" "a", 30000)},
-      {"marked, lead bytes cut off, one byte on", true, 0, "a" + Repeat("\xEA" "a", 30000)},
-      {"marked, two-byte sequences cut off", true, 0, Repeat("\xEA\xB0" "a", 20000)},
+      {"valid UTF-8", valid, TTextEncoding::UTF8},
+      {"not UTF-8 from the start", utf8(2), TTextEncoding::CP949},
+      {"not UTF-8 from the second piece", strayAt(300000), TTextEncoding::CP949},
+      {"not UTF-8 from the third piece", strayAt(700000), TTextEncoding::CP949},
+      {"marked UTF-8 with stray bytes", "\xEF\xBB\xBF" + utf8(60), TTextEncoding::UTF8},
+      {"UTF-16", Utf16(RandomUtf16(rng, 600000), false, true), TTextEncoding::UTF16LE},
   };
-  std::mt19937 rng(4242);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string text = c.mark ? "\xEF\xBB\xBF" : "";
-    while (text.size() < 1200000) text += RandomUtf8(rng, c.badPerMille);
-    text.replace(380000, c.stretch.size(), c.stretch);
     TTovaText one, two;
     LimitLoaderThreads(1);
-    one.LoadFromMemory(text.data(), text.size());
+    one.LoadFromMemory(c.file.data(), c.file.size());
     LimitLoaderThreads(2);
-    two.LoadFromMemory(text.data(), text.size());
-    EXPECT_EQ(one.Encoding(), c.mark || c.badPerMille == 0 ? TTextEncoding::UTF8 : TTextEncoding::CP949);
-    EXPECT_EQ(two.Encoding(), one.Encoding());
+    two.LoadFromMemory(c.file.data(), c.file.size());
+    EXPECT_EQ(one.Encoding(), c.encoding);
+    EXPECT_EQ(two.Encoding(), c.encoding);
     EXPECT_EQ(two.UnmappableCount(), one.UnmappableCount());
     ASSERT_GT(one.ParagraphCount(), 1000);
     EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
   }
-  // Valid up to one byte in the first or the second part of a piece: CP949 after all, both ways.
-  std::string valid;
-  while (valid.size() < 1200000) valid += RandomUtf8(rng, 0);
-  for (size_t at : {300000u, 700000u}) {
-    SCOPED_TRACE("stray byte at " + std::to_string(at));
-    std::string late = valid;
-    late[at] = static_cast<char>(0xFF);
-    TTovaText one, two;
-    LimitLoaderThreads(1);
-    one.LoadFromMemory(late.data(), late.size());
-    LimitLoaderThreads(2);
-    two.LoadFromMemory(late.data(), late.size());
-    EXPECT_EQ(two.Encoding(), TTextEncoding::CP949);
-    EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
-  }
+
+  // From a pipe, whose size is not known: the buffers grow while a piece is being converted.
+  const fs::path dir = fs::temp_directory_path() / ("tav_encoding_pipe_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string pipe = (dir / "book").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(pipe, std::ios::binary);
+    for (size_t at = 0; at < valid.size(); at += 100000)
+      out.write(valid.data() + at, static_cast<std::streamsize>(std::min<size_t>(100000, valid.size() - at)));
+  });
+  TTovaText piped, whole;
+  EXPECT_EQ(piped.LoadFromFile(pipe), static_cast<int64_t>(valid.size()));
+  writer.join();
+  LimitLoaderThreads(1);
+  whole.LoadFromMemory(valid.data(), valid.size());
+  LimitLoaderThreads(2);
+  EXPECT_EQ(piped.Encoding(), TTextEncoding::UTF8);
+  EXPECT_EQ(ParagraphsOf(piped), ParagraphsOf(whole));
+  fs::remove_all(dir);
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
