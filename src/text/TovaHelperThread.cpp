@@ -48,8 +48,10 @@ int WaitWhile(std::atomic<int>& State, TKeep&& Keep) {
 TTovaHelperThread::TTovaHelperThread() : FThread([this] { Loop(); }) {}
 
 TTovaHelperThread::~TTovaHelperThread() {
-  // A job still running uses its caller's data: let it end first.
-  WaitWhile(FState, [](int s) { return s == Posted; });
+  // A job not started is dropped; one running uses its caller's data: let it end first.
+  int posted = Posted;
+  FState.compare_exchange_strong(posted, Idle, std::memory_order_acq_rel);
+  WaitWhile(FState, [](int s) { return s == Running; });
   FState.store(Quit, std::memory_order_release);
   FState.notify_one();
   FThread.join();
@@ -63,7 +65,14 @@ void TTovaHelperThread::Run(std::function<void()> Job) {
 }
 
 void TTovaHelperThread::Wait() {
-  WaitWhile(FState, [](int s) { return s == Posted; });
+  int posted = Posted;
+  if (FState.compare_exchange_strong(posted, Idle, std::memory_order_acq_rel)) {
+    // Not started yet (another program has the other core): waiting could take longer than the
+    // job, so it runs here.
+    FJob();
+    return;
+  }
+  WaitWhile(FState, [](int s) { return s == Running; });
   FState.store(Idle, std::memory_order_relaxed);
   if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
 }
@@ -72,6 +81,8 @@ void TTovaHelperThread::Loop() {
   for (;;) {
     const int s = WaitWhile(FState, [](int v) { return v == Idle || v == Done; });
     if (s == Quit) return;
+    int posted = Posted;
+    if (!FState.compare_exchange_strong(posted, Running, std::memory_order_acq_rel)) continue;  // taken back
     try {
       FJob();
     } catch (...) {

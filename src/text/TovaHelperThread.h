@@ -21,11 +21,12 @@ public:
 
   // Starts Job on the thread. One job at a time: Wait for it before the next Run.
   void Run(std::function<void()> Job);
-  // Returns when the job has ended; rethrows what it threw.
+  // Returns when the job has ended; rethrows what it threw. A job the thread has not started yet
+  // is taken back and run by the caller.
   void Wait();
 
 private:
-  enum TState : int { Idle, Posted, Done, Quit };
+  enum TState : int { Idle, Posted, Running, Done, Quit };
   void Loop();
 
   std::atomic<int> FState{Idle};
