@@ -3,8 +3,10 @@
 //   tav_text_bench --benchmark_counters_tabular=true
 //
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
-// makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the same
-// bytes, both timed (best of several) in the same process right after the run. LoadFromFile/UTF8
+// makes the paragraphs, a helper thread reading each piece while the loader handles the piece
+// before; its x_memcpy counter is its throughput as a fraction of a memcpy of the same bytes, both
+// timed (best of several) in the same process right after the run. LoadFromFile/CP949/one_thread
+// is the same load on one thread. LoadFromFile/UTF8
 // loads the same book written in UTF-8 (detected and transcoded, a helper thread converting each
 // piece while the loader splits and joins the piece before; bytes_per_second counts the UTF-8
 // file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
@@ -70,7 +72,8 @@ void Memcpy(benchmark::State& state) {
 }
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 
-void LoadFromFileCP949(benchmark::State& state) {
+void LoadFromFileCP949(benchmark::State& state, int threads) {
+  LimitLoaderThreads(threads);
   const std::string path = BenchBook(kBookMB, false);
   const size_t n = std::filesystem::file_size(path);
   (void)ReadAll(path);  // into the page cache
@@ -85,8 +88,10 @@ void LoadFromFileCP949(benchmark::State& state) {
   const double load = LoadSeconds(path, 5) / static_cast<double>(n);
   state.counters["x_memcpy"] = MemcpySecondsPerByte(n) / load;
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  LimitLoaderThreads(2);
 }
-BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileCP949, two_threads, 2)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileCP949, one_thread, 1)->Name("LoadFromFile/CP949/one_thread")->Unit(benchmark::kMillisecond);
 
 // The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949. A
 // helper thread converts each piece while the loader splits and joins the one before;

@@ -76,8 +76,13 @@ void TBookLoader::FallBackToCp949() {
 }
 
 void TBookLoader::Advance(bool Last) {
+  const size_t end = Prepare(Last);
+  if (end != kNothing) Split(end);
+}
+
+size_t TBookLoader::Prepare(bool Last) {
   if (FMode == TMode::Undetected) {
-    if (FRawSize < SampleSize && !Last) return;
+    if (FRawSize < SampleSize && !Last) return kNothing;
     Detect();
   }
   if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
@@ -86,19 +91,16 @@ void TBookLoader::Advance(bool Last) {
   }
   if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
     const size_t ready = FOutSize;  // the output of the pieces before this one
-    if (!Last && StartConversion()) {
-      // The helper thread converts the new piece while this one splits and joins the last.
-      Split(ready);
-      return;
-    }
+    // The helper thread converts the new piece while this one splits and joins the last.
+    if (!Last && StartConversion()) return ready;
     const uint8_t* in = FRaw.get() + FRawUsed;
     const size_t inSize = FRawSize - FRawUsed;
     FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
                       : FUtf16->Convert(in, inSize, FOut.get(), FOutSize, Last);
     if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
   }
-  if (Last) return;  // Finish splits and joins the rest
-  Split(FMode == TMode::CP949 ? FRawSize : FOutSize);
+  if (Last) return kNothing;  // Finish splits and joins the rest
+  return FMode == TMode::CP949 ? FRawSize : FOutSize;
 }
 
 void TBookLoader::Split(size_t End) {
@@ -113,12 +115,8 @@ void TBookLoader::Split(size_t End) {
   if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
 }
 
-bool TBookLoader::StartConversion() {
-  // The first piece is converted on this thread: a CP949 book on UTF-8 trial fails within its
-  // first bytes and should not pay for a thread.
-  if (FRawUsed < ChunkSize / 2 || FRawSize == FRawUsed || !kTwoCores ||
-      gLoaderThreads.load(std::memory_order_relaxed) < 2 || FHelperFailed)
-    return false;
+bool TBookLoader::HelperAvailable() {
+  if (!kTwoCores || gLoaderThreads.load(std::memory_order_relaxed) < 2 || FHelperFailed) return false;
   if (!FHelper) {
     try {
       FHelper = std::make_unique<TTovaHelperThread>();
@@ -127,6 +125,13 @@ bool TBookLoader::StartConversion() {
       return false;
     }
   }
+  return true;
+}
+
+bool TBookLoader::StartConversion() {
+  // The first piece is converted on this thread: a CP949 book on UTF-8 trial fails within its
+  // first bytes and should not pay for a thread.
+  if (FRawUsed < ChunkSize / 2 || FRawSize == FRawUsed || !HelperAvailable()) return false;
   // The same calls on the same pieces as on one thread, so the same output. Until the job ends
   // this thread keeps to the bytes before FOutSize, and away from the converters and FRawUsed.
   const uint8_t* in = FRaw.get() + FRawUsed;
@@ -144,6 +149,56 @@ void TBookLoader::WaitForConversion() {
   if (!FConverting) return;
   FConverting = false;
   FHelper->Wait();
+}
+
+int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
+  // A read still running writes into the buffer through Read: it has to end before this returns,
+  // whichever way.
+  struct TEndRead {
+    TBookLoader& Loader;
+    ~TEndRead() {
+      if (!Loader.FReading) return;
+      Loader.FReading = false;
+      try {
+        Loader.FHelper->Wait();
+      } catch (...) {
+      }
+    }
+  } endRead{*this};
+  for (;;) {
+    std::ptrdiff_t got;
+    if (FReading) {
+      FReading = false;
+      FHelper->Wait();
+      got = FReadResult;
+    } else {
+      if (FRawSize >= Limit) break;
+      const size_t want = std::min(ChunkSize, Limit - FRawSize);
+      got = Read(Room(want), want);
+    }
+    if (got < 0) return static_cast<int>(-got);
+    if (got == 0) break;
+    FRawSize += static_cast<size_t>(got);
+    // Once the first piece has shown the book to be CP949, the next piece is read while this one
+    // is split and joined.
+    const size_t end = Prepare(false);
+    FReading = StartRead(Read, Limit);
+    if (end != kNothing) Split(end);
+  }
+  return 0;
+}
+
+bool TBookLoader::StartRead(const TReader& Read, size_t Limit) {
+  // Not before the first piece has shown the encoding: that stays on this thread. After it, the
+  // helper reads whenever it is not converting: each piece of a CP949 book, and the second of a
+  // UTF-8 or UTF-16 book, whose first piece is converted here. With nothing pending the buffers
+  // may grow now, before the read starts.
+  if (FMode == TMode::Undetected || FConverting || FRawSize >= Limit || !HelperAvailable()) return false;
+  const size_t want = std::min(ChunkSize, Limit - FRawSize);
+  uint8_t* const room = Room(want);
+  // The helper writes only past FRawSize; this thread splits and joins only the bytes before it.
+  FHelper->Run([this, &Read, room, want] { FReadResult = Read(room, want); });
+  return true;
 }
 
 TLoadedBook TBookLoader::Finish() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,8 +22,9 @@
 #include "TovaTextBlock.h"
 
 // Threads a load may use: 1, or 2 (the default, where the processor has two cores): a helper
-// thread then converts each piece of a UTF-8 or UTF-16 book while the loader splits and joins the
-// piece before. For benchmarks and tests that hold one way against the other.
+// thread then converts each piece of a UTF-8 or UTF-16 book, or reads the next piece of a CP949
+// book, while the loader splits and joins the piece before. For benchmarks and tests that hold one
+// way against the other.
 void LimitLoaderThreads(int Count);
 
 struct TLoadedBook {
@@ -52,16 +54,31 @@ public:
   size_t FileSize() const { return FRawSize; }
   TLoadedBook Finish();
 
+  // Read(To, Count) returns the number of bytes it put at To (at most Count), 0 at the end of the
+  // file, or minus the error number of a failed read. It is called for one piece at a time, in
+  // order, from this thread or the helper thread.
+  using TReader = std::function<std::ptrdiff_t(uint8_t* To, size_t Count)>;
+  // Reads and handles a whole book through Read instead of Room and Commit, stopping at its end or
+  // at Limit bytes (the size a regular file had when opened; SIZE_MAX when unknown). Returns 0, or
+  // the error number of the read that failed. Throws std::length_error past MaxSize.
+  int ReadAll(const TReader& Read, size_t Limit);
+
 private:
   enum class TMode { Undetected, CP949, UTF8Trial, Transcode };
 
+  static constexpr size_t kNothing = SIZE_MAX;
   void Advance(bool Last);
+  // Detects and converts what it can of the bytes read; returns how far the text is ready to be
+  // split, or kNothing.
+  size_t Prepare(bool Last);
   void Detect();
   void StartTranscoding(size_t Skip);
   void FallBackToCp949();
   void Split(size_t End);
+  bool HelperAvailable();
   bool StartConversion();
   void WaitForConversion();
+  bool StartRead(const TReader& Read, size_t Limit);
   uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
   TMode FMode = TMode::Undetected;
@@ -78,6 +95,8 @@ private:
   std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
   bool FConverting = false;    // the helper thread is converting a piece
   bool FHelperFailed = false;  // the system had no thread for it
+  bool FReading = false;       // the helper thread is reading the next piece
+  std::ptrdiff_t FReadResult = 0;
   // Last: destroyed first, after its job has ended, while the buffers it works in still exist.
   std::unique_ptr<TTovaHelperThread> FHelper;
 };

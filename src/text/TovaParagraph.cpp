@@ -16,16 +16,6 @@ TTovaParagraph::TTovaParagraph(const uint8_t* Source, int32_t Count) {
   InsertText(0, Source, Count);
 }
 
-TTovaParagraph::~TTovaParagraph() {
-  if (FOwned) std::free(FText);
-}
-
-TTovaParagraph::TTovaParagraph(TTovaParagraph&& Other) noexcept
-    : FText(std::exchange(Other.FText, nullptr)),
-      FCapacity(std::exchange(Other.FCapacity, 0)),
-      FLength(std::exchange(Other.FLength, 0)),
-      FOwned(std::exchange(Other.FOwned, true)) {}
-
 TTovaParagraph& TTovaParagraph::operator=(TTovaParagraph&& Other) noexcept {
   if (this != &Other) {
     if (FOwned) std::free(FText);

@@ -10,14 +10,23 @@
 // changes the allocation moves the bytes into a block of the paragraph's own.
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 class TTovaParagraph {
 public:
   // Copies Count bytes of Source and appends the terminating 0; Capacity is exactly Count + 1.
   TTovaParagraph(const uint8_t* Source, int32_t Count);
-  ~TTovaParagraph();
+  // Inline: a document makes and drops tens of thousands of paragraphs at each load.
+  ~TTovaParagraph() {
+    if (FOwned) std::free(FText);
+  }
 
-  TTovaParagraph(TTovaParagraph&& Other) noexcept;
+  TTovaParagraph(TTovaParagraph&& Other) noexcept
+      : FText(std::exchange(Other.FText, nullptr)),
+        FCapacity(std::exchange(Other.FCapacity, 0)),
+        FLength(std::exchange(Other.FLength, 0)),
+        FOwned(std::exchange(Other.FOwned, true)) {}
   TTovaParagraph& operator=(TTovaParagraph&& Other) noexcept;
   TTovaParagraph(const TTovaParagraph&) = delete;
   TTovaParagraph& operator=(const TTovaParagraph&) = delete;

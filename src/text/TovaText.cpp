@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "TovaBookLoader.h"
@@ -70,27 +71,23 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   // Read piece by piece so each piece is normalised while it is still in the cache. A regular
   // file is read up to the size it had when opened; anything else (a pipe) to its end.
   const size_t expected = regular ? static_cast<size_t>(st.st_size) : TBookLoader::ChunkSize;
+  const size_t limit = regular ? expected : SIZE_MAX;
+  // May run on the loader's helper thread: it only reports, and the error is raised here.
+  const TBookLoader::TReader read = [&fd](uint8_t* To, size_t Count) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t got = ::read(fd.Get(), To, Count);
+      if (got >= 0) return got;
+      if (errno != EINTR) return -errno;
+    }
+  };
   TBookLoader loader(expected);
-  for (;;) {
-    size_t want = TBookLoader::ChunkSize;
-    if (regular) {
-      if (loader.FileSize() >= expected) break;
-      want = std::min(want, expected - loader.FileSize());
-    }
-    uint8_t* room;
-    try {
-      room = loader.Room(want);
-    } catch (const std::length_error&) {
-      ThrowFileError(FileName, "File too large to open as a book", 0);
-    }
-    const ssize_t got = ::read(fd.Get(), room, want);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(FileName, "Cannot read file", errno);
-    }
-    if (got == 0) break;
-    loader.Commit(static_cast<size_t>(got));
+  int err = 0;
+  try {
+    err = loader.ReadAll(read, limit);
+  } catch (const std::length_error&) {
+    ThrowFileError(FileName, "File too large to open as a book", 0);
   }
+  if (err) ThrowFileError(FileName, "Cannot read file", err);
   TLoadedBook book = loader.Finish();
   TakeBook(book);
   return static_cast<int64_t>(loader.FileSize());

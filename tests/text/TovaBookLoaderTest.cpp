@@ -1,0 +1,250 @@
+// Reading a book through the loader with one thread and with two (the helper reading the next piece
+// of a CP949 book while the loader handles the one before): the same requests to the file in the
+// same order, the same result, the same error.
+#include "TovaBookLoader.h"
+#include "TovaText.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Paras = std::vector<std::string>;
+
+// A hard-wrapped CP949 book: lines of Hangul and ASCII about 70 bytes wide, CR LF or LF ends, an
+// empty line between paragraphs, now and then a tab or a control byte.
+std::string Cp949Book(size_t Size, unsigned Seed) {
+  std::mt19937 rng(Seed);
+  std::string s;
+  while (s.size() < Size) {
+    const int lines = 1 + static_cast<int>(rng() % 8);
+    for (int l = 0; l < lines; ++l) {
+      if (rng() % 5 == 0) s += "  ";
+      const size_t width = l + 1 == lines ? 10 + rng() % 60 : 66 + rng() % 6;
+      for (size_t w = 0; w < width;) {
+        const unsigned r = rng() % 100;
+        if (r < 60) {
+          s += static_cast<char>(0xB0 + rng() % 0x19);
+          s += static_cast<char>(0xA1 + rng() % 0x5E);
+          w += 2;
+        } else if (r < 75) {
+          s += ' ';
+          ++w;
+        } else if (r < 98) {
+          s += static_cast<char>('a' + rng() % 26);
+          ++w;
+        } else {
+          s += r == 98 ? '\t' : '\x07';
+          ++w;
+        }
+      }
+      s += rng() % 2 ? "\r\n" : "\n";
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+// A file behind the reader: it hands out the bytes in order, at most Avail of them in all (a
+// file shortened while read), in pieces shorter than asked for when Short (a pipe), and fails
+// with EIO once FailAt bytes have been read. It notes every request.
+struct TFakeFile {
+  TFakeFile(std::string B, size_t A = SIZE_MAX, bool S = false, size_t F = SIZE_MAX)
+      : Bytes(std::move(B)), Avail(A), Short(S), FailAt(F) {}
+  std::string Bytes;
+  size_t Avail;
+  bool Short;
+  size_t FailAt;
+  size_t Pos = 0;
+  std::vector<std::pair<size_t, size_t>> Requests;
+
+  std::ptrdiff_t Read(uint8_t* To, size_t Count) {
+    Requests.emplace_back(Pos, Count);
+    if (Pos >= FailAt) return -EIO;
+    size_t n = std::min(Count, std::min(Avail, Bytes.size()) - Pos);
+    if (Short && n > 0) n = std::min(n, 1 + Pos * 7919 % 100000);  // the same cuts every time
+    std::memcpy(To, Bytes.data() + Pos, n);
+    Pos += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+};
+
+struct TOutcome {
+  int Err = 0;
+  size_t FileSize = 0;
+  TTextEncoding Encoding = TTextEncoding::CP949;
+  Paras Paragraphs;
+  std::vector<std::pair<size_t, size_t>> Requests;
+};
+
+TOutcome Load(TFakeFile File, size_t Limit, size_t Expected, int Threads) {
+  LimitLoaderThreads(Threads);
+  TOutcome o;
+  {
+    TBookLoader loader(Expected);
+    o.Err = loader.ReadAll([&File](uint8_t* To, size_t Count) { return File.Read(To, Count); }, Limit);
+    o.FileSize = loader.FileSize();
+    if (o.Err == 0) {
+      TLoadedBook book = loader.Finish();
+      o.Encoding = book.Encoding;
+      for (const TParagraphSpan& p : book.Paragraphs)
+        o.Paragraphs.emplace_back(reinterpret_cast<const char*>(book.Block.get()) + p.Start, p.Length - 1);
+    }
+  }
+  LimitLoaderThreads(2);
+  o.Requests = std::move(File.Requests);
+  return o;
+}
+
+Paras ParagraphsOf(const TTovaText& t) {
+  Paras out;
+  for (int i = 0; i < t.ParagraphCount(); ++i)
+    out.emplace_back(reinterpret_cast<const char*>(t.Paragraphs(i).Text()),
+                     static_cast<size_t>(t.Paragraphs(i).Length() - 1));
+  return out;
+}
+
+Paras OneThreadFromMemory(const std::string& Bytes) {
+  LimitLoaderThreads(1);
+  TTovaText t;
+  t.LoadFromMemory(Bytes.data(), Bytes.size());
+  LimitLoaderThreads(2);
+  return ParagraphsOf(t);
+}
+
+TEST(TovaBookLoader, TwoThreadsReadWhatOneReads) {
+  const std::string book = Cp949Book(1300000, 11);  // five pieces and a bit
+  const Paras want = OneThreadFromMemory(book);
+  ASSERT_GT(want.size(), 5000u);
+  // Valid UTF-8 until its third piece: taken for UTF-8 on trial, then read as CP949 after all.
+  std::string lateCp949;
+  while (lateCp949.size() < 700000) lateCp949 += "\xED\x95\x9C\xEA\xB8\x80 abc def\n";
+  lateCp949 += book;
+  std::string utf8;
+  for (int i = 0; utf8.size() < 900000; ++i) {
+    for (int w = 0; w <= i % 7; ++w) utf8 += "\xED\x95\x9C\xEA\xB8\x80 \xEC\xB1\x85 ghi ";
+    utf8 += i % 5 ? "\n" : "\n\n";
+  }
+
+  struct Case {
+    const char* name;
+    TFakeFile file;
+    size_t limit, expected;
+    int err;
+    size_t fileSize;
+  };
+  const size_t n = book.size();
+  const std::vector<Case> cases = {
+      {"regular file", {book}, n, n, 0, n},
+      {"pipe", {book, SIZE_MAX, true}, SIZE_MAX, TBookLoader::ChunkSize, 0, n},
+      {"file grown while read", {book + Cp949Book(400000, 12)}, n, n, 0, n},
+      {"file shortened while read", {book, n - 300000}, n, n, 0, n - 300000},
+      {"pipe shortened", {book, n - 300000, true}, SIZE_MAX, TBookLoader::ChunkSize, 0, n - 300000},
+      {"read fails in the third piece", {book, SIZE_MAX, false, 2 * TBookLoader::ChunkSize}, n, n, EIO, 0},
+      {"pipe fails late", {book, SIZE_MAX, true, 1000000}, SIZE_MAX, TBookLoader::ChunkSize, EIO, 0},
+      {"CP949 after a valid UTF-8 start", {lateCp949}, lateCp949.size(), lateCp949.size(), 0, lateCp949.size()},
+      {"UTF-8", {utf8}, utf8.size(), utf8.size(), 0, utf8.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TOutcome one = Load(c.file, c.limit, c.expected, 1);
+    const TOutcome two = Load(c.file, c.limit, c.expected, 2);
+    EXPECT_EQ(one.Err, c.err);
+    EXPECT_EQ(two.Err, c.err);
+    if (c.err == 0) {
+      EXPECT_EQ(one.FileSize, c.fileSize);
+      EXPECT_EQ(two.FileSize, c.fileSize);
+    } else {
+      EXPECT_EQ(two.FileSize, one.FileSize);
+    }
+    EXPECT_EQ(two.Requests, one.Requests);
+    EXPECT_EQ(two.Encoding, one.Encoding);
+    // Compared whole: a difference would print a book.
+    EXPECT_TRUE(two.Paragraphs == one.Paragraphs);
+    if (c.err == 0) {
+      ASSERT_GT(one.Paragraphs.size(), 1000u);
+      EXPECT_TRUE(one.Paragraphs == OneThreadFromMemory(c.file.Bytes.substr(0, c.fileSize)));
+    }
+  }
+  EXPECT_TRUE(Load(cases[0].file, n, n, 2).Paragraphs == want);
+}
+
+TEST(TovaBookLoader, ReadThatThrowsLeavesNoReadRunning) {
+  // A reader that throws in a later piece: the exception reaches the caller, and by then no read
+  // is left writing into the loader's buffer.
+  const std::string book = Cp949Book(1300000, 13);
+  for (int threads : {1, 2}) {
+    LimitLoaderThreads(threads);
+    size_t pos = 0;
+    auto read = [&](uint8_t* To, size_t Count) -> std::ptrdiff_t {
+      if (pos >= 3 * TBookLoader::ChunkSize) throw std::runtime_error("gone");
+      const size_t k = std::min(Count, book.size() - pos);
+      std::memcpy(To, book.data() + pos, k);
+      pos += k;
+      return static_cast<std::ptrdiff_t>(k);
+    };
+    TBookLoader loader(book.size());
+    EXPECT_THROW(loader.ReadAll(read, book.size()), std::runtime_error);
+    EXPECT_EQ(loader.FileSize(), 3 * TBookLoader::ChunkSize);
+  }
+  LimitLoaderThreads(2);
+}
+
+class TovaBookLoaderFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("tav_loader_test_" + std::to_string(::getpid()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  fs::path Dir;
+};
+
+TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
+  const std::string book = Cp949Book(1300000, 21);
+  const Paras want = OneThreadFromMemory(book);
+  const std::string path = (Dir / "book.txt").string();
+  std::ofstream(path, std::ios::binary).write(book.data(), static_cast<std::streamsize>(book.size()));
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    LimitLoaderThreads(threads);
+    TTovaText t;
+    EXPECT_EQ(t.LoadFromFile(path), static_cast<int64_t>(book.size()));
+    EXPECT_EQ(t.Encoding(), TTextEncoding::CP949);
+    EXPECT_TRUE(ParagraphsOf(t) == want);
+  }
+
+  // From a pipe written in pieces that do not match the loader's: the buffer grows between reads.
+  const std::string pipe = (Dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    LimitLoaderThreads(threads);
+    std::thread writer([&] {
+      std::ofstream out(pipe, std::ios::binary);
+      for (size_t at = 0; at < book.size(); at += 100000)
+        out.write(book.data() + at, static_cast<std::streamsize>(std::min<size_t>(100000, book.size() - at)));
+    });
+    TTovaText t;
+    EXPECT_EQ(t.LoadFromFile(pipe), static_cast<int64_t>(book.size()));
+    writer.join();
+    EXPECT_TRUE(ParagraphsOf(t) == want);
+  }
+  LimitLoaderThreads(2);
+}
+
+}  // namespace
