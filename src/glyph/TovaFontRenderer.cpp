@@ -40,6 +40,7 @@ TTovaFontRenderer::TTovaFontRenderer(const std::string& ConfPath)
 
 void TTovaFontRenderer::ClearSurface() {
   std::memset(FSurface.ByteBits(), 255, size_t(FStride) * SurfaceSize);
+  FClippedInk = 0;
 }
 
 TTovaFontRenderer::~TTovaFontRenderer() = default;
@@ -74,13 +75,16 @@ int TTovaFontRenderer::DrawToSurface(uint32_t CodePoint) {
   const int left = slot->bitmap_left;
   for (int y = 0; y < int(bm.rows); ++y) {
     const int sy = top + y;
-    if (sy < 0 || sy >= SurfaceSize) continue;
+    const bool rowOff = sy < 0 || sy >= SurfaceSize;
     const unsigned char* src = bm.buffer + ptrdiff_t(y) * bm.pitch;
-    uint8_t* dst = FSurface.ByteBits() + sy * FStride;
+    uint8_t* dst = FSurface.ByteBits() + (rowOff ? 0 : sy * FStride);
     for (int x = 0; x < int(bm.width); ++x) {
+      if (!(src[x >> 3] & (0x80 >> (x & 7)))) continue;
       const int sx = left + x;
-      if (sx < 0 || sx >= SurfaceSize) continue;
-      if (src[x >> 3] & (0x80 >> (x & 7))) dst[sx] = 0;
+      if (rowOff || sx < 0 || sx >= SurfaceSize)
+        ++FClippedInk;
+      else
+        dst[sx] = 0;
     }
   }
   return advance;

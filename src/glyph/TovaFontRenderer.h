@@ -60,6 +60,8 @@ class TTovaFontRenderer {
   // (0, 0) and its baseline on BaselineRow(). Returns the advance in surface pixels.
   int DrawToSurface(uint32_t CodePoint);
   int DrawCodeToSurface(uint16_t Code);
+  // Ink pixels of the character last drawn that fell outside the surface and were dropped.
+  int ClippedInk() const { return FClippedInk; }
   // Surface row of the selected family's baseline.
   int BaselineRow();
 
@@ -93,6 +95,7 @@ class TTovaFontRenderer {
   std::array<uint8_t, RowBufferStride * DesignSize> FRowBuffer{};
   std::unique_ptr<TGlyphFaces> FFont;
   int FStride = SurfaceStride;
+  int FClippedInk = 0;  // of the character last drawn
   // Percentages of the five-tap subpixel filter: centre, neighbours, outer.
   const int FFilterWeights[3] = {32, 25, 9};
 };

@@ -69,13 +69,12 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
 
   // The syllables as the font draws them, and the reader's reduction of each.
   const TSyllableTable& syl = Syllables();
-  std::vector<TInkMask> masks = source->RenderSyllables();
+  std::vector<TInkMask> masks = source->RenderSyllables(&build.CutSyllables);
   for (int s = 0; s < kSyllables; ++s)
     if (masks[s].Empty())
       throw std::runtime_error("family " + std::to_string(Family) + " (" + build.FontFiles.front() +
                                ") draws no Hangul syllable " + std::to_string(0xAC00 + s) +
                                "; is the fontconfig file of the families given?");
-  for (int s = 0; s < kSyllables; ++s) build.CutSyllables += source->LostInk(SyllableChar(s)) > 0;
   std::vector<TCoverageMap> refs(kSyllables);
   for (int s = 0; s < kSyllables; ++s) refs[s] = source->Reduce(masks[s]);
 

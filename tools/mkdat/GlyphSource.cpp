@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "Syllables.h"
 
 TGlyphSource::TGlyphSource(int Family, const std::string& ConfPath)
@@ -42,32 +39,18 @@ TCoverageMap TGlyphSource::RenderCode(uint16_t Code, int Width) {
   return out;
 }
 
-std::vector<TInkMask> TGlyphSource::RenderSyllables() {
+std::vector<TInkMask> TGlyphSource::RenderSyllables(int* Cut) {
   std::vector<TInkMask> masks(kSyllables);
-  for (int s = 0; s < kSyllables; ++s) masks[s] = RenderMask(SyllableChar(s));
+  int cut = 0;
+  for (int s = 0; s < kSyllables; ++s) {
+    masks[s] = RenderMask(SyllableChar(s));
+    cut += FRenderer.ClippedInk() > 0;
+  }
+  if (Cut) *Cut = cut;
   return masks;
 }
 
 int TGlyphSource::LostInk(uint32_t CodePoint) {
-  FT_Face face = FRenderer.Faces().FaceFor(FFamily, CodePoint);
-  if (!face) return 0;
-  // The rasteriser's own load: unhinted outlines, one bit per pixel.
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CodePoint),
-                    FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
-    return 0;
-  const FT_GlyphSlot slot = face->glyph;
-  const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return 0;
-  const int top = FRenderer.BaselineRow() - slot->bitmap_top;
-  int lost = 0;
-  for (int y = 0; y < int(bm.rows); ++y) {
-    const unsigned char* src = bm.buffer + ptrdiff_t(y) * bm.pitch;
-    const bool rowOff = top + y < 0 || top + y >= kSurfaceSize;
-    for (int x = 0; x < int(bm.width); ++x) {
-      const int sx = slot->bitmap_left + x;
-      if ((src[x >> 3] & (0x80 >> (x & 7))) && (rowOff || sx < 0 || sx >= kSurfaceSize)) ++lost;
-    }
-  }
-  return lost;
+  FRenderer.DrawToSurface(CodePoint);
+  return FRenderer.ClippedInk();
 }

@@ -24,8 +24,8 @@ class TGlyphSource {
   // The reader's rasteriser for a character code at a width in design pixels, widened to 25 cells.
   TCoverageMap RenderCode(uint16_t Code, int Width);
 
-  // All 11,172 syllables in Unicode order.
-  std::vector<TInkMask> RenderSyllables();
+  // All 11,172 syllables in Unicode order; Cut, when given, receives how many lose ink (LostInk).
+  std::vector<TInkMask> RenderSyllables(int* Cut = nullptr);
 
   // Ink pixels of a character that fall outside the surface, where the rasteriser drops them: a
   // face whose glyphs sit too high or too low for the family's baseline loses them in the reader

@@ -39,11 +39,9 @@ std::vector<TQualityRow> MeasureContainer(const std::string& DatPath, const std:
     store.LoadGlyphData(item->Data(), size_t(item->Size()));
     TQualityRow row;
     row.Family = family;
-    {
-      // The figures below compare cut syllables with cut syllables; count the cuts on their own.
-      TGlyphSource source(family, ConfPath);
-      for (int s = 0; s < kSyllables; ++s) row.Cut += source.LostInk(SyllableChar(s)) > 0;
-    }
+    // The figures below compare cut syllables with cut syllables; count the cuts on their own.
+    TGlyphSource source(family, ConfPath);
+    for (int s = 0; s < kSyllables; ++s) row.Cut += source.LostInk(SyllableChar(s)) > 0;
     std::vector<double> drawn[2], composed[2];
     for (int s = 0; s < kSyllables; ++s) {
       const uint16_t code = syl.Code[s];
