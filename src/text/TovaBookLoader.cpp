@@ -158,9 +158,8 @@ int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
     TBookLoader& Loader;
     ~TEndRead() {
       if (!Loader.FReading) return;
-      Loader.FReading = false;
       try {
-        Loader.FHelper->Wait();
+        Loader.EndRead();
       } catch (...) {
       }
     }
@@ -168,9 +167,7 @@ int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
   for (;;) {
     std::ptrdiff_t got;
     if (FReading) {
-      FReading = false;
-      FHelper->Wait();
-      got = FReadResult;
+      got = EndRead();
     } else {
       if (FRawSize >= Limit) break;
       const size_t want = std::min(ChunkSize, Limit - FRawSize);
@@ -199,6 +196,12 @@ bool TBookLoader::StartRead(const TReader& Read, size_t Limit) {
   // The helper writes only past FRawSize; this thread splits and joins only the bytes before it.
   FHelper->Run([this, &Read, room, want] { FReadResult = Read(room, want); });
   return true;
+}
+
+std::ptrdiff_t TBookLoader::EndRead() {
+  FReading = false;
+  FHelper->Wait();
+  return FReadResult;
 }
 
 TLoadedBook TBookLoader::Finish() {

@@ -79,6 +79,8 @@ private:
   bool StartConversion();
   void WaitForConversion();
   bool StartRead(const TReader& Read, size_t Limit);
+  // Waits for the read StartRead began; returns what Read returned.
+  std::ptrdiff_t EndRead();
   uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
   TMode FMode = TMode::Undetected;
