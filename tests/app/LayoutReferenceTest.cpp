@@ -137,6 +137,27 @@ class LayoutReference : public ReaderTest {
     }
     return Got.size() == Ref.size() ? static_cast<int>(Got.size()) : -1;
   }
+
+  // Opens a book of the Made paragraphs, one per line, then puts them back exactly as made:
+  // the loader normalises control bytes, and each paragraph gets a block of its own, exactly as
+  // long as its text, so any read past a paragraph's end is past its block. Returns how many
+  // were put back.
+  int OpenParagraphs(const std::string& Name, const std::vector<std::string>& Made) {
+    std::string Book;
+    for (const std::string& T : Made) Book += T + "\r\n";
+    Start({}, 1920, 1080);
+    Form->OpenBook(WriteFile(Name, Book));
+    const int Count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
+    for (int I = 0; I < Count; ++I) {
+      TTovaParagraph& Para = Form->Text()->Paragraphs(I);
+      const int32_t Len = static_cast<int32_t>(Made[I].size());
+      Para.SetCapacity(Len + 1);
+      Para.SetLength(Len + 1);
+      std::memcpy(Para.Text(), Made[I].data(), Made[I].size());
+      Para.Text()[Len] = 0;
+    }
+    return Count;
+  }
 };
 
 // The generated 10 MB book (the benchmark's), at every size from 14 to 19 points, in both page
@@ -209,26 +230,9 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
     return T;
   };
   std::vector<std::string> Made;
-  std::string Book;
-  for (int I = 0; I < 3000; ++I) {
-    Made.push_back(Paragraph());
-    Book += Made.back() + "\r\n";
-  }
-  Start({}, 1920, 1080);
-  Form->OpenBook(WriteFile("random.txt", Book));
+  for (int I = 0; I < 3000; ++I) Made.push_back(Paragraph());
+  OpenParagraphs("random.txt", Made);  // markers and all
   ASSERT_GT(Form->Text()->ParagraphCount(), 1000);
-  // The loader normalises control bytes: put the paragraphs back exactly as made, markers and
-  // all. Each then has an allocation of its own, exactly as long as its text: any read past a
-  // paragraph's end is past its block.
-  const int Count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
-  for (int I = 0; I < Count; ++I) {
-    TTovaParagraph& Para = Form->Text()->Paragraphs(I);
-    const int32_t Len = static_cast<int32_t>(Made[I].size());
-    Para.SetCapacity(Len + 1);
-    Para.SetLength(Len + 1);
-    std::memcpy(Para.Text(), Made[I].data(), Made[I].size());
-    Para.Text()[Len] = 0;
-  }
   int Checked = 0;
   for (int Mode : {2, 1}) {
     if (Mode == 1) Form->dibOnePageClick(); else Form->dibTwoPageClick();
@@ -261,27 +265,13 @@ TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
       "\xB0.",  // a full stop as second byte
       "\xB0\xA1.\xB3\xAA", "\xB0\xA1. \xB3\xAA", "\xB0\xA1 \xB3\xAA"};
   std::vector<std::string> Made;
-  std::string Book;
   for (int I = 0; I < 1500; ++I) {
     std::string T;
     const int Count = 20 + Pick(200);
     for (int U = 0; U < Count; ++U) T += Pieces[Pick(static_cast<int>(Pieces.size()))];
     Made.push_back(T);
-    Book += T + "\r\n";
   }
-  Start({}, 1920, 1080);
-  Form->OpenBook(WriteFile("stops.txt", Book));
-  // Put the paragraphs back exactly as made, each in a block of its own length.
-  const int Count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
-  ASSERT_GT(Count, 1000);
-  for (int I = 0; I < Count; ++I) {
-    TTovaParagraph& Para = Form->Text()->Paragraphs(I);
-    const int32_t Len = static_cast<int32_t>(Made[I].size());
-    Para.SetCapacity(Len + 1);
-    Para.SetLength(Len + 1);
-    std::memcpy(Para.Text(), Made[I].data(), Made[I].size());
-    Para.Text()[Len] = 0;
-  }
+  ASSERT_GT(OpenParagraphs("stops.txt", Made), 1000);
   for (int Size : {14, 19}) {
     Font().SetSize(Size);
     for (int Sheet : {1900, 1333, 700, 411}) {
