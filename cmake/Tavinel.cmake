@@ -26,6 +26,11 @@ endif()
 
 set(TAVINEL_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 
+# The version, from project(VERSION) alone: link tav_version and include "TavVersion.h".
+configure_file(${CMAKE_SOURCE_DIR}/cmake/TavVersion.h.in ${CMAKE_BINARY_DIR}/generated/TavVersion.h @ONLY)
+add_library(tav_version INTERFACE)
+target_include_directories(tav_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
 # tav_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
 # One test executable per test file group; registered with CTest under its own name.
 function(tav_add_test name)

@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "MainForm.h"
 #include "TavPngIO.h"
+#include "TavVersion.h"
 #include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (Options.Version) {
-    std::printf("tavinel %s (Build 140)\n", TAVINEL_VERSION);
+    std::printf("tavinel %s\n", TAVINEL_VERSION);
     return 0;
   }
 
