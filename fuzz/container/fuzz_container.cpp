@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteReader.h"
 #include "OrbBZip2.h"
 #include "OrbContainerWriter.h"
 #include "OrbEncryptionFile.h"
@@ -19,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Plain item list from the input; scramble it and put the checksum in front.
     file.resize(8 + size);
     const uint32_t keyWord = DefaultContainerKeyWord;
-    for (int i = 0; i < 4; ++i) file[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(keyWord >> (8 * i));
+    StoreLE32(file.data() + 4, keyWord);
     if (size) std::memcpy(file.data() + 8, data, size);
     TDescrambleTable table;
     if (!BuildDescrambleTable(keyWord ^ KeyMask, table)) std::abort();
     Scramble(file.data() + 8, size, table);
     const uint32_t sum = ContainerChecksum(file.data() + 4, file.size() - 4);
-    for (int i = 0; i < 4; ++i) file[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+    StoreLE32(file.data(), sum);
   }
   TOrbEncryptionFile reader;
   try {

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ByteReader.h"
+#include "InputFile.h"
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& What, const std::string& Path, int Err) {
@@ -19,25 +22,14 @@ namespace {
 
 bool TReadingHistory::ReadLines(const std::string& Path, std::vector<std::string>& Lines) {
   Lines.clear();
-  FILE* F = std::fopen(Path.c_str(), "rb");
-  if (!F) return false;
-  std::string Data;
-  char Chunk[65536];
-  size_t N;
-  while ((N = std::fread(Chunk, 1, sizeof Chunk, F)) > 0) Data.append(Chunk, N);
-  const bool Bad = std::ferror(F);
-  std::fclose(F);
-  if (Bad) return false;
-
-  size_t Start = 0;
-  for (size_t I = 0; I < Data.size(); ++I) {
-    const char C = Data[I];
-    if (C != '\r' && C != '\n') continue;
-    Lines.emplace_back(Data, Start, I - Start);
-    if (C == '\r' && I + 1 < Data.size() && Data[I + 1] == '\n') ++I;
-    Start = I + 1;
+  const TFileBytes File = ReadWholeFile(Path);
+  if (File.Error) {
+    errno = File.Error;  // for the caller's message
+    return false;
   }
-  if (Start < Data.size()) Lines.emplace_back(Data, Start, Data.size() - Start);
+  TByteReader In(File.Bytes);
+  std::string Line;
+  while (In.Line(Line)) Lines.push_back(std::move(Line));
   return true;
 }
 

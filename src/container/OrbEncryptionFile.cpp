@@ -1,22 +1,8 @@
 #include "OrbEncryptionFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "ByteReader.h"
+#include "InputFile.h"
 #include "OrbScramble.h"
-
-namespace {
-
-uint32_t ReadLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-}  // namespace
 
 TOrbMemFile* TOrbEncryptionFile::Items(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
@@ -26,24 +12,8 @@ TOrbMemFile* TOrbEncryptionFile::Items(int Index) const {
 void TOrbEncryptionFile::LoadFromFile(const std::string& FileName) {
   Clear();
   // A missing or unreadable file (a folder among them) is an unusable container, not an error.
-  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::vector<uint8_t> bytes;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    ok = got == bytes.size();
-  }
-  ::close(fd);
-  if (ok) Load(bytes.data(), bytes.size());
+  TFileBytes file = ReadWholeFile(FileName);
+  if (file.Error == 0) Load(file.Bytes.data(), file.Bytes.size());
 }
 
 void TOrbEncryptionFile::LoadFromMemory(const void* Data, size_t Size) {
@@ -54,28 +24,26 @@ void TOrbEncryptionFile::LoadFromMemory(const void* Data, size_t Size) {
 
 void TOrbEncryptionFile::Load(uint8_t* Data, size_t Size) {
   Clear();
-  if (Size < 8) return;
-  if (ContainerChecksum(Data + 4, Size - 4) != ReadLE32(Data)) return;
+  TByteReader head(Data, Size);
+  uint32_t checksum = 0, keyWord = 0;
+  if (!head.U32(checksum) || !head.U32(keyWord)) return;
+  if (ContainerChecksum(Data + 4, Size - 4) != checksum) return;
 
   TDescrambleTable table;
-  if (!BuildDescrambleTable(ReadLE32(Data + 4) ^ KeyMask, table)) return;
+  if (!BuildDescrambleTable(keyWord ^ KeyMask, table)) return;
   Descramble(Data + 8, Size - 8, table);
 
-  size_t pos = 8;
-  while (pos < Size) {
-    const uint8_t* nameEnd = static_cast<const uint8_t*>(std::memchr(Data + pos, 0, Size - pos));
-    if (!nameEnd) return;  // name without its 0
-    std::string name(reinterpret_cast<const char*>(Data + pos), static_cast<size_t>(nameEnd - (Data + pos)));
-    pos = static_cast<size_t>(nameEnd - Data) + 1;
-
-    if (Size - pos < 4) return;  // size field cut short
-    const int32_t size = static_cast<int32_t>(ReadLE32(Data + pos));
-    pos += 4;
-    if (size < 0 || static_cast<size_t>(size) > Size - pos) return;
-
-    TBZResult item = BZDecompress(Data + pos, static_cast<size_t>(size), MaxItemSize);
+  TByteReader in(Data, Size);
+  in.Skip(8);
+  while (in.Left() > 0) {
+    std::string name;
+    int32_t size = 0;
+    std::span<const uint8_t> packed;
+    if (!in.CString(name)) return;          // name without its 0
+    if (!in.I32(size) || size < 0) return;  // size field cut short, or negative
+    if (!in.Bytes(static_cast<size_t>(size), packed)) return;
+    TBZResult item = BZDecompress(packed.data(), packed.size(), MaxItemSize);
     if (item.Status != TBZStatus::Complete) return;  // payload ends before its stream, or a bomb
-    pos += static_cast<size_t>(size);
     FItems.push_back(std::make_unique<TOrbMemFile>(std::move(name), std::move(item.Data),
                                                    static_cast<int32_t>(item.Size)));
   }

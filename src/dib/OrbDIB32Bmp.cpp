@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteReader.h"
 #include "OrbDIB32.h"
 
 namespace {
@@ -21,12 +22,6 @@ constexpr uint32_t BI_BITFIELDS = 3;
 constexpr uint32_t BI_ALPHABITFIELDS = 6;
 
 [[noreturn]] void Fail(const std::string& Problem) { throw EOrbImageError("BMP: " + Problem); }
-
-uint16_t Read16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
-uint32_t Read32(const uint8_t* P) {
-  return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
-         (static_cast<uint32_t>(P[3]) << 24);
-}
 
 // One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
 struct TChannel {
@@ -62,30 +57,33 @@ struct TBmpLayout {
 
 TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
   TBmpLayout L;
-  const size_t size = D.size();
-  if (size < 2 || D[0] != 'B' || D[1] != 'M') Fail("not a BMP file (no \"BM\" signature)");
-  if (size < 14 + 12) Fail("file too short for its headers");
-  L.PixelOffset = Read32(&D[10]);
-  const uint32_t headerSize = Read32(&D[14]);
+  TByteReader in(D);
+  uint8_t b = 0, m = 0;
+  if (!in.U8(b) || !in.U8(m) || b != 'B' || m != 'M') Fail("not a BMP file (no \"BM\" signature)");
+  if (D.size() < 14 + 12) Fail("file too short for its headers");
+  uint32_t headerSize = 0;
+  in.Skip(8);  // file size and two reserved words, not needed
+  in.U32(L.PixelOffset);
+  in.U32(headerSize);
   const bool core = headerSize == 12;
   if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 64 &&
       headerSize != 108 && headerSize != 124)
     Fail("unknown info header size " + std::to_string(headerSize));
-  if (14 + static_cast<size_t>(headerSize) > size) Fail("file too short for its info header");
-  const uint8_t* h = &D[14];
+  std::span<const uint8_t> header;
+  if (!in.Seek(14) || !in.Bytes(headerSize, header)) Fail("file too short for its info header");
+  TByteReader h(header);
+  h.Skip(4);  // the header size, read above
   long long width, height;
   int planes;
   if (core) {
-    width = Read16(h + 4);
-    height = Read16(h + 6);
-    planes = Read16(h + 8);
-    L.BitCount = Read16(h + 10);
+    uint16_t w = 0, ht = 0, p = 0, bc = 0;
+    h.U16(w), h.U16(ht), h.U16(p), h.U16(bc);
+    width = w, height = ht, planes = p, L.BitCount = bc;
   } else {
-    width = static_cast<int32_t>(Read32(h + 4));
-    height = static_cast<int32_t>(Read32(h + 8));
-    planes = Read16(h + 12);
-    L.BitCount = Read16(h + 14);
-    L.Compression = Read32(h + 16);
+    int32_t w = 0, ht = 0;
+    uint16_t p = 0, bc = 0;
+    h.I32(w), h.I32(ht), h.U16(p), h.U16(bc), h.U32(L.Compression);
+    width = w, height = ht, planes = p, L.BitCount = bc;
   }
   if (planes != 1) Fail("corrupt header (plane count " + std::to_string(planes) + ")");
   if (width <= 0 || height == 0) Fail("corrupt header (size " + std::to_string(width) + " x " + std::to_string(height) + ")");
@@ -106,19 +104,22 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
   if (headerSize == 64 && L.Compression != BI_RGB) Fail("unsupported compression " + std::to_string(L.Compression));
   if (fields && bc != 16 && bc != 32) Fail("bit fields with bit count " + std::to_string(bc));
 
-  size_t afterHeader = 14 + headerSize;
   if (fields) {
     // Masks live inside the longer headers; after a 40-byte one they follow it.
-    const uint8_t* m = h + 40;
+    TByteReader masks = h;
     if (headerSize == 40) {
-      const size_t maskBytes = L.Compression == BI_ALPHABITFIELDS ? 16 : 12;
-      if (afterHeader + maskBytes > size) Fail("file too short for its colour masks");
-      m = &D[afterHeader];
-      afterHeader += maskBytes;
+      std::span<const uint8_t> after;
+      if (!in.Bytes(L.Compression == BI_ALPHABITFIELDS ? 16 : 12, after))
+        Fail("file too short for its colour masks");
+      masks = TByteReader(after);
+    } else {
+      masks.Seek(40);
     }
-    L.Red = TChannel(Read32(m));
-    L.Green = TChannel(Read32(m + 4));
-    L.Blue = TChannel(Read32(m + 8));
+    uint32_t red = 0, green = 0, blue = 0;
+    masks.U32(red), masks.U32(green), masks.U32(blue);
+    L.Red = TChannel(red);
+    L.Green = TChannel(green);
+    L.Blue = TChannel(blue);
     if (!L.Red.Contiguous() || !L.Green.Contiguous() || !L.Blue.Contiguous()) Fail("corrupt colour masks");
   } else if (bc == 16) {
     L.Red = TChannel(0x7C00);
@@ -127,14 +128,17 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
   }
 
   if (bc <= 8) {
-    const uint32_t used = core ? 0 : Read32(h + 32);
+    uint32_t used = 0;
+    if (!core) h.Seek(32), h.U32(used);
     const uint32_t full = 1u << bc;
     if (used > full) Fail("corrupt header (" + std::to_string(used) + " palette entries for " + std::to_string(bc) + " bits)");
     L.PaletteCount = static_cast<int>(used == 0 ? full : used);
     const size_t entry = core ? 3 : 4;
-    if (afterHeader + entry * L.PaletteCount > size) Fail("file too short for its colour table");
+    std::span<const uint8_t> table;
+    if (!in.Table(static_cast<size_t>(L.PaletteCount), entry, table))
+      Fail("file too short for its colour table");
     for (int i = 0; i < L.PaletteCount; ++i) {
-      const uint8_t* p = &D[afterHeader + entry * i];
+      const uint8_t* p = &table[entry * i];
       L.Palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
     }
     // Indices past the table read black, as they would from a table padded with zeros.
@@ -143,6 +147,7 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
   return L;
 }
 
+// Src is one row of the file, whose length the caller checked against the width and bit count.
 void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
   const int w = L.Width;
   switch (L.BitCount) {
@@ -157,7 +162,7 @@ void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
       break;
     case 16:
       for (int x = 0; x < w; ++x) {
-        const uint32_t v = Read16(Src + 2 * x);
+        const uint32_t v = LoadLE16(Src + 2 * x);
         Dst[x] = 0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) | L.Blue.Extract(v);
       }
       break;
@@ -169,10 +174,10 @@ void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
       break;
     case 32:
       if (L.Compression == BI_RGB) {
-        for (int x = 0; x < w; ++x) Dst[x] = Read32(Src + 4 * x) | 0xFF000000u;
+        for (int x = 0; x < w; ++x) Dst[x] = LoadLE32(Src + 4 * x) | 0xFF000000u;
       } else {
         for (int x = 0; x < w; ++x) {
-          const uint32_t v = Read32(Src + 4 * x);
+          const uint32_t v = LoadLE32(Src + 4 * x);
           Dst[x] = 0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) | L.Blue.Extract(v);
         }
       }
@@ -185,18 +190,22 @@ void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
 void TOrbDIB32::LoadFromStream(std::span<const uint8_t> Data) {
   const TBmpLayout L = ReadHeaders(Data);
   const size_t stride = (static_cast<size_t>(L.Width) * L.BitCount + 31) / 32 * 4;
-  const size_t need = stride * static_cast<size_t>(L.Height);
-  if (L.PixelOffset < 14 + 12 || L.PixelOffset > Data.size()) Fail("corrupt header (pixel data offset out of the file)");
-  if (Data.size() - L.PixelOffset < need)
+  size_t need = 0;
+  if (!CheckedMul(stride, static_cast<size_t>(L.Height), need)) Fail("picture too large");
+  TByteReader in(Data);
+  if (L.PixelOffset < 14 + 12 || !in.Seek(L.PixelOffset))
+    Fail("corrupt header (pixel data offset out of the file)");
+  std::span<const uint8_t> pixels;
+  if (!in.Bytes(need, pixels))
     Fail("truncated pixel data (" + std::to_string(need) + " bytes needed, " +
          std::to_string(Data.size() - L.PixelOffset) + " present)");
   TOrbDIB32 picture;
   if (!picture.SetSize(L.Width, L.Height))
-    Fail("not enough memory for a " + std::to_string(L.Width) + " x " + std::to_string(L.Height) + " picture");
-  const uint8_t* pixels = Data.data() + L.PixelOffset;
+    Fail("not enough memory for a " + std::to_string(L.Width) + " x " + std::to_string(L.Height) +
+         " picture");
   for (int y = 0; y < L.Height; ++y) {
     const int fileRow = L.TopDown ? y : L.Height - 1 - y;
-    DecodeRow(L, pixels + stride * fileRow, picture.ScanLine(y));
+    DecodeRow(L, pixels.data() + stride * fileRow, picture.ScanLine(y));
   }
   Adopt(picture);
 }
@@ -212,9 +221,7 @@ void TOrbDIB32::SaveToBMPStream(std::ostream& Stream) const {
   const uint32_t stride = (static_cast<uint32_t>(FWidth) * 3 + 3) / 4 * 4;
   const uint32_t imageBytes = stride * static_cast<uint32_t>(FHeight);
   uint8_t head[54] = {'B', 'M'};
-  auto put32 = [&](int At, uint32_t V) {
-    for (int i = 0; i < 4; ++i) head[At + i] = static_cast<uint8_t>(V >> (8 * i));
-  };
+  auto put32 = [&](int At, uint32_t V) { StoreLE32(head + At, V); };
   put32(2, 54 + imageBytes);
   put32(10, 54);
   put32(14, 40);

@@ -15,6 +15,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include "InputFile.h"
 #include "OrbDIB32.h"
 
 namespace {
@@ -127,10 +128,11 @@ void TOrbDIB32::LoadFromFile(const std::string& FileName) {
   const bool bmp = ext == ".bmp" || ext == ".dib";
   const bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif";
   if (!bmp && !jpeg) throw EOrbImageError("\"" + FileName + "\": unknown picture type \"" + ext + "\"");
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw EOrbImageError("\"" + FileName + "\": cannot open the file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EOrbImageError("\"" + FileName + "\": cannot read the file");
+  const TFileBytes file = ReadWholeFile(FileName);
+  if (file.Error)
+    throw EOrbImageError("\"" + FileName +
+                         "\": " + (file.Opened ? "cannot read the file" : "cannot open the file"));
+  const std::vector<uint8_t>& bytes = file.Bytes;
   try {
     if (bmp)
       LoadFromStream(std::span<const uint8_t>(bytes));

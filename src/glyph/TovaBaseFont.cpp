@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ByteReader.h"
 #include "CoveragePalette.h"
 #include "HanCode.h"
 #include "TovaFont.h"
@@ -12,40 +13,6 @@
 namespace {
 
 constexpr int MapSize = 25;  // rows and cells of the design grid
-
-// Bounded little-endian reading of the item.
-class TItemReader {
- public:
-  TItemReader(const uint8_t* Data, size_t Size) : FData(Data), FSize(Data ? Size : 0) {}
-  size_t Left() const { return FSize - FPos; }
-  size_t Pos() const { return FPos; }
-  bool Byte(int& V) {
-    if (Left() < 1) return false;
-    V = FData[FPos++];
-    return true;
-  }
-  bool Long(uint32_t& V) {
-    if (Left() < 4) return false;
-    V = uint32_t(FData[FPos]) | uint32_t(FData[FPos + 1]) << 8 | uint32_t(FData[FPos + 2]) << 16 |
-        uint32_t(FData[FPos + 3]) << 24;
-    FPos += 4;
-    return true;
-  }
-  // Up to N bytes; fewer when the item ends first.
-  std::vector<uint8_t> Bytes(size_t N) {
-    N = std::min(N, Left());
-    std::vector<uint8_t> out(FData + FPos, FData + FPos + N);
-    FPos += N;
-    return out;
-  }
-  void Skip(size_t N) { FPos += std::min(N, Left()); }
-  const uint8_t* Here() const { return FData + FPos; }
-
- private:
-  const uint8_t* FData;
-  size_t FSize;
-  size_t FPos = 0;
-};
 
 // End of the run record starting at Begin in Block, never past the block. Rows gives the row count
 // (piece form) or is derived from First/Last (single form). A record whose rows run past the block
@@ -110,20 +77,27 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   FJamoSets.fill(0);
   FJungBase = FJongBase = 0;
 
-  TItemReader in(Data, Size);
+  TByteReader in(Data, Size);
+  // A block that runs past the item is cut at its end, and the reading stops after it.
+  auto readBlock = [&in](std::vector<uint8_t>& Block) {
+    uint32_t length = 0;
+    if (!in.U32(length)) return false;
+    std::span<const uint8_t> bytes;
+    in.Bytes(std::min<size_t>(length, in.Left()), bytes);
+    Block.assign(bytes.begin(), bytes.end());
+    return true;
+  };
   in.Skip(2);  // not interpreted
-  int value = 0;
-  if (!in.Byte(value)) return;
+  uint8_t value = 0;
+  if (!in.U8(value)) return;
   FDesignSize = value;
   for (int c = 0; c < 98; ++c) {
-    if (!in.Byte(value)) return;
+    if (!in.U8(value)) return;
     FSingleWidths[c] = value;
   }
 
   // Single-byte run records, one after the other for the codes 33 .. 129.
-  uint32_t length = 0;
-  if (!in.Long(length)) return;
-  FSingleBlock = in.Bytes(length);
+  if (!readBlock(FSingleBlock)) return;
   uint32_t at = 0;
   for (TRecord& r : FSingleGlyphs) {
     if (at + 2 > FSingleBlock.size()) break;
@@ -134,18 +108,16 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   }
 
   // Jamo pieces: counts, set numbers, the piece block and the three (set, jamo) -> piece maps.
-  int cs = 0, vs = 0, fs = 0, cp = 0, vp = 0, fp = 0;
-  if (!in.Byte(cs) || !in.Byte(vs) || !in.Byte(fs) || !in.Byte(cp) || !in.Byte(vp) || !in.Byte(fp))
-    return;
+  uint8_t cs = 0, vs = 0, fs = 0, cp = 0, vp = 0, fp = 0;
+  if (!in.U8(cs) || !in.U8(vs) || !in.U8(fs) || !in.U8(cp) || !in.U8(vp) || !in.U8(fp)) return;
   in.Skip(1);  // not interpreted
   for (int k = 0; k < 101; ++k) {
-    if (!in.Byte(value)) return;
+    if (!in.U8(value)) return;
     FJamoSets[k] = value;
   }
   FJungBase = cs * 19;
   FJongBase = cs * 19 + vs * 21;
-  if (!in.Long(length)) return;
-  FPieceBlock = in.Bytes(length);
+  if (!readBlock(FPieceBlock)) return;
   at = 0;
   for (int k = 0; k < cp + vp + fp; ++k) {
     if (at + 2 > FPieceBlock.size()) break;
@@ -153,11 +125,11 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
     FPieces.push_back({at, end, true});
     at = end;
   }
-  const int pieceCount = int(FPieces.size());
-  FJamoPieces.assign(size_t(FJongBase + fs * 27), -1);
+  const int pieceCount = static_cast<int>(FPieces.size());
+  FJamoPieces.assign(static_cast<size_t>(FJongBase + fs * 27), -1);
   auto readMap = [&](int First, int Count, int Limit, int Offset) {
     for (int k = 0; k < Count; ++k) {
-      if (!in.Byte(value)) return false;
+      if (!in.U8(value)) return false;
       const int piece = Offset + value;
       if (value < Limit && piece < pieceCount) FJamoPieces[First + k] = piece;
     }
@@ -168,11 +140,8 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
     return;
 
   // The rest lists the codes drawn from the font instead of composed.
-  while (in.Left() >= 2) {
-    int lo = 0, hi = 0;
-    in.Byte(lo);
-    in.Byte(hi);
-    const int code = hi << 8 | lo;
+  uint16_t code = 0;
+  while (in.Left() >= 2 && in.U16(code)) {
     if (code >= 0x8000) FGlyphs[code - 0x8000].Listed = true;
   }
 }

@@ -1,14 +1,11 @@
 #include "TovaText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "InputFile.h"
 #include "TovaBookLoader.h"
 
 namespace {
@@ -24,18 +21,6 @@ namespace {
   }
   throw ETovaFileError(msg);
 }
-
-class TFd {
-public:
-  explicit TFd(int fd) : FFd(fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  int Get() const { return FFd; }
-
-private:
-  int FFd;
-};
 
 }  // namespace
 
@@ -59,26 +44,22 @@ const TTovaParagraph& TTovaText::Paragraphs(int I) const {
 
 int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   static_assert(MaxFileSize == TBookLoader::MaxSize);
-  TFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) ThrowFileError(FileName, "Cannot open file", errno);
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) ThrowFileError(FileName, "Cannot read file", errno);
-  if (S_ISDIR(st.st_mode)) ThrowFileError(FileName, "Cannot read file", EISDIR);
-  const bool regular = S_ISREG(st.st_mode);
-  if (regular && static_cast<uint64_t>(st.st_size) > MaxFileSize)
+  TInputFile file;
+  // A pipe is read as a book too, so its open waits for the writer.
+  const int openError = file.Open(FileName, TInputFile::TWait::ForWriter);
+  if (openError == EISDIR) ThrowFileError(FileName, "Cannot read file", EISDIR);
+  if (openError) ThrowFileError(FileName, "Cannot open file", openError);
+  const bool regular = file.IsRegular();
+  if (regular && file.Size() > MaxFileSize)
     ThrowFileError(FileName, "File too large to open as a book", 0);
 
   // Read piece by piece so each piece is normalised while it is still in the cache. A regular
   // file is read up to the size it had when opened; anything else (a pipe) to its end.
-  const size_t expected = regular ? static_cast<size_t>(st.st_size) : TBookLoader::ChunkSize;
+  const size_t expected = regular ? static_cast<size_t>(file.Size()) : TBookLoader::ChunkSize;
   const size_t limit = regular ? expected : SIZE_MAX;
   // May run on the loader's helper thread: it only reports, and the error is raised here.
-  const TBookLoader::TReader read = [&fd](uint8_t* To, size_t Count) -> std::ptrdiff_t {
-    for (;;) {
-      const ssize_t got = ::read(fd.Get(), To, Count);
-      if (got >= 0) return got;
-      if (errno != EINTR) return -errno;
-    }
+  const TBookLoader::TReader read = [&file](uint8_t* To, size_t Count) {
+    return file.Read(To, Count);
   };
   TBookLoader loader(expected);
   int err = 0;

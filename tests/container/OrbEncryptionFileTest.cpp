@@ -1,7 +1,8 @@
+#include "ByteReader.h"
+#include "OrbBZip2.h"
 #include "OrbContainerWriter.h"
 #include "OrbEncryptionFile.h"
 #include "OrbScramble.h"
-#include "OrbBZip2.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,23 +20,19 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void PutLE32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 // Wraps an item list, given in plain, into a container exactly as the writer does: scramble with
 // the key's table, then the checksum. Lets the tests build lists the writer would never make.
 Bytes Wrap(const Bytes& plainList, uint32_t keyWord = DefaultContainerKeyWord) {
   TDescrambleTable table;
   EXPECT_TRUE(BuildDescrambleTable(keyWord ^ KeyMask, table));
   Bytes out;
-  PutLE32(out, 0);
-  PutLE32(out, keyWord);
+  AppendLE32(out, 0);
+  AppendLE32(out, keyWord);
   Bytes list = plainList;
   Scramble(list.data(), list.size(), table);
   out.insert(out.end(), list.begin(), list.end());
   const uint32_t sum = ContainerChecksum(out.data() + 4, out.size() - 4);
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+  StoreLE32(out.data(), sum);
   return out;
 }
 
@@ -43,7 +40,8 @@ Bytes Wrap(const Bytes& plainList, uint32_t keyWord = DefaultContainerKeyWord) {
 Bytes PlainItem(const std::string& name, const Bytes& payload, int64_t sizeField = -1) {
   Bytes out(name.begin(), name.end());
   out.push_back(0);
-  PutLE32(out, static_cast<uint32_t>(sizeField >= 0 ? sizeField : static_cast<int64_t>(payload.size())));
+  AppendLE32(out, static_cast<uint32_t>(sizeField >= 0 ? sizeField
+                                                       : static_cast<int64_t>(payload.size())));
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
 }

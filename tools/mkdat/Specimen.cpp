@@ -9,6 +9,7 @@
 
 #include "FrequentSyllables.h"
 #include "GlyphEngine.h"
+#include "InputFile.h"
 #include "OrbDIB32.h"
 #include "OrbEncryptionFile.h"
 #include "Quality.h"
@@ -27,8 +28,7 @@ constexpr uint32_t kRule = 0xD8CDB4;
 std::vector<uint16_t> ShownSyllables(const std::string& textPath) {
   std::vector<uint16_t> codes;
   if (!textPath.empty()) {
-    std::ifstream in(textPath, std::ios::binary);
-    std::vector<uint8_t> text((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> text = ReadWholeFile(textPath).Bytes;
     std::map<uint16_t, int> count;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
       if (text[i] < 0x80) continue;

@@ -31,6 +31,7 @@
 #include "ContainerItems.h"
 #include "FamilyBuild.h"
 #include "GlyphFaces.h"
+#include "InputFile.h"
 #include "OrbContainerWriter.h"
 #include "Quality.h"
 #include "Specimen.h"
@@ -39,9 +40,10 @@
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  TFileBytes file = ReadWholeFile(path);
+  if (file.Error)
+    throw std::runtime_error("cannot read " + path + ": " + std::strerror(file.Error));
+  return std::move(file.Bytes);
 }
 
 std::string EscapeDep(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Icon.h"
+#include "InputFile.h"
 #include "OrbDIB32.h"
 #include "Preview.h"
 #include "SkinArt.h"
@@ -23,11 +24,6 @@ struct TSurface {
   explicit TSurface(cairo_surface_t* s) : S(s) {}
   ~TSurface() { cairo_surface_destroy(S); }
 };
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
 
@@ -55,7 +51,7 @@ TEST(SkinArt, SplashJpegLoadsInTheReaderWithAQuietCornerForTheBuildText) {
   TSurface splash(DrawSplash());
   const std::string path = TempPath("splash.jpg");
   ASSERT_TRUE(WriteJpeg(splash.S, path, 90));
-  const std::vector<uint8_t> bytes = ReadFile(path);
+  const std::vector<uint8_t> bytes = ReadWholeFile(path).Bytes;
   TOrbDIB32 dib;
   dib.LoadJpegFromMemory(bytes);
   ASSERT_EQ(dib.Width(), 484);
@@ -89,8 +85,8 @@ TEST(SkinArt, SameBytesOnEveryRun) {
     TSurface splash(DrawSplash());
     ASSERT_TRUE(WriteBmp24(skin.S, TempPath("again.bmp")));
     ASSERT_TRUE(WriteJpeg(splash.S, TempPath("again.jpg"), 90));
-    out[0] = ReadFile(TempPath("again.bmp"));
-    out[1] = ReadFile(TempPath("again.jpg"));
+    out[0] = ReadWholeFile(TempPath("again.bmp")).Bytes;
+    out[1] = ReadWholeFile(TempPath("again.jpg")).Bytes;
   }
   EXPECT_EQ(first[0], second[0]);
   EXPECT_EQ(first[1], second[1]);

@@ -12,6 +12,7 @@
 
 #include "ContainerItems.h"
 #include "GlyphBlend.h"
+#include "InputFile.h"
 #include "OrbContainerWriter.h"
 #include "OrbEncryptionFile.h"
 #include "TovaBaseFont.h"
@@ -23,11 +24,6 @@ const std::string kConf = std::string(TAV_SOURCE_DIR) + "/src/glyph/tavinel-font
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace
 
 TEST(Container, ItemsComeBackInTheReadersOrder) {
@@ -36,9 +32,9 @@ TEST(Container, ItemsComeBackInTheReadersOrder) {
   const auto items = MakeContainerItems(glyphs, Bytes("jpeg"), Bytes("bmp"));
   const std::string path = testing::TempDir() + "mkdat_container.dat";
   WriteContainerFile(path, items, DefaultContainerKeyWord);
-  const std::vector<uint8_t> first = ReadFile(path);
+  const std::vector<uint8_t> first = ReadWholeFile(path).Bytes;
   WriteContainerFile(path, items, DefaultContainerKeyWord);
-  EXPECT_EQ(ReadFile(path), first) << "the same items must give the same bytes";
+  EXPECT_EQ(ReadWholeFile(path).Bytes, first) << "the same items must give the same bytes";
 
   TOrbEncryptionFile file;
   file.LoadFromFile(path);
