@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ByteReader.h"
 #include "CoveragePalette.h"
 
 // One row of a run record: palette indices of the cells X0 .. X0 + size - 1; no cells = empty row.
@@ -90,7 +91,7 @@ struct TGlyphItemBuilder {
     out.insert(out.end(), Advances.begin(), Advances.end());
     std::vector<uint8_t> singles;
     for (const auto& r : Singles) singles.insert(singles.end(), r.begin(), r.end());
-    PutLong(out, uint32_t(singles.size()));
+    AppendLE32(out, uint32_t(singles.size()));
     out.insert(out.end(), singles.begin(), singles.end());
     out.push_back(uint8_t(CS));
     out.push_back(uint8_t(VS));
@@ -103,7 +104,7 @@ struct TGlyphItemBuilder {
     std::vector<uint8_t> pieces;
     for (const auto* group : {&Initials, &Vowels, &Finals})
       for (const auto& r : *group) pieces.insert(pieces.end(), r.begin(), r.end());
-    PutLong(out, uint32_t(pieces.size()));
+    AppendLE32(out, uint32_t(pieces.size()));
     out.insert(out.end(), pieces.begin(), pieces.end());
     PutMap(out, InitialMap, CS * 19);
     PutMap(out, VowelMap, VS * 21);
@@ -116,9 +117,6 @@ struct TGlyphItemBuilder {
   }
 
  private:
-  static void PutLong(std::vector<uint8_t>& Out, uint32_t V) {
-    for (int k = 0; k < 4; ++k) Out.push_back(uint8_t(V >> (8 * k)));
-  }
   static void PutMap(std::vector<uint8_t>& Out, const std::vector<uint8_t>& Map, int Count) {
     for (int k = 0; k < Count; ++k) Out.push_back(k < int(Map.size()) ? Map[k] : 0);
   }

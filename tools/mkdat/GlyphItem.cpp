@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-namespace {
+#include "ByteReader.h"
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int k = 0; k < 4; ++k) out.push_back(uint8_t(v >> (8 * k)));
-}
+namespace {
 
 constexpr int kJamoCount[3] = {19, 21, 27};
 
@@ -35,7 +33,7 @@ std::vector<uint8_t> WriteGlyphItem(const TGlyphItemParts& Parts) {
     std::vector<uint8_t> rec = EncodeSingleRecord(cells);
     singles.insert(singles.end(), rec.begin(), rec.end());
   }
-  PutU32(out, uint32_t(singles.size()));
+  AppendLE32(out, uint32_t(singles.size()));
   out.insert(out.end(), singles.begin(), singles.end());
 
   for (int r = 0; r < 3; ++r) {
@@ -56,7 +54,7 @@ std::vector<uint8_t> WriteGlyphItem(const TGlyphItemParts& Parts) {
       std::vector<uint8_t> rec = EncodePieceRecord(cells);
       pieces.insert(pieces.end(), rec.begin(), rec.end());
     }
-  PutU32(out, uint32_t(pieces.size()));
+  AppendLE32(out, uint32_t(pieces.size()));
   out.insert(out.end(), pieces.begin(), pieces.end());
   for (int r = 0; r < 3; ++r) out.insert(out.end(), Parts.Maps[r].begin(), Parts.Maps[r].end());
   for (uint16_t code : Parts.FontDrawn) {
