@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 ROOT=$PWD
 JOBS=$(nproc)
+# The clang of the sanitizer and fuzzer builds; packages.txt names its packages with $CLANG_VERSION.
+CLANG_VERSION=14
+CLANG_ENV=(CC=clang-$CLANG_VERSION CXX=clang++-$CLANG_VERSION)
 
 log() { printf '\n== %s\n' "$*"; }
 
@@ -14,6 +17,7 @@ install_packages() {
   local missing=()
   while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    pkg=${pkg//\$CLANG_VERSION/$CLANG_VERSION}
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
   done < packages.txt
   ((${#missing[@]} == 0)) && return 0
@@ -35,14 +39,14 @@ run_tests() {
   ctest --test-dir build --output-on-failure -j "$JOBS"
 
   log "the same tests under AddressSanitizer + UBSan (build-asan/)"
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  env "${CLANG_ENV[@]}" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVINEL_SANITIZE=ON -DTAVINEL_BENCH=OFF -DTAVINEL_DAT="$ROOT/build/bin/Tavinel.dat" >/dev/null
   cmake --build build-asan -j "$JOBS"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
   log "fuzzers, briefly, on their kept corpus (build-fuzz/)"
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  env "${CLANG_ENV[@]}" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVINEL_FUZZ=ON -DTAVINEL_SANITIZE=ON -DTAVINEL_TESTS=OFF -DTAVINEL_BENCH=OFF -DTAVINEL_QT=OFF \
     -DTAVINEL_DAT="$ROOT/build/bin/Tavinel.dat" >/dev/null
   cmake --build build-fuzz -j "$JOBS"

@@ -11,4 +11,5 @@ class TOrbDIB32;
 void WritePng(const std::string& Path, const TOrbDIB32& Image);
 
 // Writes Height rows of Width bytes, Stride bytes apart, as an 8-bit grey PNG.
-void WriteGrayPng(const std::string& Path, const uint8_t* Pixels, int Width, int Height, int Stride);
+void WriteGrayPng(const std::string& Path, const uint8_t* Pixels, int Width, int Height,
+                  int Stride);

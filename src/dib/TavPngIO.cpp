@@ -15,7 +15,8 @@ namespace {
 // through its image structure rather than by jumping.
 template <typename RowFn>
 void Write(const std::string& Path, int Width, int Height, bool Gray, RowFn Row) {
-  if (Width <= 0 || Height <= 0) throw std::runtime_error("PNG: nothing to write to \"" + Path + "\"");
+  if (Width <= 0 || Height <= 0)
+    throw std::runtime_error("PNG: nothing to write to \"" + Path + "\"");
   const int channels = Gray ? 1 : 3;
   std::vector<uint8_t> pixels(static_cast<size_t>(Width) * Height * channels);
   for (int y = 0; y < Height; ++y) Row(y, &pixels[static_cast<size_t>(y) * Width * channels]);
@@ -45,7 +46,8 @@ void WritePng(const std::string& Path, const TOrbDIB32& Image) {
   });
 }
 
-void WriteGrayPng(const std::string& Path, const uint8_t* Pixels, int Width, int Height, int Stride) {
+void WriteGrayPng(const std::string& Path, const uint8_t* Pixels, int Width, int Height,
+                  int Stride) {
   Write(Path, Width, Height, true, [&](int Y, uint8_t* Out) {
     const uint8_t* row = Pixels + static_cast<ptrdiff_t>(Y) * Stride;
     std::copy(row, row + Width, Out);

@@ -1,4 +1,4 @@
-// Writes glyph items for tests, the benchmark, the fuzz corpus and the specimen: the byte layout
+// Writes glyph items for tests: the byte layout
 // the glyph store reads (little-endian; the counts, set numbers and maps of the jamo section; the
 // list of font-drawn codes at the end). Nothing is checked: tests build malformed items with it on
 // purpose.
@@ -17,7 +17,8 @@ struct TRunRow {
   std::vector<uint8_t> Cells;
 };
 
-// Single-byte form: First, Last = First + rows - 1, then the rows (X0, X1, indices; 0xFF 0 when empty).
+// Single-byte form: First, Last = First + rows - 1, then the rows (X0, X1, indices; 0xFF 0 when
+// empty).
 inline std::vector<uint8_t> SingleRecord(int First, const std::vector<TRunRow>& Rows) {
   std::vector<uint8_t> r = {uint8_t(First), uint8_t(First + int(Rows.size()) - 1)};
   for (const TRunRow& row : Rows) {
@@ -76,10 +77,11 @@ inline std::vector<TRunRow> EncodeRows(const uint32_t* Cells, int Width, int& Fi
 
 struct TGlyphItemBuilder {
   int DesignSize = 25;
-  std::array<uint8_t, 98> Advances{};                  // codes 32 .. 129
-  std::vector<std::vector<uint8_t>> Singles = std::vector<std::vector<uint8_t>>(97, {1, 0});  // no rows
+  std::array<uint8_t, 98> Advances{};  // codes 32 .. 129
+  std::vector<std::vector<uint8_t>> Singles =
+      std::vector<std::vector<uint8_t>>(97, {1, 0});  // no rows
   int CS = 1, VS = 1, FS = 1;
-  std::array<uint8_t, 101> Sets{};                     // all set 0
+  std::array<uint8_t, 101> Sets{};  // all set 0
   std::vector<std::vector<uint8_t>> Initials, Vowels, Finals;
   std::vector<uint8_t> InitialMap, VowelMap, FinalMap;  // CS * 19, VS * 21, FS * 27; empty: all 0
   std::vector<uint16_t> GdiList;
