@@ -36,8 +36,6 @@
 #include "OrbTypes.h"
 #include "ThreadPersistent.h"
 
-enum TStretchFilter : uint8_t { sfLinear, sfLinear2 };
-
 // The header of a device-independent bitmap with its 256-entry colour table. Only biBitCount is
 // read (by SetSize: 8 or 32); the rest is kept up to date for whoever wants to read it.
 struct TOrbBitmapInfoHeader {
@@ -99,10 +97,6 @@ class TOrbDIB32 : public TThreadPersistent {
   // it draws nothing.
   TOrbDC& DC() { return FDC; }
 
-  // Kept and stored for the form data; no operation reads it.
-  TStretchFilter StretchFilter() const { return FStretchFilter; }
-  void SetStretchFilter(TStretchFilter Value) { FStretchFilter = Value; }
-
   // A copy of Source's size and pixels (nullptr: empty). Fires exactly one OnChange.
   void Assign(const TOrbDIB32* Source);
 
@@ -151,7 +145,6 @@ class TOrbDIB32 : public TThreadPersistent {
   uint32_t* FBits = nullptr;
   std::unique_ptr<uint32_t[]> FStorage;
   int FHeight = 0;
-  TStretchFilter FStretchFilter = sfLinear;
   int FWidth = 0;
   int FRowBytes = 0;
   int FBitCount = 32;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <stdexcept>
 
 // Raised when a bracket or another invariant of the image types is broken by the calling code.
@@ -36,11 +35,6 @@ class TThreadPersistent {
   // Not published; unassigned after construction.
   TOrbChangeEvent OnChange;
 
-  // The per-object lock. Nothing in the program enters it; it is kept for callers that share an
-  // image between threads.
-  std::mutex& Lock() { return FLock; }
-
  private:
-  std::mutex FLock;
   int FUpdateCount = 0;
 };

@@ -4,7 +4,6 @@
 
 TOrbDIBSurface::TOrbDIBSurface() {
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
-  FBkImgRect.OnChange = [this](TOrbRect*) { BufferChanged(); };
 }
 
 void TOrbDIBSurface::SetDIBCapsule(TOrbDIBCapsule* Value) {

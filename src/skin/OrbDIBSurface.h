@@ -9,14 +9,10 @@
 
 #include "OrbDIBCapsule.h"
 #include "OrbDIBPaintBox.h"
-#include "OrbRect.h"
 
 class TOrbDIBSurface : public TOrbCustomDIBPaintBox {
  public:
   TOrbDIBSurface();
-
-  // Kept so stored window data that sets it can be read; no drawing reads it.
-  TOrbRect& BkImgRect() { return FBkImgRect; }
 
   // The skin image holder; not owned. A different holder discards the buffer (no repaint asked).
   TOrbDIBCapsule* DIBCapsule() const { return FDIBCapsule; }
@@ -35,6 +31,5 @@ class TOrbDIBSurface : public TOrbCustomDIBPaintBox {
   void Resize() override;
 
  private:
-  TOrbRect FBkImgRect;
   TOrbDIBCapsule* FDIBCapsule = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "OrbDIB32.h"
-#include "TavPngIO.h"
 
 namespace {
 
@@ -256,20 +255,55 @@ TEST(HasMMX, DecisionTable) {
 #endif
 }
 
-// A picture to look at: a skin-like strip stretched by each case, and a photo-like block scaled up.
-TEST(StretchBlock, WritesAPictureToLookAt) {
+// A skin-like strip stretched each way and a photo-like block scaled up, on one white page: each
+// copy keeps the source's values where its axis is not scaled, the bilinear block keeps the
+// source's gradients in order, and nothing outside the rectangles (plus the bilinear extra column
+// and row) is touched.
+TEST(StretchBlock, StretchesStripsAndBlocksInsideTheirRectangles) {
   TOrbDIB32 src, d;
   src.SetSize(16, 16);
+  // Red grows with x, green with y, blue is a checker.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       src.ScanLine(y)[x] = 0xFF000000u | static_cast<uint32_t>((x * 16) << 16 | (y * 16) << 8 | ((x ^ y) & 1) * 255);
+  const uint32_t white = 0xFFFFFFFFu;
   d.SetSize(400, 300);
-  d.FillBlock(0, 0, 400, 300, 0xFFFFFFFFu);
-  d.CopyBlock(Rect(10, 10, 16, 16), &src, 0, 0);
+  d.FillBlock(0, 0, 400, 300, white);
   d.StretchBlock(Rect(40, 10, 340, 119), &src, Rect(0, 0, 16, 16));
   d.StretchBlock(Rect(10, 140, 360, 16), &src, Rect(8, 0, 1, 16));
   d.StretchBlock(Rect(10, 170, 16, 120), &src, Rect(0, 8, 16, 1));
-  WritePng(std::string(TAV_BIN_DIR) + "/dib_stretch.png", d);
+
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 360; ++x)
+      ASSERT_EQ(d.ScanLine(140 + y)[10 + x], src.ScanLine(y)[8])
+          << "one column, row " << y << " x " << x;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(d.ScanLine(170 + y)[10 + x], src.ScanLine(8)[x])
+          << "one row, x " << x << " y " << y;
+
+  auto red = [](uint32_t P) { return (P >> 16) & 255; };
+  auto green = [](uint32_t P) { return (P >> 8) & 255; };
+  for (int y = 10; y < 10 + 119; ++y)
+    for (int x = 41; x < 40 + 340; ++x)
+      ASSERT_GE(red(d.ScanLine(y)[x]), red(d.ScanLine(y)[x - 1])) << x << ", " << y;
+  for (int x = 40; x < 40 + 340; ++x)
+    for (int y = 11; y < 10 + 119; ++y)
+      ASSERT_GE(green(d.ScanLine(y)[x]), green(d.ScanLine(y - 1)[x])) << x << ", " << y;
+  EXPECT_GT(red(d.ScanLine(60)[370]), red(d.ScanLine(60)[50]) + 200)
+      << "the block spans the source's reds";
+
+  // Outside the three rectangles the page is still white.
+  auto inside = [](int X, int Y, int L, int T, int W, int H) {
+    return X >= L && X < L + W && Y >= T && Y < T + H;
+  };
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      if (inside(x, y, 40, 10, 341, 120) || inside(x, y, 10, 140, 360, 16) ||
+          inside(x, y, 10, 170, 16, 120))
+        continue;
+      ASSERT_EQ(d.ScanLine(y)[x], white) << "written outside at " << x << ", " << y;
+    }
 }
 
 }  // namespace
