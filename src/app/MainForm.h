@@ -30,7 +30,8 @@
 
 #include "CommandLine.h"
 #include "OrbControl.h"
-#include "OrbTypes.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
 #include "platform/Platform.h"
 
 class TOrbBaseControl;
@@ -53,14 +54,8 @@ struct TPageEntry {
   const uint8_t* Text = nullptr;
 };
 
-// A rectangle as (Left, Top, Width, Height): the page text areas, relative to the page area.
-struct TPageRect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  friend bool operator==(const TPageRect&, const TPageRect&) = default;
-};
+// A page text area as (Left, Top, Width, Height), relative to the page area.
+using TPageRect = TBlockRect;
 
 // A place in the book held across a relayout: a paragraph and a pointer into its text (owned by
 // FText). Text == nullptr means no anchor.
@@ -128,7 +123,7 @@ class TMainForm : public TPlatformWindowEvents {
   TTovaText* Text() const { return FText.get(); }
   TOrbDIB32* SplashImage() const { return FSplashImage.get(); }
   TPlatformWindow& Window() const { return *FWindow; }
-  const TPageRect& NormalBounds() const { return FNormalBounds; }
+  const TBlockRect& NormalBounds() const { return FNormalBounds; }
 
   // Line breaking (MainFormLayout.cpp). P is the start of a line inside a paragraph's text; the
   // result is where the next line starts, or the paragraph's terminating byte.
@@ -223,25 +218,25 @@ class TMainForm : public TPlatformWindowEvents {
   int DragStartLeft = 0;   // the marker's Left when its drag began
 
   // TPlatformWindowEvents: the desktop's side of the window.
-  TPlatformPixels Paint(const TPlatformRect& Area) override;
+  TPlatformPixels Paint(const TRect& Area) override;
   void MouseDown(const TPlatformMouseEvent& Event) override;
   void MouseUp(const TPlatformMouseEvent& Event) override;
   void MouseMove(const TPlatformMouseEvent& Event) override;
   void MouseLeave() override;
   void KeyDown(int Key, TShiftState Shift) override;
   void Resized(int Width, int Height) override;
-  void BoundsChanged(const TPlatformRect& Bounds) override;
+  void BoundsChanged(const TRect& Bounds) override;
   void StateChanged(TWindowState State) override;
   void Shown() override;
   void Closing() override;
   void FilesDropped(const std::vector<std::string>& Paths) override;
-  std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) override;
+  std::string HintAt(TPoint Point, TRect& Area) override;
 
   // Frame and window commands (MainFormFrame.cpp)
   // Bound to DIBForm's resize: places every piece for the window's size and state.
   void DIBFormResize();
   // The window's outline for AWidth x AHeight: rounded 16 x 16 corners while normal.
-  void DIBFormGetFormRgn(std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight);
+  void DIBFormGetFormRgn(std::optional<TRegion>& RGN, int AWidth, int AHeight);
   void dibCaptionMouseDown(TMouseButton Button);
   void dibCaptionMouseMove();
   void dibCaptionMouseUp(TMouseButton Button);
@@ -271,20 +266,20 @@ class TMainForm : public TPlatformWindowEvents {
   void miSBCCustomClick(const TPlatformMenuItem& Sender);
   void miSPCStandardClick(const TPlatformMenuItem& Sender);
   void miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height);
-  void miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
+  void miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TRect& R,
                            bool Selected);
-  void miSBCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
+  void miSBCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TRect& R,
                            bool Selected);
-  void miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TPlatformRect& R,
-                             bool Selected);
+  void miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
+                             const TRect& R, bool Selected);
   // The preset colour scheme of a preset item's tag (0 표준색 .. 5 나무색), as if chosen.
   void ApplyPreset(int Tag);
 
  private:
   uint32_t PagePixel() const;  // the page colour as a pixel, for the frame's inner edge
-  TColorRef MenuItemBackColor(bool Selected) const;
+  TColor MenuItemBackColor(bool Selected) const;
   // dlgColor: the colour dialog with its custom part open; false, Color untouched, when cancelled.
-  bool dlgColorExecute(TColorRef& Color);
+  bool dlgColorExecute(TColor& Color);
 
   // Start-up and shutdown (MainFormStartup.cpp).
   void FormCreate();
@@ -343,7 +338,7 @@ class TMainForm : public TPlatformWindowEvents {
   uint8_t FViewState = 0;     // 0 splash, 1 book
   std::string FTitle;         // caption text of the open book
   std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
-  TPageRect FNormalBounds;  // window bounds the last time it was in the normal state
+  TBlockRect FNormalBounds;  // window bounds the last time it was in the normal state
   TTextAnchor FAnchor;
 
   std::unique_ptr<TOpenTovaDialog> OpenDialog;

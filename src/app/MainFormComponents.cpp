@@ -42,9 +42,8 @@ void TMainForm::CreateComponents() {
     T->SetValues(27, 1, 27);
   DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { DIBFormMouseDown(); };
   DIBForm->OnResize = [this](TOrbBaseControl*) { DIBFormResize(); };
-  DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight) {
-    DIBFormGetFormRgn(RGN, AWidth, AHeight);
-  };
+  DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TRegion>& RGN, int AWidth,
+                                 int AHeight) { DIBFormGetFormRgn(RGN, AWidth, AHeight); };
 
   auto Stretch = [](TOrbDIBStretchControl* S, TStretchDirection D, int P1, int P2, int P3) {
     S->SetDirection(D);
@@ -114,7 +113,7 @@ void TMainForm::CreateComponents() {
   dibBookSheet->OnClick = [this](TOrbBaseControl*) {
     // The cursor's place in the page area, read from the desktop as the click is handled.
     const TPoint P = CursorPos();
-    const TPlatformRect W = FWindow->Bounds();
+    const TRect W = FWindow->Bounds();
     dibBookSheetClick(P.X - W.Left - dibBookSheet->Left());
   };
   dibBookSheet->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibBookSheetPaint(); };
@@ -161,7 +160,7 @@ void TMainForm::DestroyComponents() {
 }
 
 TPoint TMainForm::CursorPos() const {
-  const TPlatformPoint P = FPlatform.CursorPos();
+  const TPoint P = FPlatform.CursorPos();
   return TPoint{P.X, P.Y};
 }
 
@@ -174,7 +173,9 @@ void TMainForm::InvalidateCaption() { dibCaption->Invalidate(); }
 void TMainForm::InvalidatePageCount() { dibBottomRight->Invalidate(); }
 
 // The desktop's side of the window: everything reaches the surface, which dispatches to the pieces.
-TPlatformPixels TMainForm::Paint(const TPlatformRect& Area) { return DIBForm->WMPaint(Area); }
+TPlatformPixels TMainForm::Paint(const TRect& Area) {
+  return DIBForm->WMPaint(Area);
+}
 void TMainForm::MouseDown(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseDown(Event); }
 void TMainForm::MouseUp(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseUp(Event); }
 void TMainForm::MouseMove(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseMove(Event); }
@@ -184,4 +185,6 @@ void TMainForm::Resized(int Width, int Height) { DIBForm->SetBounds(0, 0, Width,
 // The frame ring, the outline and the margins follow the state, also when the size stays.
 void TMainForm::StateChanged(TWindowState State) { DIBFormResize(); }
 void TMainForm::FilesDropped(const std::vector<std::string>& Paths) { WMDropFiles(Paths); }
-std::string TMainForm::HintAt(TPlatformPoint Point, TPlatformRect& Area) { return DIBForm->HintAt(Point, Area); }
+std::string TMainForm::HintAt(TPoint Point, TRect& Area) {
+  return DIBForm->HintAt(Point, Area);
+}

@@ -96,11 +96,11 @@ void TMainForm::DIBFormResize() {
   DIBForm->Invalidate();
 }
 
-void TMainForm::DIBFormGetFormRgn(std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight) {
+void TMainForm::DIBFormGetFormRgn(std::optional<TRegion>& RGN, int AWidth, int AHeight) {
   if (FWindow->State() == TWindowState::wsNormal)
-    RGN = TPlatformRegion::RoundRect(0, 0, AWidth, AHeight, 16, 16);
+    RGN = TRegion::RoundRect(0, 0, AWidth, AHeight, 16, 16);
   else
-    RGN = TPlatformRegion::Rect(0, 0, AWidth, AHeight);
+    RGN = TRegion::Rect(0, 0, AWidth, AHeight);
 }
 
 void TMainForm::dibCaptionMouseDown(TMouseButton Button) {
@@ -115,7 +115,7 @@ void TMainForm::dibCaptionMouseMove() {
   // Step by step from the last cursor position: the pieces hold the mouse while the button is
   // down, so the moves keep coming when the cursor runs ahead of the window.
   const TPoint P = CursorPos();
-  const TPlatformRect B = FWindow->Bounds();
+  const TRect B = FWindow->Bounds();
   FWindow->SetBounds(B.Left + P.X - DragPos.X, B.Top + P.Y - DragPos.Y, B.Width(), B.Height());
   DragPos = P;
 }
@@ -131,7 +131,7 @@ void TMainForm::dibMaximizeClick() {
   HoldAnchor();
   FWindow->SetState(FWindow->State() == TWindowState::wsNormal ? TWindowState::wsMaximized
                                                                 : TWindowState::wsNormal);
-  const TPlatformRect B = FWindow->Bounds();
+  const TRect B = FWindow->Bounds();
   DIBForm->UpdateFormRegion(B.Width() + 1, B.Height() + 1);
 }
 

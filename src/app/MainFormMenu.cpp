@@ -33,8 +33,8 @@ bool Lookup(const std::array<TColor, N>& Table, int Tag, TColor& Color) {
   return true;
 }
 
-TPlatformRect Shrink(const TPlatformRect& R, int By) {
-  return TPlatformRect{R.Left + By, R.Top + By, R.Right - By, R.Bottom - By};
+TRect Shrink(const TRect& R, int By) {
+  return TRect{R.Left + By, R.Top + By, R.Right - By, R.Bottom - By};
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void TMainForm::CreateBookMenu() {
        {std::pair{"표준색", 0}, {"초록색", 3}, {"하늘색", 2}, {"파랑색", 4}, {"나무색", 5}, {"회청색", 1}}) {
     TItem P = Item(Caption, Tag);
     P.OnClick = [this](const TItem& S) { miSPCStandardClick(S); };
-    P.OnDraw = [this](const TItem& S, TPlatformCanvas& C, const TPlatformRect& R, bool Sel) {
+    P.OnDraw = [this](const TItem& S, TPlatformCanvas& C, const TRect& R, bool Sel) {
       miSPCStandardDrawItem(S, C, R, Sel);
     };
     Preset.Items.push_back(std::move(P));
@@ -80,7 +80,7 @@ void TMainForm::CreateBookMenu() {
   for (int Tag = 0; Tag < 8; ++Tag) {
     TItem C = Item("", Tag);
     C.OnClick = [this](const TItem& S) { miSTCColor1Click(S); };
-    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TPlatformRect& R, bool Sel) {
+    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
       miSTCColor1DrawItem(S, Cv, R, Sel);
     };
     Text.Items.push_back(std::move(C));
@@ -94,7 +94,7 @@ void TMainForm::CreateBookMenu() {
   for (int Tag = 0; Tag < 8; ++Tag) {
     TItem C = Item("", Tag);
     C.OnClick = [this](const TItem& S) { miSBCColor1Click(S); };
-    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TPlatformRect& R, bool Sel) {
+    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
       miSBCColor1DrawItem(S, Cv, R, Sel);
     };
     Back.Items.push_back(std::move(C));
@@ -130,7 +130,7 @@ void TMainForm::miSTCColor1Click(const TPlatformMenuItem& Sender) {
 
 void TMainForm::miSTCCustomClick(const TPlatformMenuItem& Sender) {
   if (!FTextFont) return;
-  TColorRef Color = FTextFont->Color();
+  TColor Color = FTextFont->Color();
   if (!dlgColorExecute(Color)) return;
   FTextFont->SetColor(Color);
   dibBookSheet->Invalidate();
@@ -143,7 +143,7 @@ void TMainForm::miSBCColor1Click(const TPlatformMenuItem& Sender) {
 }
 
 void TMainForm::miSBCCustomClick(const TPlatformMenuItem& Sender) {
-  TColorRef Color = DIBForm->Color();
+  TColor Color = DIBForm->Color();
   if (dlgColorExecute(Color)) DIBForm->SetColor(Color);
 }
 
@@ -161,36 +161,36 @@ void TMainForm::miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& W
   Width = Sender.Tag == 0 ? 90 : 50;
 }
 
-TColorRef TMainForm::MenuItemBackColor(bool Selected) const {
-  return FPlatform.SystemColor(Selected ? scMenuHighlight : scMenu);
+TColor TMainForm::MenuItemBackColor(bool Selected) const {
+  return FPlatform.SystemColor(Selected ? clMenuHighlight : clMenu);
 }
 
 void TMainForm::miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
-                                    const TPlatformRect& R, bool Selected) {
+                                    const TRect& R, bool Selected) {
   TColor Color;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
   if (Lookup(TextColors, Sender.Tag, Color)) Canvas.Rectangle(Shrink(R, 5), clBlack, Color);
 }
 
 void TMainForm::miSBCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
-                                    const TPlatformRect& R, bool Selected) {
+                                    const TRect& R, bool Selected) {
   TColor Color;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
   if (Lookup(SheetColors, Sender.Tag, Color)) Canvas.Rectangle(Shrink(R, 5), clBlack, Color);
 }
 
 void TMainForm::miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
-                                      const TPlatformRect& R, bool Selected) {
+                                      const TRect& R, bool Selected) {
   // Each preset shows its name in its own text colour on its own page colour.
   TColor Sheet, Text;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
   if (!Lookup(PresetSheetColors, Sender.Tag, Sheet) || !Lookup(PresetTextColors, Sender.Tag, Text)) return;
-  const TPlatformRect Inner = Shrink(R, 2);
+  const TRect Inner = Shrink(R, 2);
   Canvas.FillRect(Inner, Sheet);
   Canvas.TextOut(Inner.Left + 5, Inner.Top + 2, Sender.Caption, Text, Sheet);
 }
 
-bool TMainForm::dlgColorExecute(TColorRef& Color) {
+bool TMainForm::dlgColorExecute(TColor& Color) {
   // The desktop's colour dialog with its custom-colour part open; false, Color untouched, when
   // the reader cancels.
   return FPlatform.ExecuteColorDialog(Color);

@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 
 void TMainForm::RestoreSettings() {
-  const TPlatformPoint Screen = FPlatform.ScreenSize();
+  const TPoint Screen = FPlatform.ScreenSize();
   FWindow->SetBounds((Screen.X - 800) / 2, (Screen.Y - 600) / 2, 800, 600);
   FWindow->SetState(TWindowState::wsMaximized);
 
@@ -29,8 +29,8 @@ void TMainForm::RestoreSettings() {
     // The window is still maximized here, so the move is not seen as a normal-state move; yet these
     // are the bounds it restores to. Record them, or a reader who quits without ever restoring
     // would have the centred 800 x 600 written over the placement kept from the last run.
-    const TPlatformRect Placed = FWindow->Bounds();
-    FNormalBounds = TPageRect{Placed.Left, Placed.Top, Placed.Width(), Placed.Height()};
+    const TRect Placed = FWindow->Bounds();
+    FNormalBounds = TBlockRect::FromCorners(Placed);
     // Only "normal" is kept; a reader who quit while minimized gets the window back maximized.
     const int State = Settings->ReadInteger("WinState") & 0xFF;
     FWindow->SetState(State == 0 ? TWindowState::wsNormal : TWindowState::wsMaximized);

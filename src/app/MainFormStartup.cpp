@@ -125,7 +125,7 @@ void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
 
 void TMainForm::ApplyCommandLine() {
   if (FOptions.Width && FOptions.Height) {
-    const TPlatformRect B = FWindow->Bounds();
+    const TRect B = FWindow->Bounds();
     FWindow->SetBounds(B.Left, B.Top, *FOptions.Width, *FOptions.Height);
     FWindow->SetState(TWindowState::wsNormal);
   }
@@ -187,7 +187,7 @@ bool TMainForm::RenderSnapshot() {
   FormShow();
   if (FTag == -1) return false;
   DIBForm->DiscardBuffer();
-  DIBForm->WMPaint(TPlatformRect{0, 0, DIBForm->Width(), DIBForm->Height()});
+  DIBForm->WMPaint(TRect{0, 0, DIBForm->Width(), DIBForm->Height()});
   return true;
 }
 
@@ -199,12 +199,14 @@ void TMainForm::FormDestroy() {
   }
 }
 
-void TMainForm::BoundsChanged(const TPlatformRect& Bounds) { WMWindowPosChanged(); }
+void TMainForm::BoundsChanged(const TRect& Bounds) {
+  WMWindowPosChanged();
+}
 
 void TMainForm::WMWindowPosChanged() {
   if (FWindow->State() == TWindowState::wsNormal) {
-    const TPlatformRect B = FWindow->Bounds();
-    FNormalBounds = TPageRect{B.Left, B.Top, B.Width(), B.Height()};
+    const TRect B = FWindow->Bounds();
+    FNormalBounds = TBlockRect::FromCorners(B);
   }
   FWindow->Update();
 }

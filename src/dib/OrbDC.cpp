@@ -18,7 +18,7 @@ void TOrbDC::Reset() {
   FSaved.clear();
 }
 
-TOrbRegionKind TOrbDC::SelectClipRgn(const TOrbRegion* Region) {
+TRegionKind TOrbDC::SelectClipRgn(const TRegion* Region) {
   if (Region == nullptr) {
     FHasClip = false;
     FClip.Clear();
@@ -37,21 +37,21 @@ void TOrbDC::ClipToImageIfUnclipped() {
   FHasClip = true;
 }
 
-TOrbRegionKind TOrbDC::ExcludeClipRect(const TRect& R) {
+TRegionKind TOrbDC::ExcludeClipRect(const TRect& R) {
   ClipToImageIfUnclipped();
   FClip.Exclude(ToDevice(R));
   return FClip.Kind();
 }
 
-TOrbRegionKind TOrbDC::IntersectClipRect(const TRect& R) {
+TRegionKind TOrbDC::IntersectClipRect(const TRect& R) {
   ClipToImageIfUnclipped();
   FClip.Intersect(ToDevice(R));
   return FClip.Kind();
 }
 
-TOrbRegion TOrbDC::VisibleRegion() const {
-  if (!FHasClip) return TOrbRegion(ImageRect());
-  TOrbRegion v = FClip;
+TRegion TOrbDC::VisibleRegion() const {
+  if (!FHasClip) return TRegion(ImageRect());
+  TRegion v = FClip;
   v.Intersect(ImageRect());
   return v;
 }

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "OrbRegion.h"
-#include "OrbTypes.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 
 class TOrbDIB32;
 
@@ -37,19 +37,19 @@ class TOrbDC {
 
   bool HasClipRegion() const { return FHasClip; }
   // The clip region in image coordinates; meaningful only while HasClipRegion().
-  const TOrbRegion& ClipRegion() const { return FClip; }
+  const TRegion& ClipRegion() const { return FClip; }
   // Copies Region (image coordinates) as the clip; nullptr removes the clip. Returns the kind of
   // the resulting clip (SIMPLEREGION for the whole image when removed).
-  TOrbRegionKind SelectClipRgn(const TOrbRegion* Region);
+  TRegionKind SelectClipRgn(const TRegion* Region);
   // Logical corner rectangle R is taken out of the clip (out of the whole image when there is
   // no clip yet). Returns what is left.
-  TOrbRegionKind ExcludeClipRect(const TRect& R);
+  TRegionKind ExcludeClipRect(const TRect& R);
   // The clip becomes its part inside logical corner rectangle R.
-  TOrbRegionKind IntersectClipRect(const TRect& R);
+  TRegionKind IntersectClipRect(const TRect& R);
   // True when some pixel of logical corner rectangle R is inside the image and the clip.
   bool RectVisible(const TRect& R) const;
   // The pixels this context may write, in image coordinates.
-  TOrbRegion VisibleRegion() const;
+  TRegion VisibleRegion() const;
 
   // Pushes origin and clip; returns the new depth (1 for the first save).
   int SaveDC();
@@ -75,7 +75,7 @@ class TOrbDC {
   struct TSavedState {
     TPoint Origin;
     bool HasClip;
-    TOrbRegion Clip;
+    TRegion Clip;
   };
 
   // The whole image in image coordinates.
@@ -92,6 +92,6 @@ class TOrbDC {
   TOrbDIB32* FTarget;
   TPoint FOrigin;
   bool FHasClip = false;
-  TOrbRegion FClip;
+  TRegion FClip;
   std::vector<TSavedState> FSaved;
 };

@@ -81,11 +81,11 @@ void TOrbDIB32::Assign(const TOrbDIB32* Source) {
   Changed();
 }
 
-void TOrbDIB32::CopyBlock(const TRect& DstRect, const TOrbDIB32* Src, int SrcX, int SrcY) {
+void TOrbDIB32::CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int SrcX, int SrcY) {
   if (Empty() || Src == nullptr || Src->Empty()) return;
   if (FBitCount != 32 || Src->FBitCount != 32) return;
   // 64-bit arithmetic so that extreme arguments cannot overflow into a valid-looking block.
-  long long x = DstRect.Left, y = DstRect.Top, w = DstRect.Right, h = DstRect.Bottom;
+  long long x = DstRect.Left, y = DstRect.Top, w = DstRect.Width, h = DstRect.Height;
   long long sx = SrcX, sy = SrcY;
   if (x < 0) { w += x; sx -= x; x = 0; }
   if (y < 0) { h += y; sy -= y; y = 0; }

@@ -31,10 +31,10 @@
 #include "OrbImageError.h"
 #include "OrbPixel.h"
 #include "OrbRect.h"
-#include "OrbRegion.h"
 #include "OrbTriangle.h"
-#include "OrbTypes.h"
 #include "ThreadPersistent.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 
 // The header of a device-independent bitmap with its 256-entry colour table. Only biBitCount is
 // read (by SetSize: 8 or 32); the rest is kept up to date for whoever wants to read it.
@@ -116,14 +116,13 @@ class TOrbDIB32 : public TThreadPersistent {
   void SaveToBMP(const std::string& FileName) const;
   void SaveToBMPStream(std::ostream& Stream) const;
 
-  // Copies the block of DstRect's width x height (DstRect read as X, Y, W, H) from (SrcX, SrcY) of
-  // Src to (X, Y) here, clipped on every side to both images. Fires Changed() when something was
-  // copied.
-  void CopyBlock(const TRect& DstRect, const TOrbDIB32* Src, int SrcX, int SrcY);
-  // The stretching copy: DstRect and SrcRect read as (X, Y, W, H). A source one column wide fills
+  // Copies the block of DstRect's size from (SrcX, SrcY) of Src to DstRect's corner here, clipped
+  // on every side to both images. Fires Changed() when something was copied.
+  void CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int SrcX, int SrcY);
+  // The stretching copy from block SrcRect of Src to block DstRect. A source one column wide fills
   // each destination row with one pixel; a source one row tall repeats that row; otherwise a
   // bilinear stretch that writes W + 1 columns and H + 1 rows. Always fires Changed().
-  void StretchBlock(const TRect& DstRect, const TOrbDIB32* Src, const TRect& SrcRect);
+  void StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, const TBlockRect& SrcRect);
   // Draws all of Src scaled into the corner rectangle DstRect of this image (clipped to it), each
   // destination pixel the average of the source area it covers: smooth when reducing, soft when
   // enlarging. For pictures such as the splash; the skin pieces use StretchBlock.

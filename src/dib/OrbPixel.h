@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "OrbTypes.h"
+#include "base/Color.h"
 
 // Stores Value into Count consecutive cells from Dest. Count <= 0 stores nothing.
 void FillLongs(uint32_t* Dest, int Count, uint32_t Value);

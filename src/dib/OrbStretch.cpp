@@ -187,9 +187,10 @@ void StretchChecked(TOrbDIB32& Dst, const TOrbDIB32& Src, long long DX, long lon
 
 }  // namespace
 
-void TOrbDIB32::StretchBlock(const TRect& DstRect, const TOrbDIB32* Src, const TRect& SrcRect) {
-  const long long DX = DstRect.Left, DY = DstRect.Top, DW = DstRect.Right, DH = DstRect.Bottom;
-  const long long SX = SrcRect.Left, SY = SrcRect.Top, SW = SrcRect.Right, SH = SrcRect.Bottom;
+void TOrbDIB32::StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src,
+                             const TBlockRect& SrcRect) {
+  const long long DX = DstRect.Left, DY = DstRect.Top, DW = DstRect.Width, DH = DstRect.Height;
+  const long long SX = SrcRect.Left, SY = SrcRect.Top, SW = SrcRect.Width, SH = SrcRect.Height;
   const bool usable = !Empty() && Src != nullptr && !Src->Empty() && FBitCount == 32 && Src->FBitCount == 32;
   if (!usable) {
     Changed();

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "GlyphBlend.h"
-#include "OrbTypes.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
 
 class TOrbDIB32;
 class TTovaBaseFont;

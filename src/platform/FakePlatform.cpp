@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string RectText(const TPlatformRect& r) {
+std::string RectText(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
          std::to_string(r.Bottom);
 }
@@ -19,7 +19,7 @@ const char* StateName(TWindowState s) {
   return "?";
 }
 
-TPlatformRect Unite(const TPlatformRect& a, const TPlatformRect& b) {
+TRect Unite(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b;
   if (b.IsEmpty()) return a;
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
@@ -142,7 +142,7 @@ void TFakeWindow::SetBounds(int Left, int Top, int Width, int Height) {
 void TFakeWindow::DesktopResize(int Left, int Top, int Width, int Height) {
   const bool sized = Width != FBounds.Width() || Height != FBounds.Height();
   const bool moved = Left != FBounds.Left || Top != FBounds.Top;
-  FBounds = TPlatformRect::FromBounds(Left, Top, Width, Height);
+  FBounds = TRect::FromBounds(Left, Top, Width, Height);
   if (sized) {
     FEvents.Resized(Width, Height);
     Repaint({0, 0, Width, Height});
@@ -163,11 +163,11 @@ void TFakeWindow::SetMinSize(int Width, int Height) {
   Log("SetMinSize " + std::to_string(Width) + "x" + std::to_string(Height));
 }
 
-void TFakeWindow::SetRegion(const TPlatformRegion& Region) {
+void TFakeWindow::SetRegion(const TRegion& Region) {
   FRegion = Region;
-  TPlatformRect box;
-  for (const auto& r : Region.Rects) box = Unite(box, r);
-  Log("SetRegion " + std::to_string(Region.Rects.size()) + " rects " + RectText(box));
+  TRect box;
+  for (const auto& r : Region.Rects()) box = Unite(box, r);
+  Log("SetRegion " + std::to_string(Region.Rects().size()) + " rects " + RectText(box));
 }
 
 void TFakeWindow::SetCursor(TCursorShape Cursor) {
@@ -182,14 +182,14 @@ void TFakeWindow::SetMouseCapture(bool Capture) {
   Log(Capture ? "Capture on" : "Capture off");
 }
 
-void TFakeWindow::Repaint(const TPlatformRect& Area) {
+void TFakeWindow::Repaint(const TRect& Area) {
   if (Area.IsEmpty()) return;
   Log("Repaint " + RectText(Area));
   FPending.push_back(Area);
 }
 
-TPlatformRect TFakeWindow::PendingBox() const {
-  TPlatformRect box;
+TRect TFakeWindow::PendingBox() const {
+  TRect box;
   for (const auto& r : FPending) box = Unite(box, r);
   return box;
 }
@@ -221,8 +221,8 @@ void TFakeWindow::Close() {
   FVisible = false;
 }
 
-TPlatformRect TFakeWindow::PaintPending() {
-  TPlatformRect box = PendingBox();
+TRect TFakeWindow::PaintPending() {
+  TRect box = PendingBox();
   FPending.clear();
   // Only the client area is ever painted.
   box.Left = std::max(box.Left, 0);
@@ -234,7 +234,7 @@ TPlatformRect TFakeWindow::PaintPending() {
   return box;
 }
 
-void TFakeWindow::Expose(const TPlatformRect& Area) {
+void TFakeWindow::Expose(const TRect& Area) {
   TPlatformPixels px = FEvents.Paint(Area);
   if (FScreenW != ClientWidth() || FScreenH != ClientHeight()) {
     FScreenW = ClientWidth();
@@ -300,18 +300,26 @@ void TFakePlatform::MinimizeApplication() {
   if (FWindow) FWindow->SetState(TWindowState::wsMinimized);
 }
 
-TColorRef TFakePlatform::SystemColor(TSystemColor Index) const {
-  switch (Index) {
-    case scMenu: return 0xF0F0F0;
-    case scWindow: return 0xFFFFFF;
-    case scWindowText: return 0x000000;
-    case scMenuText: return 0x000000;
-    case scHighlight: return 0xD77800;
-    case scHighlightText: return 0xFFFFFF;
-    case scBtnFace: return 0xF0F0F0;
-    case scMenuHighlight: return 0xFF9933;
+TColor TFakePlatform::SystemColor(TColor Color) const {
+  switch (Color) {
+    case clMenu:
+      return 0xF0F0F0;
+    case clWindow:
+      return 0xFFFFFF;
+    case clWindowText:
+      return 0x000000;
+    case clMenuText:
+      return 0x000000;
+    case clHighlight:
+      return 0xD77800;
+    case clHighlightText:
+      return 0xFFFFFF;
+    case clBtnFace:
+      return 0xF0F0F0;
+    case clMenuHighlight:
+      return 0xFF9933;
   }
-  return 0;
+  return IsSystemColor(Color) ? 0 : Color;
 }
 
 void TFakePlatform::MessageBox(const std::string& Text, const std::string& Caption) {
@@ -322,7 +330,7 @@ std::unique_ptr<TPlatformOpenDialog> TFakePlatform::CreateOpenDialog() {
   return std::make_unique<TFakeOpenDialog>(*this);
 }
 
-bool TFakePlatform::ExecuteColorDialog(TColorRef& Color) {
+bool TFakePlatform::ExecuteColorDialog(TColor& Color) {
   Calls.push_back("ColorDialog " + std::to_string(Color));
   if (!NextColor) return false;
   Color = *NextColor;
@@ -330,7 +338,7 @@ bool TFakePlatform::ExecuteColorDialog(TColorRef& Color) {
   return true;
 }
 
-void TFakePlatform::PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) {
+void TFakePlatform::PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) {
   Calls.push_back("PopupMenu " + std::to_string(ScreenPos.X) + "," + std::to_string(ScreenPos.Y));
   const TPlatformMenuItem* pick = MenuChoice ? MenuChoice(Menu) : nullptr;
   if (pick && pick->OnClick) pick->OnClick(*pick);

@@ -20,7 +20,7 @@ class TFakeWindow : public TPlatformWindow {
 
   // TPlatformWindow
   TPlatform& Platform() override;
-  TPlatformRect Bounds() const override { return FBounds; }
+  TRect Bounds() const override { return FBounds; }
   void SetBounds(int Left, int Top, int Width, int Height) override;
   int ClientWidth() const override { return FBounds.Width(); }
   int ClientHeight() const override { return FBounds.Height(); }
@@ -29,31 +29,31 @@ class TFakeWindow : public TPlatformWindow {
   void SetMinSize(int Width, int Height) override;
   int MinWidth() const override { return FMinWidth; }
   int MinHeight() const override { return FMinHeight; }
-  void SetRegion(const TPlatformRegion& Region) override;
+  void SetRegion(const TRegion& Region) override;
   void SetCursor(TCursorShape Cursor) override;
   void SetMouseCapture(bool Capture) override;
-  void Repaint(const TPlatformRect& Area) override;
+  void Repaint(const TRect& Area) override;
   void Update() override;
   void SetTitle(const std::string& Utf8) override;
   void Show() override;
   void Close() override;
 
   // State as the core left it.
-  const TPlatformRegion& Region() const { return FRegion; }
+  const TRegion& Region() const { return FRegion; }
   TCursorShape Cursor() const { return FCursor; }
   bool MouseCapture() const { return FCapture; }
   bool Visible() const { return FVisible; }
   bool Closed() const { return FClosed; }
   const std::string& Title() const { return FTitle; }
   // Areas asked for since the last paint, in order, and their bounding box.
-  const std::vector<TPlatformRect>& PendingRepaints() const { return FPending; }
-  TPlatformRect PendingBox() const;
+  const std::vector<TRect>& PendingRepaints() const { return FPending; }
+  TRect PendingBox() const;
 
   // Paint what is pending, as the event loop would when idle. Returns the painted area (empty when
   // nothing was pending) and keeps the pixels the window would show in Shown().
-  TPlatformRect PaintPending();
+  TRect PaintPending();
   // Paint an area as if the desktop exposed it.
-  void Expose(const TPlatformRect& Area);
+  void Expose(const TRect& Area);
   // The picture on the "screen": what each paint returned, copied in the painted area.
   const std::vector<std::uint32_t>& Screen() const { return FScreen; }
 
@@ -74,14 +74,14 @@ class TFakeWindow : public TPlatformWindow {
 
   TFakePlatform& FPlatform;
   TPlatformWindowEvents& FEvents;
-  TPlatformRect FBounds;  // no size until the first SetBounds or DesktopResize
+  TRect FBounds;  // no size until the first SetBounds or DesktopResize
   TWindowState FState = TWindowState::wsNormal;
   int FMinWidth = 0, FMinHeight = 0;
-  TPlatformRegion FRegion;
+  TRegion FRegion;
   TCursorShape FCursor = TCursorShape::crDefault;
   bool FCapture = false, FVisible = false, FClosed = false, FShownOnce = false;
   std::string FTitle;
-  std::vector<TPlatformRect> FPending;
+  std::vector<TRect> FPending;
   std::vector<std::uint32_t> FScreen;
   int FScreenW = 0, FScreenH = 0;
   TShiftState FButtons = 0;
@@ -93,13 +93,13 @@ class TFakePlatform : public TPlatform {
   std::vector<std::string> Calls;
 
   // Answers the fake gives.
-  TPlatformPoint Screen{1920, 1080};
-  TPlatformPoint Cursor{0, 0};  // the core's CursorPos(); the input routines move it along
+  TPoint Screen{1920, 1080};
+  TPoint Cursor{0, 0};  // the core's CursorPos(); the input routines move it along
   int DoubleClickMs = 400;
   int DoubleClickPx = 4;
   bool OpenDocumentResult = true;
   std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
-  std::optional<TColorRef> NextColor;             // consumed by the next colour dialog; none = cancelled
+  std::optional<TColor> NextColor;  // consumed by the next colour dialog; none = cancelled
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
 
@@ -114,15 +114,15 @@ class TFakePlatform : public TPlatform {
   std::unique_ptr<TPlatformWindow> CreateMainWindow(TPlatformWindowEvents& Events) override;
   int Run() override;
   void MinimizeApplication() override;
-  TPlatformPoint ScreenSize() const override { return Screen; }
-  TPlatformPoint CursorPos() const override { return Cursor; }
+  TPoint ScreenSize() const override { return Screen; }
+  TPoint CursorPos() const override { return Cursor; }
   int DoubleClickTime() const override { return DoubleClickMs; }
   int DoubleClickDistance() const override { return DoubleClickPx; }
-  TColorRef SystemColor(TSystemColor Index) const override;
+  TColor SystemColor(TColor Color) const override;
   void MessageBox(const std::string& Text, const std::string& Caption) override;
   std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override;
-  bool ExecuteColorDialog(TColorRef& Color) override;
-  void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) override;
+  bool ExecuteColorDialog(TColor& Color) override;
+  void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) override;
   std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override;
   bool OpenDocument(const std::string& PathOrUrl) override;
 

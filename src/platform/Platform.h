@@ -44,22 +44,24 @@ class TPlatform {
   // Send the whole application to the task bar.
   virtual void MinimizeApplication() = 0;
 
-  virtual TPlatformPoint ScreenSize() const = 0;  // X = width, Y = height, of the primary screen
-  virtual TPlatformPoint CursorPos() const = 0;   // screen pixels
+  virtual TPoint ScreenSize() const = 0;  // X = width, Y = height, of the primary screen
+  virtual TPoint CursorPos() const = 0;   // screen pixels
   // The desktop's double-click rules: the second press must come within this many milliseconds of
   // the first and within this many pixels of it (in both directions).
   virtual int DoubleClickTime() const = 0;
   virtual int DoubleClickDistance() const = 0;
-  virtual TColorRef SystemColor(TSystemColor Index) const = 0;
+  // What Color looks like on this desktop: a system colour (clMenu and the others of base/Color.h
+  // the reader asks for) as this desktop's theme draws it; any other colour as it is.
+  virtual TColor SystemColor(TColor Color) const = 0;
 
   // A message with one OK button; returns when it is closed.
   virtual void MessageBox(const std::string& Text, const std::string& Caption) = 0;
   virtual std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() = 0;
   // The colour dialog with its custom-colour part open. Color is the starting colour and, when the
   // reader confirms, the chosen one; false (Color unchanged) when cancelled.
-  virtual bool ExecuteColorDialog(TColorRef& Color) = 0;
+  virtual bool ExecuteColorDialog(TColor& Color) = 0;
   // Show the menu at a screen point and return when it closes (after the chosen item's OnClick).
-  virtual void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) = 0;
+  virtual void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) = 0;
 
   // Open the settings group (for the reader: organisation "Quorvane", application "Tavinel",
   // group "Trial"). Returns nullptr when the group does not exist and CanCreate is false.

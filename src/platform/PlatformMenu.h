@@ -16,12 +16,12 @@
 class TPlatformCanvas {
  public:
   virtual ~TPlatformCanvas() = default;
-  virtual void FillRect(const TPlatformRect& Rect, TColorRef Color) = 0;
+  virtual void FillRect(const TRect& Rect, TColor Color) = 0;
   // A one-pixel outline in Pen along the inside of Rect, the inside filled with Brush.
-  virtual void Rectangle(const TPlatformRect& Rect, TColorRef Pen, TColorRef Brush) = 0;
+  virtual void Rectangle(const TRect& Rect, TColor Pen, TColor Brush) = 0;
   // Text (UTF-8) in the menu font with its top-left at (X, Y); the text's cell is first filled with
   // Background.
-  virtual void TextOut(int X, int Y, const std::string& Utf8, TColorRef Color, TColorRef Background) = 0;
+  virtual void TextOut(int X, int Y, const std::string& Utf8, TColor Color, TColor Background) = 0;
   virtual int TextWidth(const std::string& Utf8) = 0;
   virtual int TextHeight() = 0;
   // A block of 32-bit pixels (0xXXRRGGBB, the fourth byte ignored), Stride pixels per row.
@@ -38,7 +38,7 @@ struct TPlatformMenuItem {
   // Adjust the size the platform measured for the row (caption in the menu font plus margins).
   std::function<void(const TPlatformMenuItem& Item, int& Width, int& Height)> OnMeasure;
   // Draw the whole row. Selected is true while the row is highlighted.
-  std::function<void(const TPlatformMenuItem& Item, TPlatformCanvas& Canvas, const TPlatformRect& Rect,
+  std::function<void(const TPlatformMenuItem& Item, TPlatformCanvas& Canvas, const TRect& Rect,
                      bool Selected)>
       OnDraw;
   std::function<void(const TPlatformMenuItem& Item)> OnClick;

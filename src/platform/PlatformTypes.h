@@ -1,63 +1,17 @@
 // Plain value types shared by the platform interface and the code above it.
 //
-// Nothing here knows a toolkit. Coordinates are device pixels: the window shows our buffer 1:1, so a
-// client pixel, a buffer pixel and a screen pixel are the same size. Colours are colour values of the
-// form 0x00BBGGRR (red in the low byte), the form the settings and the menus use.
+// Nothing here knows a toolkit. Coordinates are device pixels: the window shows our buffer 1:1, so
+// a client pixel, a buffer pixel and a screen pixel are the same size. Points, rectangles, regions
+// and colours are the base library's (TPoint, TRect, TRegion, TColor).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct TPlatformPoint {
-  int X = 0;
-  int Y = 0;
-  friend bool operator==(const TPlatformPoint&, const TPlatformPoint&) = default;
-};
-
-// A rectangle by its corners; Right and Bottom lie just outside it.
-struct TPlatformRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-
-  static TPlatformRect FromBounds(int X, int Y, int W, int H) { return {X, Y, X + W, Y + H}; }
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  bool Contains(int X, int Y) const { return X >= Left && X < Right && Y >= Top && Y < Bottom; }
-  friend bool operator==(const TPlatformRect&, const TPlatformRect&) = default;
-};
-
-// The shape of a top-level window: the union of the listed rectangles, in client pixels.
-// An empty list means "no shape": the window is its plain rectangle.
-struct TPlatformRegion {
-  std::vector<TPlatformRect> Rects;
-
-  static TPlatformRegion Rect(int Left, int Top, int Right, int Bottom);
-  // A rectangle with rounded corners whose corner ellipse is EllipseW x EllipseH, built row by row
-  // as the desktop's rounded-rectangle region of the same arguments would be. Right and Bottom lie
-  // outside the shape.
-  static TPlatformRegion RoundRect(int Left, int Top, int Right, int Bottom, int EllipseW, int EllipseH);
-  bool Contains(int X, int Y) const;
-  friend bool operator==(const TPlatformRegion&, const TPlatformRegion&) = default;
-};
-
-// Colour value 0x00BBGGRR.
-using TColorRef = std::uint32_t;
-
-// System colours the reader asks for, by their classic index numbers.
-enum TSystemColor : int {
-  scMenu = 4,
-  scWindow = 5,
-  scWindowText = 8,
-  scMenuText = 7,
-  scHighlight = 13,
-  scHighlightText = 14,
-  scBtnFace = 15,
-  scMenuHighlight = 29,
-};
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 

@@ -21,7 +21,7 @@ class TPlatformWindowEvents {
 
   // Bring `Area` (client pixels) of the buffer up to date and return the buffer. The window then
   // shows the buffer's pixels in that area. Returning an empty view shows nothing.
-  virtual TPlatformPixels Paint(const TPlatformRect& Area) { return {}; }
+  virtual TPlatformPixels Paint(const TRect& Area) { return {}; }
 
   // Mouse input. Every press is reported as a press, also the second press of a double click:
   // the skin machinery applies the desktop's double-click interval itself (see TPlatform).
@@ -37,7 +37,7 @@ class TPlatformWindowEvents {
   // The client area now has this size (the window was resized by anyone, or maximized/restored).
   virtual void Resized(int Width, int Height) {}
   // The window's outer bounds changed (moved or resized); called after Resized when both happen.
-  virtual void BoundsChanged(const TPlatformRect& Bounds) {}
+  virtual void BoundsChanged(const TRect& Bounds) {}
   virtual void StateChanged(TWindowState State) {}
   // The window is on the screen for the first time. Called once, after the first show has been
   // handled by the desktop, so message boxes may be shown from here.
@@ -50,7 +50,7 @@ class TPlatformWindowEvents {
 
   // The hint (tooltip) for the point, and the client rectangle in which the same hint stays valid.
   // An empty text shows no hint. The desktop decides when to ask (its usual hover delay).
-  virtual std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) { return {}; }
+  virtual std::string HintAt(TPoint Point, TRect& Area) { return {}; }
 };
 
 // The window's services. Created by TPlatform::CreateMainWindow; not shown until Show().
@@ -61,7 +61,7 @@ class TPlatformWindow {
   virtual TPlatform& Platform() = 0;
 
   // Outer bounds on the screen (the window is frameless, so outer = client).
-  virtual TPlatformRect Bounds() const = 0;
+  virtual TRect Bounds() const = 0;
   // Move and resize at once; the minimum size applies. Resized/BoundsChanged follow.
   virtual void SetBounds(int Left, int Top, int Width, int Height) = 0;
   virtual int ClientWidth() const = 0;
@@ -75,7 +75,7 @@ class TPlatformWindow {
   virtual int MinHeight() const = 0;
 
   // The window's shape (client pixels). An empty region removes the shape.
-  virtual void SetRegion(const TPlatformRegion& Region) = 0;
+  virtual void SetRegion(const TRegion& Region) = 0;
 
   virtual void SetCursor(TCursorShape Cursor) = 0;
   // Keep receiving mouse input while the pointer is outside the window (between a press and its
@@ -83,7 +83,7 @@ class TPlatformWindow {
   virtual void SetMouseCapture(bool Capture) = 0;
 
   // Ask for `Area` to be painted when the event loop is next idle. Requests accumulate.
-  virtual void Repaint(const TPlatformRect& Area) = 0;
+  virtual void Repaint(const TRect& Area) = 0;
   // Paint the requested areas now, before returning.
   virtual void Update() = 0;
 

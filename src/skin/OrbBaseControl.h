@@ -11,7 +11,8 @@
 #include <string>
 
 #include "OrbDC.h"
-#include "OrbTypes.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
 #include "platform/PlatformMenu.h"
 #include "platform/PlatformTypes.h"
 

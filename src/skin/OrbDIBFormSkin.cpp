@@ -5,10 +5,10 @@
 namespace {
 
 // The state of one frame drag. There is one skinned window and one drag at a time.
-TPlatformPoint SizeStartCursor;  // screen position of the cursor at the press
-TPlatformRect SizeStartBounds;   // the window's bounds at the press
-TPlatformPoint SizeLastOrigin;   // the window's top-left as last applied
-TPlatformPoint SizeLastPoint;    // pointer position of the last handled move; never reset
+TPoint SizeStartCursor;  // screen position of the cursor at the press
+TRect SizeStartBounds;   // the window's bounds at the press
+TPoint SizeLastOrigin;   // the window's top-left as last applied
+TPoint SizeLastPoint;    // pointer position of the last handled move; never reset
 
 constexpr TCursorShape ZoneCursor[9] = {
     TCursorShape::crDefault,  TCursorShape::crSizeWE,   TCursorShape::crSizeNS,
@@ -145,7 +145,7 @@ void TOrbDIBFormSkin::DragTo(int px, int py) {
 
 void TOrbDIBFormSkin::UpdateFormRegion(int AWidth, int AHeight) {
   if (!OnGetFormRgn) return;
-  std::optional<TPlatformRegion> rgn;
+  std::optional<TRegion> rgn;
   OnGetFormRgn(this, rgn, AWidth, AHeight);
   if (rgn && Window()) Window()->SetRegion(*rgn);
 }

@@ -18,8 +18,8 @@ class TOrbDIBFormSkin;
 
 // Fill RGN with the window's shape for a window of AWidth x AHeight; leave it empty to keep the
 // current shape.
-using TOrbGetFormRgnEvent =
-    std::function<void(TOrbDIBFormSkin* Sender, std::optional<TPlatformRegion>& RGN, int AWidth, int AHeight)>;
+using TOrbGetFormRgnEvent = std::function<void(TOrbDIBFormSkin* Sender, std::optional<TRegion>& RGN,
+                                               int AWidth, int AHeight)>;
 
 class TOrbDIBFormSkin : public TOrbDIBSurface {
  public:

@@ -31,7 +31,7 @@ void TOrbCustomDIBPaintBox::Paint() {
   if (!FBufferReady) RenderBuffer();
 }
 
-TPlatformPixels TOrbCustomDIBPaintBox::WMPaint(const TPlatformRect&) {
+TPlatformPixels TOrbCustomDIBPaintBox::WMPaint(const TRect&) {
   FPainting = true;
   try {
     Paint();

@@ -24,7 +24,7 @@ class TOrbCustomDIBPaintBox : public TOrbWindowedControl {
   virtual void DiscardBuffer() { FBufferReady = false; }
 
   // The window asks for Area: bring the buffer up to date there and return it for the screen.
-  virtual TPlatformPixels WMPaint(const TPlatformRect& Area);
+  virtual TPlatformPixels WMPaint(const TRect& Area);
   using TOrbWindowedControl::WMPaint;  // the painting into a given context stays available
 
   TNotifyEvent OnMouseEnter;

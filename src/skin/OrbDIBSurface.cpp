@@ -22,10 +22,10 @@ void TOrbDIBSurface::Resize() {
     if (auto* d = dynamic_cast<TOrbDIBControl*>(c)) d->ResetDrawn();
 }
 
-TPlatformPixels TOrbDIBSurface::WMPaint(const TPlatformRect& Area) {
+TPlatformPixels TOrbDIBSurface::WMPaint(const TRect& Area) {
   TOrbDC& dc = FBuffer.DC();
   if (!FBufferReady) {
-    const TOrbRegion area(TRect{Area.Left, Area.Top, Area.Right, Area.Bottom});
+    const TRegion area(Area);
     dc.SelectClipRgn(&area);
     const int saved = dc.SaveDC();
     // Topmost first: every skin control in the area will draw itself, so the background is not

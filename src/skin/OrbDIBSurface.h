@@ -20,7 +20,7 @@ class TOrbDIBSurface : public TOrbCustomDIBPaintBox {
 
   TPaintBufferEvent& OnPaintBuffer() { return FOnPaintBuffer; }
 
-  TPlatformPixels WMPaint(const TPlatformRect& Area) override;
+  TPlatformPixels WMPaint(const TRect& Area) override;
   using TOrbCustomDIBPaintBox::WMPaint;
 
  protected:

@@ -17,18 +17,18 @@ class TOrbFormHost : public TPlatformWindowEvents {
 
   std::function<void(int Key, TShiftState Shift)> OnKeyDown;
   std::function<void(const std::vector<std::string>& Paths)> OnFilesDropped;
-  std::function<void(const TPlatformRect& Bounds)> OnBoundsChanged;
+  std::function<void(const TRect& Bounds)> OnBoundsChanged;
   std::function<void(TWindowState State)> OnStateChanged;
   std::function<void()> OnShow;
   std::function<void()> OnClosing;
 
-  TPlatformPixels Paint(const TPlatformRect& Area) override { return FSurface.WMPaint(Area); }
+  TPlatformPixels Paint(const TRect& Area) override { return FSurface.WMPaint(Area); }
   void MouseDown(const TPlatformMouseEvent& Event) override { FSurface.HandleMouseDown(Event); }
   void MouseUp(const TPlatformMouseEvent& Event) override { FSurface.HandleMouseUp(Event); }
   void MouseMove(const TPlatformMouseEvent& Event) override { FSurface.HandleMouseMove(Event); }
   void MouseLeave() override { FSurface.HandleMouseLeave(); }
   void Resized(int Width, int Height) override { FSurface.SetBounds(0, 0, Width, Height); }
-  std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) override { return FSurface.HintAt(Point, Area); }
+  std::string HintAt(TPoint Point, TRect& Area) override { return FSurface.HintAt(Point, Area); }
 
   void KeyDown(int Key, TShiftState Shift) override {
     if (OnKeyDown) OnKeyDown(Key, Shift);
@@ -36,7 +36,7 @@ class TOrbFormHost : public TPlatformWindowEvents {
   void FilesDropped(const std::vector<std::string>& Paths) override {
     if (OnFilesDropped) OnFilesDropped(Paths);
   }
-  void BoundsChanged(const TPlatformRect& Bounds) override {
+  void BoundsChanged(const TRect& Bounds) override {
     if (OnBoundsChanged) OnBoundsChanged(Bounds);
   }
   void StateChanged(TWindowState State) override {

@@ -5,12 +5,6 @@
 
 #include "platform/Platform.h"
 
-namespace {
-
-TPlatformRect ToPlatform(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-}  // namespace
-
 TOrbWindowedControl::TOrbWindowedControl() = default;
 
 TOrbWindowedControl::~TOrbWindowedControl() {
@@ -42,7 +36,7 @@ void TOrbWindowedControl::SetCaptureControl(TOrbBaseControl* Control) {
 }
 
 void TOrbWindowedControl::InvalidateRect(const TRect& Rect) {
-  if (FWindow) FWindow->Repaint(ToPlatform(Rect));
+  if (FWindow) FWindow->Repaint(Rect);
 }
 
 void TOrbWindowedControl::Invalidate() {
@@ -223,13 +217,13 @@ void TOrbWindowedControl::UpdateCursor() {
   FWindow->SetCursor(c->Cursor());
 }
 
-std::string TOrbWindowedControl::HintAt(TPlatformPoint P, TPlatformRect& Area) const {
+std::string TOrbWindowedControl::HintAt(TPoint P, TRect& Area) const {
   const TOrbBaseControl* c = ControlAtPos(P.X, P.Y, true);
   if (c) {
-    Area = ToPlatform(c->BoundsRect());
+    Area = c->BoundsRect();
   } else {
     c = this;
-    Area = ToPlatform(ClientRect());
+    Area = ClientRect();
   }
   if (!c->ShowHint()) return {};
   return c->Hint();

@@ -60,7 +60,7 @@ class TOrbWindowedControl : public TOrbBaseControl {
   void HandleMouseUp(const TPlatformMouseEvent& Event);
   void HandleMouseMove(const TPlatformMouseEvent& Event);
   void HandleMouseLeave();
-  std::string HintAt(TPlatformPoint Point, TPlatformRect& Area) const;
+  std::string HintAt(TPoint Point, TRect& Area) const;
 
   // A child changed its visibility or bounds: the control under the pointer may be another now.
   void ControlsChanged();

@@ -159,12 +159,12 @@ TEST_F(Paint, PageTurnsDoNotDeepenTheShadowOnTheFrame) {
     const uint32_t* P = Form->Buffer().ScanLine(Y) + Band;
     return std::vector<uint32_t>(P, P + 39);
   };
-  Form->Paint(TPlatformRect::FromBounds(0, 0, Form->Buffer().Width(), Form->Buffer().Height()));
+  Form->Paint(TRect::FromBounds(0, 0, Form->Buffer().Width(), Form->Buffer().Height()));
   const std::vector<uint32_t> First = Row();
   // Each turn repaints the page area alone; the frame below it is not drawn again.
   for (int Turn = 0; Turn < 5; ++Turn) {
     Form->NextPage();
-    Form->Paint(TPlatformRect::FromBounds(Sheet->Left(), Sheet->Top(), Sheet->Width(), Sheet->Height()));
+    Form->Paint(TRect::FromBounds(Sheet->Left(), Sheet->Top(), Sheet->Width(), Sheet->Height()));
   }
   EXPECT_EQ(Row(), First);
 }

@@ -59,7 +59,7 @@ TEST_F(Settings, QuittingMaximizedKeepsTheStoredPlacement) {
 
 TEST_F(Settings, EverythingRestored) {
   StartWith(Full());
-  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(10, 20, 900, 700));
+  EXPECT_EQ(Win().Bounds(), TRect::FromBounds(10, 20, 900, 700));
   EXPECT_EQ(Win().State(), TWindowState::wsNormal);
   EXPECT_EQ(Form->DIBForm->Color(), 0x959595u);
   EXPECT_EQ(Font().Color(), 0x404000u);
@@ -123,14 +123,14 @@ TEST_F(Settings, BadValues) {
 TEST_F(Settings, MissingValuesStopTheReading) {
   // Only the bounds: they are applied, then the window is maximized; the rest is default.
   StartWith({{"Left", 30}, {"Top", 40}, {"Width", 1000}, {"Height", 650}});
-  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(30, 40, 1000, 650));
+  EXPECT_EQ(Win().Bounds(), TRect::FromBounds(30, 40, 1000, 650));
   EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
   EXPECT_EQ(Form->DIBForm->Color(), TMainForm::DefaultSheetColor);
   Form.reset();
   // Three of the four bounds: none is applied (they are placed together after all four).
   Platform.Store.clear();
   StartWith({{"Left", 30}, {"Top", 40}, {"Width", 1000}});
-  EXPECT_EQ(Win().Bounds(), TPlatformRect::FromBounds(560, 240, 800, 600));
+  EXPECT_EQ(Win().Bounds(), TRect::FromBounds(560, 240, 800, 600));
   EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
 }
 

@@ -220,7 +220,7 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
   Start({}, 600, 450);
   // The region is asked for one pixel wider and higher than the window, as the desktop's rounded
   // region leaves out its right and bottom edge.
-  EXPECT_EQ(Win().Region(), TPlatformRegion::RoundRect(0, 0, 601, 451, 16, 16));
+  EXPECT_EQ(Win().Region(), TRegion::RoundRect(0, 0, 601, 451, 16, 16));
   struct Probe {
     int X, Y;
     bool Inside;
@@ -230,16 +230,16 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
     EXPECT_EQ(Win().Region().Contains(P.X, P.Y), P.Inside) << P.X << "," << P.Y;
 
   Maximize(1024, 768);
-  EXPECT_EQ(Win().Region(), TPlatformRegion::Rect(0, 0, 1025, 769));
+  EXPECT_EQ(Win().Region(), TRegion::Rect(0, 0, 1025, 769));
   Restore(50, 40, 700, 500);
-  EXPECT_EQ(Win().Region(), TPlatformRegion::RoundRect(0, 0, 701, 501, 16, 16));
+  EXPECT_EQ(Win().Region(), TRegion::RoundRect(0, 0, 701, 501, 16, 16));
 
   // A minimized window takes the plain rectangle.
   Win().SetState(TWindowState::wsMinimized);
-  std::optional<TPlatformRegion> Rgn;
+  std::optional<TRegion> Rgn;
   Form->DIBFormGetFormRgn(Rgn, 701, 501);
   ASSERT_TRUE(Rgn);
-  EXPECT_EQ(*Rgn, TPlatformRegion::Rect(0, 0, 701, 501));
+  EXPECT_EQ(*Rgn, TRegion::Rect(0, 0, 701, 501));
 }
 
 TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
@@ -249,7 +249,7 @@ TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
                                   "dibLogo"};
   for (const char* Name : Draggers) {
     TOrbBaseControl* C = Piece(Name);
-    const TPlatformRect B0 = Win().Bounds();
+    const TRect B0 = Win().Bounds();
     // A point of the piece no button covers.
     const int X = C->Left() + 2, Y = C->Top() + C->Height() - 3;
     Time += 1000;
@@ -259,7 +259,7 @@ TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
     Win().Move(X + 30 + 20 - 30, Y + 10 - 5 - 10, Time + 20);  // 20 right, 5 up, after the window moved
     Win().Release(X + 20, Y + 5, Time + 30);
     EXPECT_FALSE(Form->Dragging) << Name;
-    const TPlatformRect B1 = Win().Bounds();
+    const TRect B1 = Win().Bounds();
     EXPECT_EQ(B1.Left - B0.Left, 50) << Name;
     EXPECT_EQ(B1.Top - B0.Top, 5) << Name;
     EXPECT_EQ(B1.Width(), 800) << Name;
@@ -268,7 +268,7 @@ TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
 
   // Neither the bottom-left corner, nor the right button, nor a maximized window moves anything.
   auto Unmoved = [&](TOrbBaseControl* C, TMouseButton Button, const char* What) {
-    const TPlatformRect B0 = Win().Bounds();
+    const TRect B0 = Win().Bounds();
     const int X = C->Left() + 2, Y = C->Top() + 2;
     Time += 1000;
     Win().Press(X, Y, Time, Button);
@@ -315,7 +315,7 @@ TEST_F(Frame, MaximizeButtonKeepsThePlaceInTheBook) {
   // The outline follows at once, before the desktop's size change.
   ClickOn(Form->dibMaximize);
   EXPECT_EQ(Win().State(), TWindowState::wsNormal);
-  EXPECT_EQ(Win().Region(), TPlatformRegion::RoundRect(0, 0, 1921, 1081, 16, 16));
+  EXPECT_EQ(Win().Region(), TRegion::RoundRect(0, 0, 1921, 1081, 16, 16));
   Win().DesktopResize(100, 100, 820, 620);
   EXPECT_TRUE(Holds(Start));
   EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);

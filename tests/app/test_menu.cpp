@@ -13,22 +13,24 @@ namespace {
 class TRecordingCanvas : public TPlatformCanvas {
  public:
   std::vector<std::string> Ops;
-  void FillRect(const TPlatformRect& R, TColorRef C) override { Ops.push_back("Fill " + Text(R) + " " + Hex(C)); }
-  void Rectangle(const TPlatformRect& R, TColorRef Pen, TColorRef Brush) override {
+  void FillRect(const TRect& R, TColor C) override {
+    Ops.push_back("Fill " + Text(R) + " " + Hex(C));
+  }
+  void Rectangle(const TRect& R, TColor Pen, TColor Brush) override {
     Ops.push_back("Rectangle " + Text(R) + " " + Hex(Pen) + " " + Hex(Brush));
   }
-  void TextOut(int X, int Y, const std::string& S, TColorRef C, TColorRef Bk) override {
+  void TextOut(int X, int Y, const std::string& S, TColor C, TColor Bk) override {
     Ops.push_back("Text " + std::to_string(X) + "," + std::to_string(Y) + " " + S + " " + Hex(C) + " on " + Hex(Bk));
   }
   int TextWidth(const std::string& S) override { return 7 * static_cast<int>(S.size()); }
   int TextHeight() override { return 15; }
   void DrawPixels(int, int, const std::uint32_t*, int, int, int) override { Ops.push_back("Pixels"); }
 
-  static std::string Text(const TPlatformRect& R) {
+  static std::string Text(const TRect& R) {
     return std::to_string(R.Left) + "," + std::to_string(R.Top) + "-" + std::to_string(R.Right) + "," +
            std::to_string(R.Bottom);
   }
-  static std::string Hex(TColorRef C) {
+  static std::string Hex(TColor C) {
     char B[16];
     std::snprintf(B, sizeof B, "%06X", static_cast<unsigned>(C));
     return B;
@@ -85,15 +87,15 @@ class Menu : public ReaderTest {
   TColor Ink() { return Font().Color(); }
   // Paint what is pending and report what had been asked for. A paint may ask for one more (a
   // button showing a new frame), so this goes on until nothing is left.
-  std::vector<TPlatformRect> Flush() {
-    std::vector<TPlatformRect> Asked = Win().PendingRepaints();
+  std::vector<TRect> Flush() {
+    std::vector<TRect> Asked = Win().PendingRepaints();
     for (int Round = 0; Round < 10 && !Win().PendingRepaints().empty(); ++Round) Win().PaintPending();
     EXPECT_TRUE(Win().PendingRepaints().empty());
     return Asked;
   }
-  TPlatformRect SheetRect() {
+  TRect SheetRect() {
     const TOrbBaseControl* S = Form->dibBookSheet;
-    return TPlatformRect::FromBounds(S->Left(), S->Top(), S->Width(), S->Height());
+    return TRect::FromBounds(S->Left(), S->Top(), S->Width(), S->Height());
   }
 
   const TPlatformMenu* Shown = nullptr;
@@ -193,8 +195,9 @@ TEST_F(Menu, PresetsSetPageAndTextColourTogether) {
     EXPECT_EQ(Sheet(), R.Sheet) << R.Caption;
     EXPECT_EQ(Ink(), R.Text) << R.Caption;
     // A new page colour repaints the whole window.
-    const std::vector<TPlatformRect> Asked = Flush();
-    EXPECT_NE(std::find(Asked.begin(), Asked.end(), TPlatformRect{0, 0, 900, 640}), Asked.end()) << R.Caption;
+    const std::vector<TRect> Asked = Flush();
+    EXPECT_NE(std::find(Asked.begin(), Asked.end(), TRect{0, 0, 900, 640}), Asked.end())
+        << R.Caption;
   }
   // The page area is filled in the page colour and the text drawn over it.
   Choose({"본문 색상 구성", "초록색"});
@@ -267,7 +270,7 @@ TEST_F(Menu, ColourDialogConfirmOrCancel) {
   Platform.NextColor = 0x00C0E0;
   Choose({"본문 배경 색상", "선택(&S)..."});
   EXPECT_EQ(Sheet(), 0x00C0E0u);
-  EXPECT_EQ(Win().PendingBox(), (TPlatformRect{0, 0, 900, 640}));
+  EXPECT_EQ(Win().PendingBox(), (TRect{0, 0, 900, 640}));
 
   // Confirmed with the colour already in use: the text still repaints the page, the page nothing.
   Flush();
@@ -298,8 +301,8 @@ TEST_F(Menu, RowsAreMeasuredAndDrawnAsSamples) {
     EXPECT_EQ(H, 21) << "the height stays as measured";
   }
 
-  const TColorRef Menu = Platform.SystemColor(scMenu), High = Platform.SystemColor(scMenuHighlight);
-  const TPlatformRect R{0, 0, 40, 22};
+  const TColor Menu = Platform.SystemColor(clMenu), High = Platform.SystemColor(clMenuHighlight);
+  const TRect R{0, 0, 40, 22};
   struct Draw {
     std::initializer_list<std::string> Path;
     bool Selected;

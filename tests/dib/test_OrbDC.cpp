@@ -31,11 +31,12 @@ struct TModel {
 TEST(OrbRegion, MatchesAPixelSetUnderRandomOperations) {
   std::mt19937 rng(5);
   for (int round = 0; round < 300; ++round) {
-    TOrbRegion region;
+    TRegion region;
     TModel model;
     for (int step = 0; step < 12; ++step) {
       const int l = static_cast<int>(rng() % (GW + 4)) - 2, t = static_cast<int>(rng() % (GH + 4)) - 2;
-      const TRect r = Rect(l, t, l + static_cast<int>(rng() % 12) - 1, t + static_cast<int>(rng() % 9) - 1);
+      const TRect r =
+          TRect{l, t, l + static_cast<int>(rng() % 12) - 1, t + static_cast<int>(rng() % 9) - 1};
       const int op = step == 0 ? 0 : 1 + static_cast<int>(rng() % 3);
       if (op == 0) region.SetRect(r);
       if (op == 1) region.Union(r);
@@ -52,7 +53,8 @@ TEST(OrbRegion, MatchesAPixelSetUnderRandomOperations) {
       ASSERT_EQ(region.IsEmpty(), count == 0);
       // RectVisible of a random probe against the model.
       const int pl = static_cast<int>(rng() % GW), pt = static_cast<int>(rng() % GH);
-      const TRect probe = Rect(pl, pt, pl + static_cast<int>(rng() % 5), pt + static_cast<int>(rng() % 5));
+      const TRect probe =
+          TRect{pl, pt, pl + static_cast<int>(rng() % 5), pt + static_cast<int>(rng() % 5)};
       bool any = false;
       for (int y = probe.Top; y < probe.Bottom; ++y)
         for (int x = probe.Left; x < probe.Right; ++x) any = any || model.At(x, y);
@@ -62,15 +64,15 @@ TEST(OrbRegion, MatchesAPixelSetUnderRandomOperations) {
 }
 
 TEST(OrbRegion, KindsAndBounds) {
-  TOrbRegion r(Rect(0, 0, 10, 10));
+  TRegion r(TRect{0, 0, 10, 10});
   EXPECT_EQ(r.Kind(), SIMPLEREGION);
-  r.Exclude(Rect(2, 2, 4, 4));
+  r.Exclude(TRect{2, 2, 4, 4});
   EXPECT_EQ(r.Kind(), COMPLEXREGION);
-  EXPECT_EQ(r.BoundsRect(), Rect(0, 0, 10, 10));
-  r.Exclude(Rect(-1, -1, 11, 11));
+  EXPECT_EQ(r.BoundsRect(), (TRect{0, 0, 10, 10}));
+  r.Exclude(TRect{-1, -1, 11, 11});
   EXPECT_EQ(r.Kind(), NULLREGION);
-  EXPECT_EQ(r.BoundsRect(), Rect(0, 0, 0, 0));
-  r.Union(Rect(5, 5, 5, 9));  // empty rectangles add nothing
+  EXPECT_EQ(r.BoundsRect(), (TRect{0, 0, 0, 0}));
+  r.Union(TRect{5, 5, 5, 9});  // empty rectangles add nothing
   EXPECT_TRUE(r.IsEmpty());
 }
 
@@ -94,28 +96,28 @@ TEST(OrbDC, FillHonoursOriginClipAndImage) {
   TOrbDC& dc = d.DC();
   EXPECT_EQ(&dc.Target(), &d);
   dc.SetOrigin(2, 1);
-  EXPECT_EQ(dc.ExcludeClipRect(Rect(1, 1, 3, 2)), COMPLEXREGION);  // image (3, 2)-(5, 3)
-  dc.FillRect(Rect(-5, -5, 20, 20), 'a');
+  EXPECT_EQ(dc.ExcludeClipRect(TRect{1, 1, 3, 2}), COMPLEXREGION);  // image (3, 2)-(5, 3)
+  dc.FillRect(TRect{-5, -5, 20, 20}, 'a');
   dc.SetOrigin(0, 0);
-  dc.FillRect(Rect(6, 4, 7, 5), 'b');  // clip does not move with the origin
+  dc.FillRect(TRect{6, 4, 7, 5}, 'b');  // clip does not move with the origin
   const std::vector<std::string> want{"aaaaaaaa", "aaaaaaaa", "aaa..aaa", "aaaaaaaa", "aaaaaaba"};
   EXPECT_EQ(Picture(d), want);
-  EXPECT_FALSE(dc.RectVisible(Rect(3, 2, 5, 3)));
-  EXPECT_TRUE(dc.RectVisible(Rect(3, 2, 6, 3)));
-  EXPECT_FALSE(dc.RectVisible(Rect(8, 0, 10, 5))) << "outside the image";
-  EXPECT_FALSE(dc.RectVisible(Rect(2, 2, 2, 4))) << "an empty rectangle shows nothing";
+  EXPECT_FALSE(dc.RectVisible(TRect{3, 2, 5, 3}));
+  EXPECT_TRUE(dc.RectVisible(TRect{3, 2, 6, 3}));
+  EXPECT_FALSE(dc.RectVisible(TRect{8, 0, 10, 5})) << "outside the image";
+  EXPECT_FALSE(dc.RectVisible(TRect{2, 2, 2, 4})) << "an empty rectangle shows nothing";
 }
 
 TEST(OrbDC, ExcludingEverythingReportsNullRegionAndDrawsNothing) {
   TOrbDIB32 d;
   d.SetSize(6, 4);
   TOrbDC& dc = d.DC();
-  EXPECT_EQ(dc.ExcludeClipRect(Rect(0, 0, 3, 4)), SIMPLEREGION);
-  EXPECT_EQ(dc.ExcludeClipRect(Rect(3, 0, 6, 4)), NULLREGION);
-  dc.FillRect(Rect(0, 0, 6, 4), 'x');
+  EXPECT_EQ(dc.ExcludeClipRect(TRect{0, 0, 3, 4}), SIMPLEREGION);
+  EXPECT_EQ(dc.ExcludeClipRect(TRect{3, 0, 6, 4}), NULLREGION);
+  dc.FillRect(TRect{0, 0, 6, 4}, 'x');
   for (int i = 0; i < 24; ++i) ASSERT_EQ(d.Bits()[i], 0u);
   EXPECT_EQ(dc.SelectClipRgn(nullptr), SIMPLEREGION);
-  dc.FillRect(Rect(0, 0, 6, 4), 'x');
+  dc.FillRect(TRect{0, 0, 6, 4}, 'x');
   EXPECT_EQ(d.Bits()[23], static_cast<uint32_t>('x'));
 }
 
@@ -123,18 +125,18 @@ TEST(OrbDC, SaveAndRestoreNest) {
   TOrbDIB32 d;
   d.SetSize(10, 10);
   TOrbDC& dc = d.DC();
-  const TOrbRegion start(Rect(1, 1, 9, 9));
+  const TRegion start(TRect{1, 1, 9, 9});
   dc.SelectClipRgn(&start);
   EXPECT_EQ(dc.SaveDC(), 1);
   dc.OffsetOrigin(3, 3);
-  dc.IntersectClipRect(Rect(0, 0, 2, 2));
+  dc.IntersectClipRect(TRect{0, 0, 2, 2});
   EXPECT_EQ(dc.SaveDC(), 2);
   dc.SetOrigin(0, 0);
   dc.SelectClipRgn(nullptr);
   EXPECT_EQ(dc.SaveDC(), 3);
   EXPECT_TRUE(dc.RestoreDC(2)) << "back to the state saved second";
   EXPECT_EQ(dc.Origin(), (TPoint{3, 3}));
-  EXPECT_EQ(dc.ClipRegion().BoundsRect(), Rect(3, 3, 5, 5));
+  EXPECT_EQ(dc.ClipRegion().BoundsRect(), (TRect{3, 3, 5, 5}));
   EXPECT_EQ(dc.SaveDepth(), 1);
   EXPECT_FALSE(dc.RestoreDC(3)) << "a level that was dropped";
   EXPECT_FALSE(dc.RestoreDC(0));
@@ -142,7 +144,7 @@ TEST(OrbDC, SaveAndRestoreNest) {
   EXPECT_EQ(dc.Origin(), (TPoint{3, 3})) << "a failed restore changes nothing";
   EXPECT_TRUE(dc.RestoreDC(-1));
   EXPECT_EQ(dc.Origin(), (TPoint{0, 0}));
-  EXPECT_EQ(dc.ClipRegion().BoundsRect(), Rect(1, 1, 9, 9));
+  EXPECT_EQ(dc.ClipRegion().BoundsRect(), (TRect{1, 1, 9, 9}));
   EXPECT_EQ(dc.SaveDepth(), 0);
   EXPECT_FALSE(dc.RestoreDC());
   d.SetSize(4, 4);  // new pixels, fresh context
@@ -156,9 +158,9 @@ TEST(OrbDC, BitBltFromAnotherContextAndFromItself) {
     for (int x = 0; x < 4; ++x) src.ScanLine(y)[x] = static_cast<uint32_t>('a' + y * 4 + x);
   d.SetSize(7, 4);
   src.DC().SetOrigin(-1, 0);  // source logical (1, 0) is pixel (0, 0)
-  const TOrbRegion bad(Rect(0, 0, 1, 1));
+  const TRegion bad(TRect{0, 0, 1, 1});
   src.DC().SelectClipRgn(&bad);  // a source's clip does not limit what is read
-  d.DC().ExcludeClipRect(Rect(3, 1, 4, 2));
+  d.DC().ExcludeClipRect(TRect{3, 1, 4, 2});
   d.DC().BitBlt(1, 0, 5, 3, src.DC(), 1, 0);  // wider than the source: the rest is left alone
   const std::vector<std::string> want{".abcd..", ".ef.h..", ".ijkl..", "......."};
   EXPECT_EQ(Picture(d), want);
@@ -175,11 +177,11 @@ TEST(OrbDC, RectangleOutlinesAndDrawTo) {
     std::vector<std::string> Want;
   };
   const Case cases[] = {
-      {Rect(1, 1, 5, 4), {"......", ".oooo.", ".o..o.", ".oooo.", "......"}},
-      {Rect(0, 0, 1, 3), {"o.....", "o.....", "o.....", "......", "......"}},
-      {Rect(2, 2, 6, 3), {"......", "......", "..oooo", "......", "......"}},
-      {Rect(4, 3, 8, 7), {"......", "......", "......", "....oo", "....o."}},
-      {Rect(3, 3, 3, 5), {"......", "......", "......", "......", "......"}},
+      {TRect{1, 1, 5, 4}, {"......", ".oooo.", ".o..o.", ".oooo.", "......"}},
+      {TRect{0, 0, 1, 3}, {"o.....", "o.....", "o.....", "......", "......"}},
+      {TRect{2, 2, 6, 3}, {"......", "......", "..oooo", "......", "......"}},
+      {TRect{4, 3, 8, 7}, {"......", "......", "......", "....oo", "....o."}},
+      {TRect{3, 3, 3, 5}, {"......", "......", "......", "......", "......"}},
   };
   for (const Case& k : cases) {
     TOrbDIB32 d;
@@ -204,25 +206,28 @@ TEST(OrbDC, PaintSequenceOfTheSurface) {
     TRect Bounds;
     char Fill;
   };
-  const TChild children[] = {{Rect(1, 1, 7, 4), 'A'}, {Rect(5, 2, 11, 6), 'B'}, {Rect(12, 0, 16, 7), 'C'}};
+  const TChild children[] = {
+      {TRect{1, 1, 7, 4}, 'A'}, {TRect{5, 2, 11, 6}, 'B'}, {TRect{12, 0, 16, 7}, 'C'}};
   TOrbDIB32 buffer;
   buffer.SetSize(16, 7);
   buffer.FillBlock(0, 0, 16, 7, '-');  // what the buffer held before: kept outside the paint area
   TOrbDC& dc = buffer.DC();
-  const TOrbRegion paint(Rect(2, 0, 14, 6));  // the invalid rectangle
+  const TRegion paint(TRect{2, 0, 14, 6});  // the invalid rectangle
   dc.SelectClipRgn(&paint);
   dc.SaveDC();
   for (const TChild& c : children)
     if (dc.RectVisible(c.Bounds)) dc.ExcludeClipRect(c.Bounds);
-  dc.FillRect(Rect(0, 0, 16, 7), ' ');
+  dc.FillRect(TRect{0, 0, 16, 7}, ' ');
   dc.RestoreDC(-1);
   // The children paint in order, each into the paint area only: B covers A where they overlap.
   for (const TChild& c : children) {
     dc.SaveDC();
     dc.OffsetOrigin(c.Bounds.Left, c.Bounds.Top);
-    dc.IntersectClipRect(Rect(0, 0, c.Bounds.Width(), c.Bounds.Height()));
-    dc.FillRect(Rect(-100, -100, 100, 100), static_cast<uint32_t>(c.Fill));  // cannot leave the child
-    dc.Rectangle(Rect(0, 0, c.Bounds.Width(), c.Bounds.Height()), static_cast<uint32_t>(c.Fill + 32));
+    dc.IntersectClipRect(TRect{0, 0, c.Bounds.Width(), c.Bounds.Height()});
+    dc.FillRect(TRect{-100, -100, 100, 100},
+                static_cast<uint32_t>(c.Fill));  // cannot leave the child
+    dc.Rectangle(TRect{0, 0, c.Bounds.Width(), c.Bounds.Height()},
+                 static_cast<uint32_t>(c.Fill + 32));
     dc.RestoreDC(-1);
   }
   dc.SelectClipRgn(nullptr);

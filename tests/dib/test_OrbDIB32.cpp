@@ -127,23 +127,23 @@ TEST(OrbDIB32, CopyBlockClipsOnEverySide) {
   Number(src, 6, 5, 0xFF000000u);
   struct Case {
     const char* Name;
-    TRect Dst;
+    TBlockRect Dst;
     int SrcX, SrcY;
     TRect Written;  // corner rectangle of the target that changes
     int OffX, OffY;  // source pixel = target pixel + offset
   };
   const Case cases[] = {
-      {"inside", Rect(1, 1, 2, 2), 3, 2, Rect(1, 1, 3, 3), 2, 1},
-      {"left edge of the target", Rect(-5, 0, 7, 2), 0, 0, Rect(0, 0, 1, 2), 5, 0},
-      {"top edge of the target", Rect(0, -2, 2, 4), 1, 1, Rect(0, 0, 2, 2), 1, 3},
-      {"right edge of the target", Rect(2, 0, 10, 1), 0, 0, Rect(2, 0, 4, 1), -2, 0},
-      {"bottom edge of the target", Rect(0, 3, 1, 10), 0, 0, Rect(0, 3, 1, 4), 0, -3},
-      {"left edge of the source", Rect(1, 0, 3, 1), -2, 0, Rect(3, 0, 4, 1), -3, 0},
-      {"top edge of the source", Rect(0, 0, 1, 4), 0, -3, Rect(0, 3, 1, 4), 0, -3},
-      {"right edge of the source", Rect(0, 0, 4, 1), 4, 0, Rect(0, 0, 2, 1), 4, 0},
-      {"bottom edge of the source", Rect(0, 0, 1, 4), 0, 3, Rect(0, 0, 1, 2), 0, 3},
-      {"whole target from the middle", Rect(0, 0, 4, 4), 1, 1, Rect(0, 0, 4, 4), 1, 1},
-      {"all four sides at once", Rect(-1, -1, 9, 9), -1, -1, Rect(0, 0, 4, 4), 0, 0},
+      {"inside", Rect(1, 1, 2, 2), 3, 2, TRect{1, 1, 3, 3}, 2, 1},
+      {"left edge of the target", Rect(-5, 0, 7, 2), 0, 0, TRect{0, 0, 1, 2}, 5, 0},
+      {"top edge of the target", Rect(0, -2, 2, 4), 1, 1, TRect{0, 0, 2, 2}, 1, 3},
+      {"right edge of the target", Rect(2, 0, 10, 1), 0, 0, TRect{2, 0, 4, 1}, -2, 0},
+      {"bottom edge of the target", Rect(0, 3, 1, 10), 0, 0, TRect{0, 3, 1, 4}, 0, -3},
+      {"left edge of the source", Rect(1, 0, 3, 1), -2, 0, TRect{3, 0, 4, 1}, -3, 0},
+      {"top edge of the source", Rect(0, 0, 1, 4), 0, -3, TRect{0, 3, 1, 4}, 0, -3},
+      {"right edge of the source", Rect(0, 0, 4, 1), 4, 0, TRect{0, 0, 2, 1}, 4, 0},
+      {"bottom edge of the source", Rect(0, 0, 1, 4), 0, 3, TRect{0, 0, 1, 2}, 0, 3},
+      {"whole target from the middle", Rect(0, 0, 4, 4), 1, 1, TRect{0, 0, 4, 4}, 1, 1},
+      {"all four sides at once", Rect(-1, -1, 9, 9), -1, -1, TRect{0, 0, 4, 4}, 0, 0},
   };
   for (const Case& k : cases) {
     TOrbDIB32 d;
@@ -200,23 +200,23 @@ TEST(OrbDIB32, FillsAndLinesStayInsideTheImage) {
     TRect Written;  // corners
   };
   const Case cases[] = {
-      {"fill inside", 0, 1, 1, 2, 2, Rect(1, 1, 3, 3)},
-      {"fill past every edge", 0, -2, -2, 10, 10, Rect(0, 0, 5, 4)},
-      {"fill H = 0", 0, 0, 0, 5, 0, Rect(0, 0, 0, 0)},
-      {"fill W < 0", 0, 0, 0, -1, 4, Rect(0, 0, 0, 0)},
-      {"fill right of image", 0, 5, 0, 3, 3, Rect(0, 0, 0, 0)},
-      {"hline", 1, 1, 2, 3, 0, Rect(1, 2, 4, 3)},
-      {"hline does not wrap into the next row", 1, 3, 1, 9, 0, Rect(3, 1, 5, 2)},
-      {"hline from the left", 1, -2, 0, 4, 0, Rect(0, 0, 2, 1)},
-      {"hline length 0", 1, 0, 0, 0, 0, Rect(0, 0, 0, 0)},
-      {"hline length -3", 1, 0, 0, -3, 0, Rect(0, 0, 0, 0)},
-      {"hline below the image", 1, 0, 4, 5, 0, Rect(0, 0, 0, 0)},
-      {"vline", 2, 2, 1, 2, 0, Rect(2, 1, 3, 3)},
-      {"vline past the bottom", 2, 4, 2, 9, 0, Rect(4, 2, 5, 4)},
-      {"vline from above", 2, 0, -3, 5, 0, Rect(0, 0, 1, 2)},
-      {"vline length 0", 2, 1, 1, 0, 0, Rect(0, 0, 0, 0)},
-      {"vline right of the image", 2, 5, 0, 4, 0, Rect(0, 0, 0, 0)},
-      {"vline left of the image", 2, -1, 0, 4, 0, Rect(0, 0, 0, 0)},
+      {"fill inside", 0, 1, 1, 2, 2, TRect{1, 1, 3, 3}},
+      {"fill past every edge", 0, -2, -2, 10, 10, TRect{0, 0, 5, 4}},
+      {"fill H = 0", 0, 0, 0, 5, 0, TRect{0, 0, 0, 0}},
+      {"fill W < 0", 0, 0, 0, -1, 4, TRect{0, 0, 0, 0}},
+      {"fill right of image", 0, 5, 0, 3, 3, TRect{0, 0, 0, 0}},
+      {"hline", 1, 1, 2, 3, 0, TRect{1, 2, 4, 3}},
+      {"hline does not wrap into the next row", 1, 3, 1, 9, 0, TRect{3, 1, 5, 2}},
+      {"hline from the left", 1, -2, 0, 4, 0, TRect{0, 0, 2, 1}},
+      {"hline length 0", 1, 0, 0, 0, 0, TRect{0, 0, 0, 0}},
+      {"hline length -3", 1, 0, 0, -3, 0, TRect{0, 0, 0, 0}},
+      {"hline below the image", 1, 0, 4, 5, 0, TRect{0, 0, 0, 0}},
+      {"vline", 2, 2, 1, 2, 0, TRect{2, 1, 3, 3}},
+      {"vline past the bottom", 2, 4, 2, 9, 0, TRect{4, 2, 5, 4}},
+      {"vline from above", 2, 0, -3, 5, 0, TRect{0, 0, 1, 2}},
+      {"vline length 0", 2, 1, 1, 0, 0, TRect{0, 0, 0, 0}},
+      {"vline right of the image", 2, 5, 0, 4, 0, TRect{0, 0, 0, 0}},
+      {"vline left of the image", 2, -1, 0, 4, 0, TRect{0, 0, 0, 0}},
   };
   for (const Case& k : cases) {
     TOrbDIB32 d;

@@ -434,7 +434,7 @@ TEST(StretchDraw, FitsAPictureToTheSplashSize) {
   TOrbDIB32 decoded, splash;
   decoded.LoadJpegFromMemory(EncodeJpeg(picture, 92));
   splash.SetSize(484, 304);
-  splash.StretchDraw(Rect(0, 0, 484, 304), &decoded);
+  splash.StretchDraw(TRect{0, 0, 484, 304}, &decoded);
   // Halving: each splash pixel is near the average of its 2 x 2 source block.
   TOrbDIB32 half;
   half.SetSize(484, 304);
@@ -456,7 +456,7 @@ TEST(StretchDraw, FitsAPictureToTheSplashSize) {
   flat.FillBlock(0, 0, 3, 2, 0xFF204060u);
   flat.ScanLine(1)[2] = 0xFFFFFFFFu;
   big.SetSize(12, 8);
-  big.StretchDraw(Rect(0, 0, 12, 8), &flat);
+  big.StretchDraw(TRect{0, 0, 12, 8}, &flat);
   EXPECT_EQ(big.ScanLine(0)[0], 0xFF204060u);
   EXPECT_EQ(big.ScanLine(7)[11], 0xFFFFFFFFu);
   EXPECT_EQ(big.ScanLine(3)[7], 0xFF204060u);

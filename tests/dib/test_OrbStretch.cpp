@@ -103,7 +103,7 @@ TEST(StretchBlock, OneColumnAndOneRowSources) {
 
 // Which destination pixels a stretch writes, for the bounds rules: the target starts filled with
 // a marker; a written pixel differs from it (the source has no marker pixels).
-std::vector<std::string> Written(TRect Dst, TRect SrcRect, int SrcW = 4, int SrcH = 4) {
+std::vector<std::string> Written(TBlockRect Dst, TBlockRect SrcRect, int SrcW = 4, int SrcH = 4) {
   TOrbDIB32 src, d;
   src.SetSize(SrcW, SrcH);
   src.FillBlock(0, 0, SrcW, SrcH, Grey(9));
@@ -124,7 +124,7 @@ TEST(StretchBlock, BoundsRules) {
   const V none{"......", "......", "......", "......"};
   struct Case {
     const char* Name;
-    TRect Dst, Src;
+    TBlockRect Dst, Src;
     V Want;
   };
   const Case cases[] = {
@@ -185,18 +185,18 @@ TEST(StretchBlock, VectorRowMatchesScalarRowOnRandomData) {
 }
 
 // The bilinear case written out pixel by pixel from its rules, bounds included.
-void StretchReference(TOrbDIB32& D, const TOrbDIB32& S, TRect Dst, TRect Src) {
-  const long long XStep = static_cast<long long>(Src.Right) * 65536 / (Dst.Right + 1);
-  const long long YStep = static_cast<long long>(Src.Bottom) * 65536 / (Dst.Bottom + 1);
+void StretchReference(TOrbDIB32& D, const TOrbDIB32& S, TBlockRect Dst, TBlockRect Src) {
+  const long long XStep = static_cast<long long>(Src.Width) * 65536 / (Dst.Width + 1);
+  const long long YStep = static_cast<long long>(Src.Height) * 65536 / (Dst.Height + 1);
   uint32_t ypos = 0;
-  for (int r = 0; r <= Dst.Bottom; ++r, ypos += static_cast<uint32_t>(YStep)) {
+  for (int r = 0; r <= Dst.Height; ++r, ypos += static_cast<uint32_t>(YStep)) {
     const long long sy = Src.Top + (ypos >> 16);
-    const long long ny = sy < Src.Top + Src.Bottom - 1 ? sy + 1 : sy;
+    const long long ny = sy < Src.Top + Src.Height - 1 ? sy + 1 : sy;
     const uint32_t wy = 255 - ((ypos >> 8) & 255);
     uint32_t xpos = 0;
-    for (int c = 0; c <= Dst.Right; ++c, xpos += static_cast<uint32_t>(XStep)) {
+    for (int c = 0; c <= Dst.Width; ++c, xpos += static_cast<uint32_t>(XStep)) {
       const long long sx = Src.Left + (xpos >> 16);
-      const long long nx = sx < Src.Left + Src.Right - 1 ? sx + 1 : sx;
+      const long long nx = sx < Src.Left + Src.Width - 1 ? sx + 1 : sx;
       const uint32_t wx = 255 - ((xpos >> 8) & 255);
       const int x = Dst.Left + c, y = Dst.Top + r;
       if (x < 0 || y < 0 || x >= D.Width() || y >= D.Height()) continue;
@@ -220,7 +220,7 @@ TEST(StretchBlock, BilinearMatchesTheRulesOnRandomGeometry) {
     const bool inside = round % 3 != 0;
     const int sw = pick(2, inside ? 30 : 45), sh = pick(2, inside ? 20 : 30);
     const int sx = inside ? pick(0, 37 - sw) : pick(-10, 30), sy = inside ? pick(0, 23 - sh) : pick(-8, 20);
-    const TRect dst = Rect(pick(-20, 50), pick(-20, 40), pick(0, 90), pick(0, 70));
+    const TBlockRect dst = Rect(pick(-20, 50), pick(-20, 40), pick(0, 90), pick(0, 70));
     TOrbDIB32 got, want;
     got.SetSize(64, 48);
     want.SetSize(64, 48);

@@ -228,7 +228,7 @@ TEST(QtMenu, ReleaseThatOpenedTheMenuPicksNothing) {
   std::vector<std::string> picked;
   for (auto& item : menu.Items) {
     item.OnClick = [&](const TPlatformMenuItem& I) { picked.push_back(I.Caption); };
-    item.OnDraw = [&](const TPlatformMenuItem&, TPlatformCanvas& C, const TPlatformRect& R, bool Selected) {
+    item.OnDraw = [&](const TPlatformMenuItem&, TPlatformCanvas& C, const TRect& R, bool Selected) {
       C.FillRect(R, Selected ? 0xFF9933 : 0xF0F0F0);
     };
   }
@@ -264,15 +264,15 @@ TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
   family.Items[0].OnMeasure = measure;
   TPlatformMenuItem colours;
   colours.Caption = "본문 배경 색상";
-  std::map<int, TPlatformRect> drawnRect;
+  std::map<int, TRect> drawnRect;
   std::map<int, bool> drawnSelected;
   for (int tag = 0; tag < 3; ++tag) {
     TPlatformMenuItem c;
     c.Tag = tag;
-    c.OnDraw = [&](const TPlatformMenuItem& I, TPlatformCanvas& C, const TPlatformRect& R, bool Selected) {
+    c.OnDraw = [&](const TPlatformMenuItem& I, TPlatformCanvas& C, const TRect& R, bool Selected) {
       drawnRect[I.Tag] = R;
       drawnSelected[I.Tag] = Selected;
-      C.FillRect(R, Qt().SystemColor(Selected ? scMenuHighlight : scMenu));
+      C.FillRect(R, Qt().SystemColor(Selected ? clMenuHighlight : clMenu));
       C.Rectangle({R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}, 0x000000, 0x0000FF);
     };
     colours.Items.push_back(c);
@@ -335,8 +335,8 @@ TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
 struct TRecordingEvents : TPlatformWindowEvents {
   std::vector<std::string> Log;
   TPlatformWindow* Window = nullptr;
-  TPlatformRect NormalBounds;  // as the reader keeps them: bounds heard while the state is normal
-  void BoundsChanged(const TPlatformRect& B) override {
+  TRect NormalBounds;  // as the reader keeps them: bounds heard while the state is normal
+  void BoundsChanged(const TRect& B) override {
     if (Window && Window->State() == TWindowState::wsNormal) NormalBounds = B;
   }
   void StateChanged(TWindowState State) override { Log.push_back("State " + std::to_string(int(State))); }
@@ -362,7 +362,7 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
     window->SetState(c.Last);
     // The core sees what it asked for, at once.
     EXPECT_EQ(window->State(), c.Last);
-    EXPECT_EQ(window->Bounds(), TPlatformRect::FromBounds(150, 120, 640, 480));
+    EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
     EXPECT_EQ(window->ClientWidth(), 640);
     events.Log.clear();
     window->Show();
@@ -375,8 +375,8 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
                             [](const std::string& L) { return L.rfind("State", 0) == 0; }),
               0);
     if (c.Last == TWindowState::wsNormal) {
-      EXPECT_EQ(window->Bounds(), TPlatformRect::FromBounds(150, 120, 640, 480));
-      EXPECT_EQ(events.NormalBounds, TPlatformRect::FromBounds(150, 120, 640, 480));
+      EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+      EXPECT_EQ(events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
     }
     window->Close();
     EXPECT_EQ(window->State(), c.Last);  // still known when the settings are written after closing

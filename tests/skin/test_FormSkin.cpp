@@ -48,7 +48,7 @@ TEST(FormSkin, PressInTheInteriorStartsNoResize) {
   EXPECT_FALSE(w.Surface.Dragging());
   w.Window->Move(450, 350, 3);
   w.Window->Release(450, 350, 4);
-  EXPECT_EQ(w.Window->Bounds(), TPlatformRect::FromBounds(100, 50, 800, 600));
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(100, 50, 800, 600));
 }
 
 TEST(FormSkin, LeftEdgeStopsAtTheMinimumWidth) {
@@ -60,7 +60,7 @@ TEST(FormSkin, LeftEdgeStopsAtTheMinimumWidth) {
   ASSERT_TRUE(w.Surface.Dragging());
   // 50 pixels to the right: the left side moves by 20, the right side stays.
   w.Window->Move(52, 200, 3);
-  EXPECT_EQ(w.Window->Bounds(), TPlatformRect::FromBounds(120, 50, 600, 500));
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(120, 50, 600, 500));
   w.Window->Release(32, 200, 4);
   EXPECT_FALSE(w.Surface.Dragging());
 }
@@ -72,18 +72,18 @@ TEST(FormSkin, BottomRightCornerStopsAtTheMinimumSize) {
   w.Window->Move(697, 497, 1);
   w.Window->Press(697, 497, 2);
   w.Window->Move(400, 300, 3);
-  EXPECT_EQ(w.Window->Bounds(), TPlatformRect::FromBounds(100, 50, 600, 450));
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(100, 50, 600, 450));
   // Every step starts from the press: moving back grows the window again, without drift.
   w.Window->Move(697 + 10, 497 + 5, 4);
-  EXPECT_EQ(w.Window->Bounds(), TPlatformRect::FromBounds(100, 50, 710, 505));
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(100, 50, 710, 505));
 }
 
 TEST(FormSkin, ShapeComesFirstWhenTheWindowGrowsOutwards) {
   TSkinWindow w(700, 500);
   UseStoredFrame(w.Surface);
   w.Window->SetMinSize(600, 450);
-  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TPlatformRegion>& R, int W, int H) {
-    R = TPlatformRegion::RoundRect(0, 0, W, H, 16, 16);
+  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TRegion>& R, int W, int H) {
+    R = TRegion::RoundRect(0, 0, W, H, 16, 16);
   };
   auto order = [&] {
     std::vector<std::string> r;
@@ -102,19 +102,19 @@ TEST(FormSkin, ShapeComesFirstWhenTheWindowGrowsOutwards) {
   w.Window->Move(12, 200, 5);  // the window moved under the pointer: inwards again
   EXPECT_EQ(order(), (std::vector<std::string>{"SetBounds", "SetRegion"}));
   // The region asked for is one pixel wider and higher than the window.
-  EXPECT_EQ(w.Window->Region().Rects.back().Bottom, 501);
+  EXPECT_EQ(w.Window->Region().Rects().back().Bottom, 501);
 }
 
 TEST(FormSkin, RegionHandlerThatGivesNothingKeepsTheShape) {
   TSkinWindow w;
-  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TPlatformRegion>& R, int W, int H) {
-    R = TPlatformRegion::Rect(0, 0, W, H);
+  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TRegion>& R, int W, int H) {
+    R = TRegion::Rect(0, 0, W, H);
   };
   w.Surface.UpdateFormRegion(65, 41);
-  EXPECT_EQ(w.Window->Region(), TPlatformRegion::Rect(0, 0, 65, 41));
-  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TPlatformRegion>&, int, int) {};
+  EXPECT_EQ(w.Window->Region(), TRegion::Rect(0, 0, 65, 41));
+  w.Surface.OnGetFormRgn = [](TOrbDIBFormSkin*, std::optional<TRegion>&, int, int) {};
   w.Surface.UpdateFormRegion(30, 30);
-  EXPECT_EQ(w.Window->Region(), TPlatformRegion::Rect(0, 0, 65, 41));
+  EXPECT_EQ(w.Window->Region(), TRegion::Rect(0, 0, 65, 41));
 }
 
 TEST(FormSkin, FrameOnlyInTheNormalState) {
@@ -130,7 +130,7 @@ TEST(FormSkin, FrameOnlyInTheNormalState) {
 }
 
 TEST(RoundRegion, CornersAreCutSymmetrically) {
-  const TPlatformRegion r = TPlatformRegion::RoundRect(0, 0, 101, 61, 16, 16);
+  const TRegion r = TRegion::RoundRect(0, 0, 101, 61, 16, 16);
   EXPECT_FALSE(r.Contains(0, 0));
   EXPECT_FALSE(r.Contains(100, 60));
   EXPECT_TRUE(r.Contains(50, 0));
@@ -141,8 +141,8 @@ TEST(RoundRegion, CornersAreCutSymmetrically) {
       ASSERT_EQ(r.Contains(x, y), r.Contains(100 - x, y)) << x << "," << y;
       ASSERT_EQ(r.Contains(x, y), r.Contains(x, 60 - y)) << x << "," << y;
     }
-  EXPECT_EQ(TPlatformRegion::RoundRect(0, 0, 10, 10, 0, 0), TPlatformRegion::Rect(0, 0, 10, 10));
-  EXPECT_TRUE(TPlatformRegion::RoundRect(0, 0, 0, 10, 16, 16).Rects.empty());
+  EXPECT_EQ(TRegion::RoundRect(0, 0, 10, 10, 0, 0), TRegion::Rect(0, 0, 10, 10));
+  EXPECT_TRUE(TRegion::RoundRect(0, 0, 0, 10, 16, 16).Rects().empty());
 }
 
 }  // namespace

@@ -329,11 +329,11 @@ TEST(SkinEvents, HintsFollowShowHintAndIncludeDisabledControls) {
   TOrbDIBButton b;
   SetUpButton(b, w, 10, 10);
   b.SetHint("책 열기");
-  TPlatformRect area;
+  TRect area;
   EXPECT_EQ(w.Surface.HintAt({11, 11}, area), "");  // the surface does not show hints yet
   w.Surface.SetShowHint(true);
   EXPECT_EQ(w.Surface.HintAt({11, 11}, area), "책 열기");
-  EXPECT_EQ(area, (TPlatformRect{10, 10, 14, 13}));
+  EXPECT_EQ(area, (TRect{10, 10, 14, 13}));
   b.SetEnabled(false);
   EXPECT_EQ(w.Surface.HintAt({11, 11}, area), "책 열기");
   EXPECT_EQ(w.Surface.HintAt({40, 30}, area), "");

@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     demo.Layout(demo.Surface.Width(), demo.Surface.Height(), maximized());
     demo.Surface.UpdateFormRegion(demo.Surface.Width() + 1, demo.Surface.Height() + 1);
   };
-  demo.Surface.OnGetFormRgn = [&](TOrbDIBFormSkin*, std::optional<TPlatformRegion>& R, int W, int H) {
-    R = win.State() == TWindowState::wsNormal ? TPlatformRegion::RoundRect(0, 0, W, H, 16, 16)
-                                              : TPlatformRegion::Rect(0, 0, W, H);
+  demo.Surface.OnGetFormRgn = [&](TOrbDIBFormSkin*, std::optional<TRegion>& R, int W, int H) {
+    R = win.State() == TWindowState::wsNormal ? TRegion::RoundRect(0, 0, W, H, 16, 16)
+                                              : TRegion::Rect(0, 0, W, H);
   };
 
   // The page area: two pages of grey bars where the text would be.
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   // Moving the window by its caption.
   bool dragging = false;
-  TPlatformPoint dragPos;
+  TPoint dragPos;
   for (TOrbDIBControl* c : {static_cast<TOrbDIBControl*>(&demo.dibCaption), static_cast<TOrbDIBControl*>(&demo.dibTopRight),
                             static_cast<TOrbDIBControl*>(&demo.dibLogo), &demo.dibTopLeft}) {
     c->OnMouseDown = [&](TOrbBaseControl*, TMouseButton B, TShiftState S, int, int) {
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     };
     c->OnMouseMove = [&](TOrbBaseControl*, TShiftState, int, int) {
       if (!dragging) return;
-      const TPlatformPoint p = platform->CursorPos();
-      const TPlatformRect b = win.Bounds();
+      const TPoint p = platform->CursorPos();
+      const TRect b = win.Bounds();
       win.SetBounds(b.Left + p.X - dragPos.X, b.Top + p.Y - dragPos.Y, b.Width(), b.Height());
       dragPos = p;
     };
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
   win.SetTitle("타비넬 체험판");
   win.SetMinSize(600, 450);
-  const TPlatformPoint screen = platform->ScreenSize();
+  const TPoint screen = platform->ScreenSize();
   win.SetBounds((screen.X - 800) / 2, (screen.Y - 600) / 2, 800, 600);
   win.Show();
   return platform->Run();

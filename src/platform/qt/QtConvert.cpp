@@ -21,21 +21,27 @@ std::string PathFromQString(const QString& Path) {
   return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-QRect ToQRect(const TPlatformRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
-TPlatformRect FromQRect(const QRect& r) { return TPlatformRect::FromBounds(r.x(), r.y(), r.width(), r.height()); }
+TRect FromQRect(const QRect& r) {
+  return TRect::FromBounds(r.x(), r.y(), r.width(), r.height());
+}
 
-QRegion ToQRegion(const TPlatformRegion& Region) {
+QRegion ToQRegion(const TRegion& Region) {
   QRegion q;
-  for (const TPlatformRect& r : Region.Rects) q += ToQRect(r);
+  for (const TRect& r : Region.Rects()) q += ToQRect(r);
   return q;
 }
 
-QColor ToQColor(TColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(TColor c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
-TColorRef FromQColor(const QColor& c) {
-  return static_cast<TColorRef>(c.red()) | (static_cast<TColorRef>(c.green()) << 8) |
-         (static_cast<TColorRef>(c.blue()) << 16);
+TColor FromQColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
+         (static_cast<TColor>(c.blue()) << 16);
 }
 
 Qt::CursorShape ToQtCursor(TCursorShape c) {

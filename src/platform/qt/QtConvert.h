@@ -19,12 +19,12 @@ std::string FromQString(const QString& Text);
 QString PathToQString(const std::string& Path);
 std::string PathFromQString(const QString& Path);
 
-QRect ToQRect(const TPlatformRect& Rect);
-TPlatformRect FromQRect(const QRect& Rect);
-QRegion ToQRegion(const TPlatformRegion& Region);
+QRect ToQRect(const TRect& Rect);
+TRect FromQRect(const QRect& Rect);
+QRegion ToQRegion(const TRegion& Region);
 
-QColor ToQColor(TColorRef Color);
-TColorRef FromQColor(const QColor& Color);
+QColor ToQColor(TColor Color);
+TColor FromQColor(const QColor& Color);
 
 Qt::CursorShape ToQtCursor(TCursorShape Cursor);
 

@@ -28,7 +28,9 @@ TQtHostWindow::TQtHostWindow(TPlatform& Platform, TPlatformWindowEvents& Events)
 
 TQtHostWindow::~TQtHostWindow() = default;
 
-TPlatformRect TQtHostWindow::Bounds() const { return FromQRect(geometry()); }
+TRect TQtHostWindow::Bounds() const {
+  return FromQRect(geometry());
+}
 
 void TQtHostWindow::SetBounds(int Left, int Top, int Width, int Height) {
   // A hidden window only keeps its geometry (Qt would tell us at the first show); the core hears of
@@ -82,11 +84,11 @@ void TQtHostWindow::ReportGeometry() {
 
 void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
 
-void TQtHostWindow::SetRegion(const TPlatformRegion& Region) {
+void TQtHostWindow::SetRegion(const TRegion& Region) {
   // The offscreen platform (snapshots, tests) has no window shapes and only warns about them.
   static const bool Shapeless = QGuiApplication::platformName() == QLatin1String("offscreen");
   if (Shapeless) return;
-  if (Region.Rects.empty())
+  if (Region.Rects().empty())
     clearMask();
   else
     setMask(ToQRegion(Region));
@@ -105,7 +107,7 @@ void TQtHostWindow::SetMouseCapture(bool Capture) {
   FCapture = Capture;
 }
 
-void TQtHostWindow::Repaint(const TPlatformRect& Area) {
+void TQtHostWindow::Repaint(const TRect& Area) {
   const QRect r = ToQRect(Area).intersected(rect());
   if (r.isEmpty()) return;
   FDirty += r;
@@ -134,7 +136,7 @@ void TQtHostWindow::Close() { close(); }
 bool TQtHostWindow::event(QEvent* Event) {
   if (Event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(Event);
-    TPlatformRect area;
+    TRect area;
     const std::string hint = FEvents.HintAt({help->pos().x(), help->pos().y()}, area);
     if (hint.empty()) {
       QToolTip::hideText();

@@ -13,7 +13,7 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
 
   // TPlatformWindow
   TPlatform& Platform() override { return FPlatform; }
-  TPlatformRect Bounds() const override;
+  TRect Bounds() const override;
   void SetBounds(int Left, int Top, int Width, int Height) override;
   int ClientWidth() const override { return width(); }
   int ClientHeight() const override { return height(); }
@@ -22,10 +22,10 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   void SetMinSize(int Width, int Height) override;
   int MinWidth() const override { return minimumWidth(); }
   int MinHeight() const override { return minimumHeight(); }
-  void SetRegion(const TPlatformRegion& Region) override;
+  void SetRegion(const TRegion& Region) override;
   void SetCursor(TCursorShape Cursor) override;
   void SetMouseCapture(bool Capture) override;
-  void Repaint(const TPlatformRect& Area) override;
+  void Repaint(const TRect& Area) override;
   void Update() override;
   void SetTitle(const std::string& Utf8) override;
   void Show() override;

@@ -21,14 +21,14 @@ struct TMenuRun {
 class TRowCanvas : public TPlatformCanvas {
  public:
   explicit TRowCanvas(QPainter& P) : FPainter(P) {}
-  void FillRect(const TPlatformRect& r, TColorRef c) override { FPainter.fillRect(ToQRect(r), ToQColor(c)); }
-  void Rectangle(const TPlatformRect& r, TColorRef pen, TColorRef brush) override {
+  void FillRect(const TRect& r, TColor c) override { FPainter.fillRect(ToQRect(r), ToQColor(c)); }
+  void Rectangle(const TRect& r, TColor pen, TColor brush) override {
     if (r.IsEmpty()) return;
     FPainter.fillRect(ToQRect(r), ToQColor(pen));
-    const TPlatformRect inner{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    const TRect inner{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     if (!inner.IsEmpty()) FPainter.fillRect(ToQRect(inner), ToQColor(brush));
   }
-  void TextOut(int X, int Y, const std::string& Utf8, TColorRef Color, TColorRef Background) override {
+  void TextOut(int X, int Y, const std::string& Utf8, TColor Color, TColor Background) override {
     const QString t = ToQString(Utf8);
     const QFontMetrics fm = FPainter.fontMetrics();
     FPainter.fillRect(QRect(X, Y, fm.horizontalAdvance(t), fm.height()), ToQColor(Background));
@@ -103,7 +103,7 @@ class TReaderMenuStyle : public QProxyStyle {
     Painter->setClipRect(QRect(0, 0, row.width(), row.height()));
     if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(Option)) Painter->setFont(mi->font);
     TRowCanvas canvas(*Painter);
-    item->OnDraw(*item, canvas, TPlatformRect{0, 0, row.width(), row.height()},
+    item->OnDraw(*item, canvas, TRect{0, 0, row.width(), row.height()},
                  (Option->state & State_Selected) != 0);
     Painter->restore();
     // In some styles (Fusion) the rows reach the menu's edge, where the menu's panel has its
@@ -150,7 +150,7 @@ void Fill(TReaderMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuR
 
 }  // namespace
 
-void ExecQtPopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos, QWidget* Parent) {
+void ExecQtPopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos, QWidget* Parent) {
   TMenuRun run;
   TReaderMenuStyle style;  // outlives the menus, which are destroyed with the root
   {
@@ -163,7 +163,7 @@ void ExecQtPopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos, QWidge
   if (run.Chosen && run.Chosen->OnClick) run.Chosen->OnClick(*run.Chosen);
 }
 
-TColorRef QtMenuRowColor(bool Selected) {
+TColor QtMenuRowColor(bool Selected) {
   // Styles paint menus in their own ways (Fusion, for one, lightens the base colour rather than
   // using the window colour), so ask the style itself: draw a one-row menu and read a pixel of the
   // row away from its caption.

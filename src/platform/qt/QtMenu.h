@@ -7,9 +7,9 @@
 #include "platform/PlatformMenu.h"
 
 // Shows the menu at a screen point, waits for it to close, then runs the chosen item's OnClick.
-void ExecQtPopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos, QWidget* Parent);
+void ExecQtPopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos, QWidget* Parent);
 
 // The colour a menu row shows behind its caption, as the current style paints it (not selected)
 // or while the row is highlighted (selected). Owner-drawn rows fill themselves with these, so they
 // sit in the menu like the standard rows.
-TColorRef QtMenuRowColor(bool Selected);
+TColor QtMenuRowColor(bool Selected);

@@ -144,31 +144,39 @@ class TQtPlatform : public TPlatform {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->showMinimized();
   }
-  TPlatformPoint ScreenSize() const override {
+  TPoint ScreenSize() const override {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return {0, 0};
     return {s->size().width(), s->size().height()};
   }
-  TPlatformPoint CursorPos() const override {
+  TPoint CursorPos() const override {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
   }
   int DoubleClickTime() const override { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
   int DoubleClickDistance() const override { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
-  TColorRef SystemColor(TSystemColor Index) const override {
+  TColor SystemColor(TColor Color) const override {
     const QPalette pal = QApplication::palette();
     const QPalette menu = QApplication::palette("QMenu");
-    switch (Index) {
-      case scMenu: return MenuRowColor(false);
-      case scWindow: return FromQColor(pal.color(QPalette::Base));
-      case scWindowText: return FromQColor(pal.color(QPalette::Text));
-      case scMenuText: return FromQColor(menu.color(QPalette::WindowText));
-      case scHighlight: return FromQColor(pal.color(QPalette::Highlight));
-      case scHighlightText: return FromQColor(pal.color(QPalette::HighlightedText));
-      case scBtnFace: return FromQColor(pal.color(QPalette::Button));
-      case scMenuHighlight: return MenuRowColor(true);
+    switch (Color) {
+      case clMenu:
+        return MenuRowColor(false);
+      case clWindow:
+        return FromQColor(pal.color(QPalette::Base));
+      case clWindowText:
+        return FromQColor(pal.color(QPalette::Text));
+      case clMenuText:
+        return FromQColor(menu.color(QPalette::WindowText));
+      case clHighlight:
+        return FromQColor(pal.color(QPalette::Highlight));
+      case clHighlightText:
+        return FromQColor(pal.color(QPalette::HighlightedText));
+      case clBtnFace:
+        return FromQColor(pal.color(QPalette::Button));
+      case clMenuHighlight:
+        return MenuRowColor(true);
     }
-    return 0;
+    return IsSystemColor(Color) ? 0 : Color;
   }
   void MessageBox(const std::string& Text, const std::string& Caption) override {
     QMessageBox box(QMessageBox::NoIcon, ToQString(Caption), ToQString(Text), QMessageBox::Ok, Main());
@@ -177,14 +185,14 @@ class TQtPlatform : public TPlatform {
   std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override {
     return std::make_unique<TQtOpenDialog>([this] { return Main(); });
   }
-  bool ExecuteColorDialog(TColorRef& Color) override {
+  bool ExecuteColorDialog(TColor& Color) override {
     // Qt's own colour dialog always shows its custom-colour part.
     const QColor c = QColorDialog::getColor(ToQColor(Color), Main());
     if (!c.isValid()) return false;
     Color = FromQColor(c);
     return true;
   }
-  void PopupMenu(const TPlatformMenu& Menu, TPlatformPoint ScreenPos) override {
+  void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) override {
     // Read the row colours now rather than from inside the menu's first paint.
     MenuRowColor(false);
     MenuRowColor(true);
@@ -207,12 +215,12 @@ class TQtPlatform : public TPlatform {
  private:
   QApplication FApp;
   // What menus really show, read once from the style (owner-drawn rows fill themselves with it).
-  TColorRef MenuRowColor(bool Selected) const {
-    std::optional<TColorRef>& known = FMenuRowColors[Selected ? 1 : 0];
+  TColor MenuRowColor(bool Selected) const {
+    std::optional<TColor>& known = FMenuRowColors[Selected ? 1 : 0];
     if (!known) known = QtMenuRowColor(Selected);
     return *known;
   }
-  mutable std::optional<TColorRef> FMenuRowColors[2];
+  mutable std::optional<TColor> FMenuRowColors[2];
   QWidget* Main() const { return FMainWindow.data(); }
   QPointer<QWidget> FMainWindow;  // parent of dialogs and menus; gone when the window is destroyed
 };
