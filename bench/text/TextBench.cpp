@@ -3,15 +3,14 @@
 //   tav_text_bench --benchmark_counters_tabular=true
 //
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
-// makes the paragraphs, a helper thread reading each piece while the loader handles the piece
-// before; its x_memcpy counter is its throughput as a fraction of a memcpy of the same bytes, both
-// timed (best of several) in the same process right after the run. LoadFromFile/CP949/one_thread
-// is the same load on one thread. LoadFromFile/UTF8
-// loads the same book written in UTF-8 (detected and transcoded, a helper thread converting each
-// piece while the loader splits and joins the piece before; bytes_per_second counts the UTF-8
-// file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the same way.
-// LoadFromFile/UTF8/one_thread is the same load on one thread.
-// Transcode/UTF8/paths/N times the conversion alone on each of its vector paths.
+// makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the
+// same bytes, both timed (best of several) in the same process right after the run. Goal: 0.15.
+// LoadFromFile/UTF8 loads the same book written in UTF-8 (detected and transcoded; bytes_per_second
+// counts the UTF-8 file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the
+// same way. Goal: 2.5 at most. LoadFromFile/UTF8/paths/N is the UTF-8 load on each vector path of
+// the converter (0 none, 1 SSE2, 2 also 64-byte vectors); x_sse2 is its time over the load on
+// path 1, the two timed in turn. Transcode/UTF8/paths/N times the conversion alone on each path.
+// Every load runs on one thread.
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +71,7 @@ void Memcpy(benchmark::State& state) {
 }
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 
-void LoadFromFileCP949(benchmark::State& state, int threads) {
-  LimitLoaderThreads(threads);
+void LoadFromFileCP949(benchmark::State& state) {
   const std::string path = BenchBook(kBookMB, false);
   const size_t n = std::filesystem::file_size(path);
   (void)ReadAll(path);  // into the page cache
@@ -88,16 +86,11 @@ void LoadFromFileCP949(benchmark::State& state, int threads) {
   const double load = LoadSeconds(path, 5) / static_cast<double>(n);
   state.counters["x_memcpy"] = MemcpySecondsPerByte(n) / load;
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
-  LimitLoaderThreads(2);
 }
-BENCHMARK_CAPTURE(LoadFromFileCP949, two_threads, 2)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadFromFileCP949, one_thread, 1)->Name("LoadFromFile/CP949/one_thread")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
 
-// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949. A
-// helper thread converts each piece while the loader splits and joins the one before;
-// LoadFromFile/UTF8/one_thread does it all on one thread.
-void LoadFromFileUTF8(benchmark::State& state, int threads) {
-  LimitLoaderThreads(threads);
+// The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949.
+void LoadFromFileUTF8(benchmark::State& state) {
   const std::string cp949 = BenchBook(kBookMB, false);
   const std::string path = BenchBook(kBookMB, true);
   const size_t n = std::filesystem::file_size(path);
@@ -115,19 +108,46 @@ void LoadFromFileUTF8(benchmark::State& state, int threads) {
   state.counters["x_cp949"] = LoadSeconds(path, 5) / LoadSeconds(cp949, 5);
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
   state.counters["unmappable"] = static_cast<double>(text.UnmappableCount());
-  LimitLoaderThreads(2);
 }
-BENCHMARK_CAPTURE(LoadFromFileUTF8, two_threads, 2)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadFromFileUTF8, one_thread, 1)->Name("LoadFromFile/UTF8/one_thread")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFromFileUTF8)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
+
+// The whole UTF-8 load on each vector path of the converter.
+void LoadFromFileUTF8Paths(benchmark::State& state) {
+  const int paths = static_cast<int>(state.range(0));
+  const std::string path = BenchBook(kBookMB, true);
+  const size_t n = std::filesystem::file_size(path);
+  (void)ReadAll(path);
+  TTovaText text;
+  text.LoadFromFile(path);
+  {
+    const TLimitUtf8VectorPaths limit(paths);
+    for (auto _ : state) text.LoadFromFile(path);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+  double mine = 1e9, sse2 = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    {
+      const TLimitUtf8VectorPaths limit(paths);
+      mine = std::min(mine, LoadSeconds(path, 2));
+    }
+    const TLimitUtf8VectorPaths limit(1);
+    sse2 = std::min(sse2, LoadSeconds(path, 2));
+  }
+  state.counters["x_sse2"] = mine / sse2;
+}
+BENCHMARK(LoadFromFileUTF8Paths)
+    ->Name("LoadFromFile/UTF8/paths")
+    ->DenseRange(0, TLimitUtf8VectorPaths::All)
+    ->Unit(benchmark::kMillisecond);
 
 // The UTF-8 to CP949 conversion alone, the book already in memory, for each vector path the
-// converter may take (0: none; 3: all the processor has); x_memcpy as above.
+// converter may take (0: none; 2: all the processor has); x_memcpy as above.
 void TranscodeUTF8(benchmark::State& state) {
   const std::string path = BenchBook(kBookMB, true);
   std::vector<char> file = ReadAll(path);
   const auto* in = reinterpret_cast<const uint8_t*>(file.data());
   std::vector<uint8_t> out(file.size() + 1);
-  LimitUtf8VectorPaths(static_cast<int>(state.range(0)));
+  const TLimitUtf8VectorPaths limit(static_cast<int>(state.range(0)));
   auto convert = [&] {
     TUtf8ToCp949 conv(true);
     size_t outSize = 0;
@@ -145,12 +165,14 @@ void TranscodeUTF8(benchmark::State& state) {
     convert();
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  LimitUtf8VectorPaths(3);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
   state.counters["x_memcpy"] = MemcpySecondsPerByte(file.size()) * static_cast<double>(file.size()) / best;
   state.counters["out_MB"] = static_cast<double>(outSize) / 1e6;
 }
-BENCHMARK(TranscodeUTF8)->Name("Transcode/UTF8/paths")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(TranscodeUTF8)
+    ->Name("Transcode/UTF8/paths")
+    ->DenseRange(0, TLimitUtf8VectorPaths::All)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

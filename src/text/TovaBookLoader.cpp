@@ -1,18 +1,7 @@
 #include "TovaBookLoader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
-
-namespace {
-std::atomic<int> gLoaderThreads{2};
-// 0 when the count is unknown: one thread then.
-const bool kTwoCores = std::thread::hardware_concurrency() >= 2;
-}  // namespace
-
-void LimitLoaderThreads(int Count) { gLoaderThreads.store(Count, std::memory_order_relaxed); }
 
 TBookLoader::TBookLoader(size_t ExpectedSize)
     : FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
@@ -22,7 +11,6 @@ TBookLoader::TBookLoader(size_t ExpectedSize)
 uint8_t* TBookLoader::Room(size_t Count) {
   if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
   if (FRawSize + Count > FRawCapacity) {
-    WaitForConversion();  // the helper thread works in both buffers
     const size_t grown = std::min(MaxSize, std::max(FRawSize + Count, FRawCapacity * 2));
     ReallocTextBlock(FRaw, grown + 1);
     if (FOut) ReallocTextBlock(FOut, grown + 1);
@@ -86,13 +74,6 @@ size_t TBookLoader::Prepare(bool Last) {
     Detect();
   }
   if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
-    WaitForConversion();
-    if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
-  }
-  if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
-    const size_t ready = FOutSize;  // the output of the pieces before this one
-    // The helper thread converts the new piece while this one splits and joins the last.
-    if (!Last && StartConversion()) return ready;
     const uint8_t* in = FRaw.get() + FRawUsed;
     const size_t inSize = FRawSize - FRawUsed;
     FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
@@ -115,93 +96,15 @@ void TBookLoader::Split(size_t End) {
   if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
 }
 
-bool TBookLoader::HelperAvailable() {
-  if (!kTwoCores || gLoaderThreads.load(std::memory_order_relaxed) < 2 || FHelperFailed) return false;
-  if (!FHelper) {
-    try {
-      FHelper = std::make_unique<TTovaHelperThread>();
-    } catch (const std::system_error&) {
-      FHelperFailed = true;  // no thread to be had: this load goes on alone
-      return false;
-    }
-  }
-  return true;
-}
-
-bool TBookLoader::StartConversion() {
-  // The first piece is converted on this thread: a CP949 book on UTF-8 trial fails within its
-  // first bytes and should not pay for a thread.
-  if (FRawUsed < ChunkSize / 2 || FRawSize == FRawUsed || !HelperAvailable()) return false;
-  // The same calls on the same pieces as on one thread, so the same output. Until the job ends
-  // this thread keeps to the bytes before FOutSize, and away from the converters and FRawUsed.
-  const uint8_t* in = FRaw.get() + FRawUsed;
-  const size_t inSize = FRawSize - FRawUsed;
-  uint8_t* out = FOut.get();
-  FHelper->Run([this, in, inSize, out] {
-    FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, out, FOutSize, false)
-                      : FUtf16->Convert(in, inSize, out, FOutSize, false);
-  });
-  FConverting = true;
-  return true;
-}
-
-void TBookLoader::WaitForConversion() {
-  if (!FConverting) return;
-  FConverting = false;
-  FHelper->Wait();
-}
-
 int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
-  // A read still running writes into the buffer through Read: it has to end before this returns,
-  // whichever way.
-  struct TEndRead {
-    TBookLoader& Loader;
-    ~TEndRead() {
-      if (!Loader.FReading) return;
-      try {
-        Loader.EndRead();
-      } catch (...) {
-      }
-    }
-  } endRead{*this};
-  for (;;) {
-    std::ptrdiff_t got;
-    if (FReading) {
-      got = EndRead();
-    } else {
-      if (FRawSize >= Limit) break;
-      const size_t want = std::min(ChunkSize, Limit - FRawSize);
-      got = Read(Room(want), want);
-    }
+  while (FRawSize < Limit) {
+    const size_t want = std::min(ChunkSize, Limit - FRawSize);
+    const std::ptrdiff_t got = Read(Room(want), want);
     if (got < 0) return static_cast<int>(-got);
     if (got == 0) break;
-    FRawSize += static_cast<size_t>(got);
-    // Once the first piece has shown the book to be CP949, the next piece is read while this one
-    // is split and joined.
-    const size_t end = Prepare(false);
-    FReading = StartRead(Read, Limit);
-    if (end != kNothing) Split(end);
+    Commit(static_cast<size_t>(got));
   }
   return 0;
-}
-
-bool TBookLoader::StartRead(const TReader& Read, size_t Limit) {
-  // Not before the first piece has shown the encoding: that stays on this thread. After it, the
-  // helper reads whenever it is not converting: each piece of a CP949 book, and the second of a
-  // UTF-8 or UTF-16 book, whose first piece is converted here. With nothing pending the buffers
-  // may grow now, before the read starts.
-  if (FMode == TMode::Undetected || FConverting || FRawSize >= Limit || !HelperAvailable()) return false;
-  const size_t want = std::min(ChunkSize, Limit - FRawSize);
-  uint8_t* const room = Room(want);
-  // The helper writes only past FRawSize; this thread splits and joins only the bytes before it.
-  FHelper->Run([this, &Read, room, want] { FReadResult = Read(room, want); });
-  return true;
-}
-
-std::ptrdiff_t TBookLoader::EndRead() {
-  FReading = false;
-  FHelper->Wait();
-  return FReadResult;
 }
 
 TLoadedBook TBookLoader::Finish() {

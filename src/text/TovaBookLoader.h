@@ -16,16 +16,9 @@
 #include <vector>
 
 #include "TovaEncoding.h"
-#include "TovaHelperThread.h"
 #include "TovaLineJoiner.h"
 #include "TovaLineSplitter.h"
 #include "TovaTextBlock.h"
-
-// Threads a load may use: 1, or 2 (the default, where the processor has two cores): a helper
-// thread then converts each piece of a UTF-8 or UTF-16 book, or reads the next piece of a CP949
-// book, while the loader splits and joins the piece before. For benchmarks and tests that hold one
-// way against the other.
-void LimitLoaderThreads(int Count);
 
 struct TLoadedBook {
   TTovaTextBlock Block;  // Size + 1 bytes at least, normalised into lines
@@ -56,7 +49,7 @@ public:
 
   // Read(To, Count) returns the number of bytes it put at To (at most Count), 0 at the end of the
   // file, or minus the error number of a failed read. It is called for one piece at a time, in
-  // order, from this thread or the helper thread.
+  // order.
   using TReader = std::function<std::ptrdiff_t(uint8_t* To, size_t Count)>;
   // Reads and handles a whole book through Read instead of Room and Commit, stopping at its end or
   // at Limit bytes (the size a regular file had when opened; SIZE_MAX when unknown). Returns 0, or
@@ -75,12 +68,6 @@ private:
   void StartTranscoding(size_t Skip);
   void FallBackToCp949();
   void Split(size_t End);
-  bool HelperAvailable();
-  bool StartConversion();
-  void WaitForConversion();
-  bool StartRead(const TReader& Read, size_t Limit);
-  // Waits for the read StartRead began; returns what Read returned.
-  std::ptrdiff_t EndRead();
   uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
   TMode FMode = TMode::Undetected;
@@ -95,10 +82,4 @@ private:
   std::optional<TUtf16ToCp949> FUtf16;
   TLineSplitter FSplitter;
   std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
-  bool FConverting = false;    // the helper thread is converting a piece
-  bool FHelperFailed = false;  // the system had no thread for it
-  bool FReading = false;       // the helper thread is reading the next piece
-  std::ptrdiff_t FReadResult = 0;
-  // Last: destroyed first, after its job has ended, while the buffers it works in still exist.
-  std::unique_ptr<TTovaHelperThread> FHelper;
 };

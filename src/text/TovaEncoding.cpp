@@ -310,79 +310,13 @@ inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TAV_HAVE_SSSE3_WINDOWS 1
-// With byte shuffles the ASCII bytes need no work of their own: the pair of each three-byte
-// sequence is written over its first two bytes in a copy of the window, and the copy is packed
-// eight bytes at a time, dropping every sequence's third byte. Only the sequences are looked up.
-// Returns at the first window with an entry that is not a CP949 pair, untouched, for the plain
-// windows to take.
-
-// For each set of bytes to drop from eight (bit k: byte k), the shuffle that packs the others.
-struct TPackTable {
-  uint64_t Shuffle[256];
-  constexpr TPackTable() : Shuffle() {
-    for (unsigned d = 0; d < 256; ++d) {
-      uint64_t s = 0x8080808080808080ull;  // 0x80: a zero byte
-      unsigned n = 0;
-      for (unsigned k = 0; k < 8; ++k) {
-        if (d >> k & 1) continue;
-        s &= ~(0xFFull << (8 * n));
-        s |= static_cast<uint64_t>(k) << (8 * n);
-        ++n;
-      }
-      Shuffle[d] = s;
-    }
-  }
-};
-constexpr TPackTable kPack;
-
-__attribute__((target("ssse3,popcnt"))) void ConvertWindowsPacked(const std::atomic<uint16_t>* Table,
-                                                                  const uint8_t* In, size_t InSize, size_t& I,
-                                                                  uint8_t*& Out, bool& MultiByte) {
-  size_t i = I;
-  uint8_t* out = Out;
-  while (i + kWindowReach <= InSize) {
-    const uint8_t* p = In + i;
-    TWindow w;
-    if (!ScanWindow(p, w)) break;
-    alignas(16) uint16_t keys[kWindow];
-    WindowKeys<false>(p, keys);
-    alignas(16) uint8_t copy[kWindow + 8];
-    for (int k = 0; k < 4; ++k)
-      _mm_store_si128(reinterpret_cast<__m128i*>(copy + 16 * k),
-                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)));
-    uint64_t leads = w.Leads;
-    for (; leads; leads &= leads - 1) {
-      const unsigned s = static_cast<unsigned>(__builtin_ctzll(leads));
-      const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
-      if (e - 0x100u >= kFirstSpecial - 0x100u) break;  // not a pair: unfilled, unmappable, one byte
-      const uint16_t e16 = static_cast<uint16_t>(e);
-      std::memcpy(copy + s, &e16, 2);
-    }
-    if (leads) break;
-    MultiByte |= w.Leads != 0;
-    // Bytes to drop: the third of each sequence, and everything past the characters taken.
-    const uint64_t drop = (w.Leads << 2) | (w.Length < 64 ? ~0ull << w.Length : 0);
-    for (size_t g = 0; g < w.Length; g += 8) {
-      const unsigned d = static_cast<unsigned>(drop >> g) & 0xFFu;
-      const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(copy + g));
-      const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPack.Shuffle[d]));
-      // Eight bytes are stored, fewer kept: the rest is overwritten next. The output is never
-      // ahead of the input, so the store stays inside the window's own span of the buffer.
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(x, s));
-      out += 8 - static_cast<unsigned>(__builtin_popcount(d));
-    }
-    i += w.Length;
-    if (w.Odd) break;
-  }
-  I = i;
-  Out = out;
-}
-
+#define TAV_HAVE_AVX512_WINDOWS 1
 // With 64-byte vectors the masks come from one compare each, the sequences of each half window
 // are looked up by one gather, their pairs are spread over the window by one expand, and the
-// window is packed by one compress. Like the shuffle windows, it returns untouched at the first
-// window with an entry that is not a CP949 pair.
+// window is packed by one compress. It returns untouched at the first window with an entry that is
+// not a CP949 pair, for the SSE2 windows to take. (The whole UTF-8 load is about a quarter faster
+// with it than on the SSE2 windows alone; byte shuffles on 16-byte vectors gained about a sixth of
+// the load and were dropped.)
 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void ConvertWindowsCompressed(
     const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I, uint8_t*& Out,
     bool& MultiByte) {
@@ -450,16 +384,21 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void Convert
   Out = out;
 }
 
-const bool kHaveCompressed = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
-const bool kHavePacked = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+const bool kHaveCompressed =
+    __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
 #endif
 #endif
 
-std::atomic<int> gVectorPaths{3};
+std::atomic<int> gVectorPaths{TLimitUtf8VectorPaths::All};
 
 }  // namespace
 
-void LimitUtf8VectorPaths(int Level) { gVectorPaths.store(Level, std::memory_order_relaxed); }
+TLimitUtf8VectorPaths::TLimitUtf8VectorPaths(int Level)
+    : FPrevious(gVectorPaths.exchange(Level, std::memory_order_relaxed)) {}
+
+TLimitUtf8VectorPaths::~TLimitUtf8VectorPaths() {
+  gVectorPaths.store(FPrevious, std::memory_order_relaxed);
+}
 
 int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]) {
   size_t unmappable = 0;
@@ -478,16 +417,14 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
 #if defined(__SSE2__)
   const int paths = gVectorPaths.load(std::memory_order_relaxed);
   const bool windows = paths >= 1;
-#if defined(TAV_HAVE_SSSE3_WINDOWS)
-  const bool packed = paths >= 2 && kHavePacked;
-  const bool compressed = paths >= 3 && kHaveCompressed;
+#if defined(TAV_HAVE_AVX512_WINDOWS)
+  const bool compressed = paths >= 2 && kHaveCompressed;
 #endif
 #endif
   while (i < InSize) {
 #if defined(__SSE2__)
-#if defined(TAV_HAVE_SSSE3_WINDOWS)
+#if defined(TAV_HAVE_AVX512_WINDOWS)
     if (compressed) ConvertWindowsCompressed(map.Entries(), In, InSize, i, out, multiByte);
-    if (packed) ConvertWindowsPacked(map.Entries(), In, InSize, i, out, multiByte);
 #endif
     if (windows) ConvertWindows(map.Entries(), In, InSize, i, out, multiByte);
     if (i >= InSize) break;

@@ -28,10 +28,21 @@ bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding);
 // character. Code points below 128 are themselves.
 int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]);
 
-// The vector paths the UTF-8 converter may take, for tests that hold each against the plain way:
-// 0 none, 1 the SSE2 windows, 2 also the byte-shuffle windows, 3 also the 64-byte-vector windows
-// (each where the processor has it; 3 by default).
-void LimitUtf8VectorPaths(int Level);
+// The vector paths the UTF-8 converter may take, for tests and benchmarks that hold each against
+// the plain way, while the object lives: 0 none, 1 the SSE2 windows, 2 also the 64-byte-vector
+// windows (each where the processor has it; All by default). The limit it replaces comes back
+// when it ends, however the scope is left.
+class TLimitUtf8VectorPaths {
+ public:
+  static constexpr int All = 2;
+  explicit TLimitUtf8VectorPaths(int Level);
+  ~TLimitUtf8VectorPaths();
+  TLimitUtf8VectorPaths(const TLimitUtf8VectorPaths&) = delete;
+  TLimitUtf8VectorPaths& operator=(const TLimitUtf8VectorPaths&) = delete;
+
+ private:
+  int FPrevious;
+};
 
 // Streaming UTF-8 to CP949. Strict: the first invalid sequence stops it for good (the book is then
 // not UTF-8). Lenient (a UTF-8 byte-order mark said so): an invalid byte becomes '?', counted.

@@ -1,6 +1,6 @@
-// Reading a book through the loader with one thread and with two (the helper reading the next piece
-// of a CP949 book while the loader handles the one before): the same requests to the file in the
-// same order, the same result, the same error.
+// Reading a book through the loader's read function: from a file, a pipe that hands out short
+// pieces, a file that grows or shrinks while read, and one whose read fails in a later piece. The
+// result is the book loaded from memory, the error is the read's.
 #include "TovaBookLoader.h"
 #include "TovaText.h"
 
@@ -91,8 +91,7 @@ struct TOutcome {
   std::vector<std::pair<size_t, size_t>> Requests;
 };
 
-TOutcome Load(TFakeFile File, size_t Limit, size_t Expected, int Threads) {
-  LimitLoaderThreads(Threads);
+TOutcome Load(TFakeFile File, size_t Limit, size_t Expected) {
   TOutcome o;
   {
     TBookLoader loader(Expected);
@@ -105,7 +104,6 @@ TOutcome Load(TFakeFile File, size_t Limit, size_t Expected, int Threads) {
         o.Paragraphs.emplace_back(reinterpret_cast<const char*>(book.Block.get()) + p.Start, p.Length - 1);
     }
   }
-  LimitLoaderThreads(2);
   o.Requests = std::move(File.Requests);
   return o;
 }
@@ -118,17 +116,15 @@ Paras ParagraphsOf(const TTovaText& t) {
   return out;
 }
 
-Paras OneThreadFromMemory(const std::string& Bytes) {
-  LimitLoaderThreads(1);
+Paras FromMemory(const std::string& Bytes) {
   TTovaText t;
   t.LoadFromMemory(Bytes.data(), Bytes.size());
-  LimitLoaderThreads(2);
   return ParagraphsOf(t);
 }
 
-TEST(TovaBookLoader, TwoThreadsReadWhatOneReads) {
+TEST(TovaBookLoader, ReadsWhatIsInMemory) {
   const std::string book = Cp949Book(1300000, 11);  // five pieces and a bit
-  const Paras want = OneThreadFromMemory(book);
+  const Paras want = FromMemory(book);
   ASSERT_GT(want.size(), 5000u);
   // Valid UTF-8 until its third piece: taken for UTF-8 on trial, then read as CP949 after all.
   std::string lateCp949;
@@ -161,34 +157,33 @@ TEST(TovaBookLoader, TwoThreadsReadWhatOneReads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TOutcome one = Load(c.file, c.limit, c.expected, 1);
-    const TOutcome two = Load(c.file, c.limit, c.expected, 2);
-    EXPECT_EQ(one.Err, c.err);
-    EXPECT_EQ(two.Err, c.err);
-    if (c.err == 0) {
-      EXPECT_EQ(one.FileSize, c.fileSize);
-      EXPECT_EQ(two.FileSize, c.fileSize);
-    } else {
-      EXPECT_EQ(two.FileSize, one.FileSize);
+    const TOutcome got = Load(c.file, c.limit, c.expected);
+    EXPECT_EQ(got.Err, c.err);
+    // Pieces in order, never asking past the size the file had when opened.
+    ASSERT_FALSE(got.Requests.empty());
+    EXPECT_EQ(got.Requests[0].first, 0u);
+    for (size_t k = 0; k < got.Requests.size(); ++k) {
+      EXPECT_LE(got.Requests[k].second, TBookLoader::ChunkSize);
+      if (c.limit != SIZE_MAX) {
+        EXPECT_LE(got.Requests[k].first + got.Requests[k].second, c.limit);
+      }
+      if (k) {
+        EXPECT_GT(got.Requests[k].first, got.Requests[k - 1].first);
+      }
     }
-    EXPECT_EQ(two.Requests, one.Requests);
-    EXPECT_EQ(two.Encoding, one.Encoding);
-    // Compared whole: a difference would print a book.
-    EXPECT_TRUE(two.Paragraphs == one.Paragraphs);
     if (c.err == 0) {
-      ASSERT_GT(one.Paragraphs.size(), 1000u);
-      EXPECT_TRUE(one.Paragraphs == OneThreadFromMemory(c.file.Bytes.substr(0, c.fileSize)));
+      EXPECT_EQ(got.FileSize, c.fileSize);
+      ASSERT_GT(got.Paragraphs.size(), 1000u);
+      // Compared whole: a difference would print a book.
+      EXPECT_TRUE(got.Paragraphs == FromMemory(c.file.Bytes.substr(0, c.fileSize)));
     }
   }
-  EXPECT_TRUE(Load(cases[0].file, n, n, 2).Paragraphs == want);
+  EXPECT_TRUE(Load(cases[0].file, n, n).Paragraphs == want);
 }
 
-TEST(TovaBookLoader, ReadThatThrowsLeavesNoReadRunning) {
-  // A reader that throws in a later piece: the exception reaches the caller, and by then no read
-  // is left writing into the loader's buffer.
+TEST(TovaBookLoader, ReadThatThrowsReachesTheCaller) {
   const std::string book = Cp949Book(1300000, 13);
-  for (int threads : {1, 2}) {
-    LimitLoaderThreads(threads);
+  {
     size_t pos = 0;
     auto read = [&](uint8_t* To, size_t Count) -> std::ptrdiff_t {
       if (pos >= 3 * TBookLoader::ChunkSize) throw std::runtime_error("gone");
@@ -201,7 +196,6 @@ TEST(TovaBookLoader, ReadThatThrowsLeavesNoReadRunning) {
     EXPECT_THROW(loader.ReadAll(read, book.size()), std::runtime_error);
     EXPECT_EQ(loader.FileSize(), 3 * TBookLoader::ChunkSize);
   }
-  LimitLoaderThreads(2);
 }
 
 class TovaBookLoaderFiles : public ::testing::Test {
@@ -216,12 +210,10 @@ protected:
 
 TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
   const std::string book = Cp949Book(1300000, 21);
-  const Paras want = OneThreadFromMemory(book);
+  const Paras want = FromMemory(book);
   const std::string path = (Dir / "book.txt").string();
   std::ofstream(path, std::ios::binary).write(book.data(), static_cast<std::streamsize>(book.size()));
-  for (int threads : {1, 2}) {
-    SCOPED_TRACE(threads);
-    LimitLoaderThreads(threads);
+  {
     TTovaText t;
     EXPECT_EQ(t.LoadFromFile(path), static_cast<int64_t>(book.size()));
     EXPECT_EQ(t.Encoding(), TTextEncoding::CP949);
@@ -231,9 +223,7 @@ TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
   // From a pipe written in pieces that do not match the loader's: the buffer grows between reads.
   const std::string pipe = (Dir / "pipe").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  for (int threads : {1, 2}) {
-    SCOPED_TRACE(threads);
-    LimitLoaderThreads(threads);
+  {
     std::thread writer([&] {
       std::ofstream out(pipe, std::ios::binary);
       for (size_t at = 0; at < book.size(); at += 100000)
@@ -244,7 +234,6 @@ TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
     writer.join();
     EXPECT_TRUE(ParagraphsOf(t) == want);
   }
-  LimitLoaderThreads(2);
 }
 
 }  // namespace

@@ -339,7 +339,7 @@ std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt199
 }
 
 void CheckAgainstThePlainConversion(int paths) {
-  LimitUtf8VectorPaths(paths);
+  const TLimitUtf8VectorPaths limit(paths);
   std::mt19937 rng(949 + static_cast<unsigned>(paths));
   int valid = 0, invalid = 0;
   for (int n = 0; n < 400; ++n) {
@@ -380,11 +380,10 @@ void CheckAgainstThePlainConversion(int paths) {
 
 TEST(TovaEncoding, Utf8ConversionAgreesWithAPlainOne) {
   // Each vector path the processor may lack is held against the plain one as well.
-  for (int paths : {3, 2, 1, 0}) {
+  for (int paths : {2, 1, 0}) {
     SCOPED_TRACE("vector paths " + std::to_string(paths));
     CheckAgainstThePlainConversion(paths);
   }
-  LimitUtf8VectorPaths(3);
 }
 
 std::u16string RandomUtf16(std::mt19937& rng, size_t units) {
@@ -407,9 +406,9 @@ std::u16string RandomUtf16(std::mt19937& rng, size_t units) {
   return s;
 }
 
-TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
-  // Books of several read pieces: with two threads a helper converts each piece after the first
-  // while the loader splits and joins the one before, so a trial that fails is found a piece late.
+TEST(TovaEncoding, BooksOfSeveralPieces) {
+  // The trial and the conversion go on from piece to piece; a trial that fails in a later piece
+  // starts the book again as CP949.
   std::mt19937 rng(4242);
   auto utf8 = [&](int badPerMille) {
     std::string text;
@@ -437,19 +436,13 @@ TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTovaText one, two;
-    LimitLoaderThreads(1);
-    one.LoadFromMemory(c.file.data(), c.file.size());
-    LimitLoaderThreads(2);
-    two.LoadFromMemory(c.file.data(), c.file.size());
-    EXPECT_EQ(one.Encoding(), c.encoding);
-    EXPECT_EQ(two.Encoding(), c.encoding);
-    EXPECT_EQ(two.UnmappableCount(), one.UnmappableCount());
-    ASSERT_GT(one.ParagraphCount(), 1000);
-    EXPECT_EQ(ParagraphsOf(two), ParagraphsOf(one));
+    TTovaText t;
+    t.LoadFromMemory(c.file.data(), c.file.size());
+    EXPECT_EQ(t.Encoding(), c.encoding);
+    ASSERT_GT(t.ParagraphCount(), 1000);
   }
 
-  // From a pipe, whose size is not known: the buffers grow while a piece is being converted.
+  // From a pipe, whose size is not known: the buffers grow between pieces.
   const fs::path dir = fs::temp_directory_path() / ("tav_encoding_pipe_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string pipe = (dir / "book").string();
@@ -462,9 +455,7 @@ TEST(TovaEncoding, TwoThreadsLoadWhatOneLoads) {
   TTovaText piped, whole;
   EXPECT_EQ(piped.LoadFromFile(pipe), static_cast<int64_t>(valid.size()));
   writer.join();
-  LimitLoaderThreads(1);
   whole.LoadFromMemory(valid.data(), valid.size());
-  LimitLoaderThreads(2);
   EXPECT_EQ(piped.Encoding(), TTextEncoding::UTF8);
   EXPECT_EQ(ParagraphsOf(piped), ParagraphsOf(whole));
   fs::remove_all(dir);
