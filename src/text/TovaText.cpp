@@ -57,7 +57,6 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   // file is read up to the size it had when opened; anything else (a pipe) to its end.
   const size_t expected = regular ? static_cast<size_t>(file.Size()) : TBookLoader::ChunkSize;
   const size_t limit = regular ? expected : SIZE_MAX;
-  // May run on the loader's helper thread: it only reports, and the error is raised here.
   const TBookLoader::TReader read = [&file](uint8_t* To, size_t Count) {
     return file.Read(To, Count);
   };
