@@ -1,6 +1,6 @@
 // The reader's main window.
 //
-// Design note. TMainForm is the whole reader: it owns the book (FText), the page table (FPages),
+// Design note. TMainForm is the whole reader: it owns the book (FText), its page layout (FLayout),
 // the two fonts, the splash picture, the skin image and the skinned window surface DIBForm with
 // every skin control on it. It talks to the desktop only through the platform layer (TPlatform and
 // the one TPlatformWindow it makes), so it runs the same on the desktop and headless in tests.
@@ -14,7 +14,7 @@
 //   MainFormComponents.cpp  the skin pieces and how their events reach the handlers
 //   MainFormSettings.cpp    window placement and appearance kept between runs
 //   MainFormBooks.cpp       opening books, the title, the reading history
-//   MainFormLayout.cpp      line fitting, pagination, page rectangles, the anchor
+//   MainFormLayout.cpp      the page layout (src/layout) measured with the text font
 //   MainFormPaint.cpp       the splash, the pages, the shadow of the fold
 //   MainFormNavigation.cpp  page moves, page modes, text size, keys, the progress marker
 //   MainFormFrame.cpp       where the pieces go, the window's outline and commands, title, page count
@@ -32,6 +32,7 @@
 #include "OrbControl.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
+#include "PageLayout.h"
 #include "platform/Platform.h"
 
 class TOrbBaseControl;
@@ -46,23 +47,6 @@ class TOrbDIBButton;
 class TTovaFont;
 class TTovaText;
 class TOpenTovaDialog;
-
-// One entry of the page table: where a page's first line begins. Text points into the text of
-// paragraph ParagraphIndex, owned by the book (FText).
-struct TPageEntry {
-  int32_t ParagraphIndex = 0;
-  const uint8_t* Text = nullptr;
-};
-
-// A page text area as (Left, Top, Width, Height), relative to the page area.
-using TPageRect = TBlockRect;
-
-// A place in the book held across a relayout: a paragraph and a pointer into its text (owned by
-// FText). Text == nullptr means no anchor.
-struct TTextAnchor {
-  int32_t ParagraphIndex = -1;
-  const uint8_t* Text = nullptr;
-};
 
 // The caption of every message the reader shows, and the messages themselves.
 inline const std::string AppTitle = "타비넬 체험판";
@@ -107,13 +91,13 @@ class TMainForm : public TPlatformWindowEvents {
 
   // The state tests and tools look at.
   int32_t CurrentPage() const { return FCurrentPage; }
-  int32_t PageCount() const { return FPageCount; }
+  int32_t PageCount() const { return FLayout.PageCount(); }
   uint8_t PageMode() const { return FPageMode; }
   uint8_t ViewState() const { return FViewState; }
-  const std::vector<TPageEntry>& Pages() const { return FPages; }
-  const TPageRect& LeftPageRect() const { return FLeftPageRect; }
-  const TPageRect& RightPageRect() const { return FRightPageRect; }
-  const TTextAnchor& Anchor() const { return FAnchor; }
+  const std::vector<TPageEntry>& Pages() const { return FLayout.Pages(); }
+  const TPageRect& LeftPageRect() const { return FLayout.LeftPageRect(); }
+  const TPageRect& RightPageRect() const { return FLayout.RightPageRect(); }
+  const TTextAnchor& Anchor() const { return FLayout.Anchor(); }
   const std::string& FileName() const { return FFileName; }
   int64_t FileSize() const { return FFileSize; }
   const std::string& Title() const { return FTitle; }
@@ -125,8 +109,9 @@ class TMainForm : public TPlatformWindowEvents {
   TPlatformWindow& Window() const { return *FWindow; }
   const TBlockRect& NormalBounds() const { return FNormalBounds; }
 
-  // Line breaking (MainFormLayout.cpp). P is the start of a line inside a paragraph's text; the
-  // result is where the next line starts, or the paragraph's terminating byte.
+  // Line breaking (MainFormLayout.cpp), done by the page layout with the text font. P is the start
+  // of a line inside a paragraph's text; the result is where the next line starts, or the
+  // paragraph's terminating byte.
   const uint8_t* FitLine(const uint8_t* P, int Width) const;
   void Paginate();
   void HoldAnchor();
@@ -295,7 +280,6 @@ class TMainForm : public TPlatformWindowEvents {
   template <class T>
   T* AddPiece(int W, int H, int SrcX, int SrcY, int FrameW, int SrcH, TClickType Click);
 
-  void AddPage(int32_t ParagraphIndex, const uint8_t* Text);
   void UpdatePageButtons();
   void UpdateSizeButtons();
   void ChangeTextSize(int Delta);
@@ -329,32 +313,19 @@ class TMainForm : public TPlatformWindowEvents {
   int64_t FFileSize = 0;     // its size in bytes when loaded
   std::unique_ptr<TTovaText> FText;
   uint8_t FPageMode = 0;  // 1 one page, 2 two facing pages
-  std::vector<TPageEntry> FPages;
-  TPageRect FLeftPageRect;   // the only page, or the left one, relative to dibBookSheet
-  TPageRect FRightPageRect;  // the right page in two-page mode
+  // The page table, the page rectangles (relative to dibBookSheet) and the anchor.
+  TPageLayout FLayout;
   std::unique_ptr<TTovaFont> FUIFont;    // splash and caption texts
   std::unique_ptr<TTovaFont> FTextFont;  // the book's text
-  int32_t FPageCount = 0;
   uint8_t FViewState = 0;     // 0 splash, 1 book
   std::string FTitle;         // caption text of the open book
   std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
   TBlockRect FNormalBounds;  // window bounds the last time it was in the normal state
-  TTextAnchor FAnchor;
 
   std::unique_ptr<TOpenTovaDialog> OpenDialog;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
 
-  // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
-  // here so the hot loop reads an array instead of calling out per character. Indexed by the
-  // character's two bytes as one 16-bit load reads them (first byte low), 65,536 entries.
-  // -1: not read yet. Valid for the font family and size in FWideKey.
-  // Returns the table for the font's current family and size.
-  int16_t* CheckWideWidths() const;
-  mutable std::vector<int16_t> FWideWidths;
-  mutable int FWideKey = -1;
-
-  // Quote state of the page being drawn: is a double / single quotation mark open.
   // The shadow's last row lies on the frame below the page area, which a repaint of the page area
   // alone does not redraw. What the row held before the shadow darkened it, and what the shadow
   // left there, so a later paint darkens the frame's own pixels again instead of its own shadow.

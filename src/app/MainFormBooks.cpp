@@ -68,7 +68,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
     ShowMessage(MsgNotText);
   } else {
     SetViewState(1);
-    FAnchor = TTextAnchor{};
+    FLayout.ClearAnchor();
     RestoreReadingPosition();
     Paginate();
     if (FCurrentPage < 0) GoToPage(0);
@@ -85,13 +85,13 @@ void TMainForm::RestoreReadingPosition() {
   const TTovaParagraph& Paragraph = FText->Paragraphs(Position->ParagraphIndex);
   // Offsets up to the terminator are places in the text; anything further is not.
   if (Position->Offset > Paragraph.Length() - 1) return;
-  FAnchor = TTextAnchor{Position->ParagraphIndex, Paragraph.Text() + Position->Offset};
+  FLayout.SetAnchor(TTextAnchor{Position->ParagraphIndex, Paragraph.Text() + Position->Offset});
 }
 
 void TMainForm::SaveReadingPosition() {
   if (FFileName.empty() || !FSaveHistory || FHistoryPath.empty()) return;
-  if (FCurrentPage < 0 || FCurrentPage >= FPageCount) return;
-  const TPageEntry& E = FPages[FCurrentPage];
+  if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;
+  const TPageEntry& E = FLayout.Pages()[FCurrentPage];
   const uint8_t* ParagraphStart = FText->Paragraphs(E.ParagraphIndex).Text();
   TReadingHistory::Store(HistoryPath(), FFileName, FFileSize,
                          THistoryPosition{E.ParagraphIndex, E.Text - ParagraphStart});

@@ -181,7 +181,9 @@ void TMainForm::dibRightBorderPaint() {
   Buffer().VertLine(C.Left(), C.Top() + 2, C.Height() - 4, PagePixel());
 }
 
-void TMainForm::dibBottomRightPaint() { DrawPageCount(FPageCount); }
+void TMainForm::dibBottomRightPaint() {
+  DrawPageCount(FLayout.PageCount());
+}
 
 void TMainForm::DrawPageCount(int32_t Count) {
   if (!dcSkin) return;

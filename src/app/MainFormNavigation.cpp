@@ -11,7 +11,7 @@
 
 int32_t TMainForm::LastView() const {
   // The first page of the last view: in two-page mode the last even index.
-  const int32_t Last = FPageCount - 1;
+  const int32_t Last = FLayout.PageCount() - 1;
   return Last < 0 ? 0 : Last / FPageMode * FPageMode;
 }
 
@@ -63,11 +63,11 @@ void TMainForm::SetPageMode(uint8_t Mode) {
 
 void TMainForm::NextPage() {
   const int32_t N = FCurrentPage + FPageMode;
-  if (N < FPageCount) {
+  if (N < FLayout.PageCount()) {
     GoToPage(N);
     dibBookSheet->Invalidate();
   }
-  FAnchor = TTextAnchor{};
+  FLayout.ClearAnchor();
 }
 
 void TMainForm::PrevPage() {
@@ -76,7 +76,7 @@ void TMainForm::PrevPage() {
     GoToPage(std::max(FCurrentPage - FPageMode, 0));
     dibBookSheet->Invalidate();
   }
-  FAnchor = TTextAnchor{};
+  FLayout.ClearAnchor();
 }
 
 void TMainForm::FormKeyDown(int Key) {
@@ -142,7 +142,7 @@ int TMainForm::TrackRight() const {
 }
 
 int TMainForm::ProgressMarkerLeft() const {
-  if (FPageMode >= FPageCount || FCurrentPage < 0) return TrackLeft();
+  if (FPageMode >= FLayout.PageCount() || FCurrentPage < 0) return TrackLeft();
   // 64-bit: a very long book times a wide track passes 2^31.
   const int64_t Span = dibBottomBorder->Width() - dibProgress->Width();
   return TrackLeft() + static_cast<int>(Span * FCurrentPage / LastView());
@@ -165,10 +165,10 @@ void TMainForm::dibProgressMouseMove() {
   const int X = std::clamp(P.X - DragPos.X + DragStartLeft, Lo, Hi);
   if (X != dibProgress->Left()) {
     SetProgressLeft(X);
-    const int64_t Page = Hi > Lo ? int64_t(X - Lo) * (FPageCount - 1) / (Hi - Lo) : 0;
+    const int64_t Page = Hi > Lo ? int64_t(X - Lo) * (FLayout.PageCount() - 1) / (Hi - Lo) : 0;
     if (FViewState == 1) GoToPage(static_cast<int32_t>(Page));
   }
-  FAnchor = TTextAnchor{};
+  FLayout.ClearAnchor();
 }
 
 void TMainForm::dibProgressMouseUp(TMouseButton Button) {

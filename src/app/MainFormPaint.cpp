@@ -60,11 +60,12 @@ void TMainForm::dibBookSheetPaint() {
     Buffer().CopyBlock(Rect(X0, Y0, SplashWidth, SplashHeight), FSplashImage.get(), 0, 0);
     FUIFont->DrawText(Buffer(), X0 + 10, Y0 + 20, "Build 140");
   } else if (FViewState == 1) {
-    if (FCurrentPage < 0 || FCurrentPage >= FPageCount) return;
-    DrawPage(FCurrentPage, FLeftPageRect);
+    if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;
+    DrawPage(FCurrentPage, FLayout.LeftPageRect());
     if (FPageMode == 2) {
       DrawGutterShadow();
-      if (FCurrentPage + 1 < FPageCount) DrawPage(FCurrentPage + 1, FRightPageRect);
+      if (FCurrentPage + 1 < FLayout.PageCount())
+        DrawPage(FCurrentPage + 1, FLayout.RightPageRect());
     }
     if (!Dragging) PlaceProgressMarker();
   }
@@ -78,8 +79,8 @@ void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
   const int W = R.Width;
   int RemainingHeight = R.Height;
 
-  int I = FPages[Index].ParagraphIndex;
-  const uint8_t* P = FPages[Index].Text;
+  int I = FLayout.Pages()[Index].ParagraphIndex;
+  const uint8_t* P = FLayout.Pages()[Index].Text;
   const uint8_t* First = FText->Paragraphs(I).Text();
   // A page that begins inside a paragraph takes over the quotes opened earlier in it. The walk
   // steps by characters, as the drawing does, so a marker's parameter byte or the second byte of

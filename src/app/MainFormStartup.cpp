@@ -75,7 +75,7 @@ void TMainForm::FormCreate() {
   if (FTextFont->FontSize() < MinTextSize || FTextFont->FontSize() > MaxTextSize)
     FTextFont->SetSize(MaxTextSize);
   UpdateSizeButtons();
-  FPages.assign(1, TPageEntry{});
+  FLayout.Clear();
   GoToPage(-1);
 }
 
@@ -166,7 +166,7 @@ void TMainForm::FormShow() {
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
     if (FOptions.Page && FViewState == 1)
-      GoToPage(std::min<int64_t>(*FOptions.Page, FPageCount - 1) & 0x7FFFFFFF);
+      GoToPage(std::min<int64_t>(*FOptions.Page, FLayout.PageCount() - 1) & 0x7FFFFFFF);
   }
 }
 

@@ -1,0 +1,337 @@
+#pragma once
+// The line fitter behind TPageLayout::FitLine and Paginate, inline so that Paginate fits every line
+// of a book without a call per line. Private to the layout library.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "LineWidths.h"
+
+namespace LineFitter {
+
+inline bool EndsLine(uint8_t B) {
+  return B == 0 || B == 10;
+}
+
+// What may follow a two-byte character: 1 a space, 2 a mark it keeps on its line (( ) , ? !),
+// 3 a full stop (kept too, with a double quote right after it), 0 anything else.
+inline constexpr auto AfterWide = [] {
+  std::array<uint8_t, 256> T{};
+  T[' '] = 1;
+  for (uint8_t C : {'(', ')', ',', '?', '!'}) T[C] = 2;
+  T['.'] = 3;
+  return T;
+}();
+
+// Entries of the two-byte width table: not measured yet, and a lead byte whose second byte is
+// a line end (the table covers those codes too, so the common case needs one test).
+inline constexpr int16_t WidthUnknown = -1;
+inline constexpr int16_t LoneLead = -2;
+
+// The entry of the two-byte character at C in the width table: its two bytes as one 16-bit load
+// reads them on this machine, first byte low. No byte swap on the way to the table.
+inline unsigned PairKey(const uint8_t* C) {
+  uint16_t K;
+  std::memcpy(&K, C, sizeof K);
+  if constexpr (std::endian::native == std::endian::big) K = static_cast<uint16_t>(K >> 8 | K << 8);
+  return K;
+}
+
+// Work counters: none in the reader, a count of steps when a test or fuzzer asks for one.
+struct TNoWork {
+  void Add(size_t) {}
+};
+struct TCountWork {
+  size_t N = 0;
+  void Add(size_t K) { N += K; }
+};
+
+// The paragraph a line is fitted in, as far as line fitting may read ahead: its bytes up to End
+// (past its terminator); and, with SSE2, the window of bit masks the last steps read.
+struct TFitText {
+  const uint8_t* End = nullptr;  // null: not known, only the line's own bytes are read
+#if defined(__SSE2__)
+  // Bit masks of the 64 bytes from Base, which begins with a lead byte. Bit I of Starts is set
+  // when a two-byte character starts at byte I (runs of bytes of 128 or more are read in pairs
+  // from their first byte). Bit I of Steps is set for the characters the mask steps take: those
+  // that start at I <= 59 and are followed, within the window, by another character, by a space
+  // or a full stop before one, or by a full stop and a space before one. Their second byte is no
+  // space, so the byte before the next character tells whether a space is held back.
+  const uint8_t* Base = nullptr;
+  uint64_t Starts = 0;
+  uint64_t Steps = 0;
+
+  // Makes B the window's base; false when fewer than 64 bytes from B are the paragraph's.
+  bool Load(const uint8_t* B) {
+    if (End - B < 64) return false;
+    Base = B;
+    uint64_t High = 0, Space = 0, Dot = 0;
+    const __m128i Blank = _mm_set1_epi8(' ');
+    const __m128i Stop = _mm_set1_epi8('.');
+    // Unrolled: each part's bits then go to a fixed place, with no loop to steer.
+#pragma GCC unroll 4
+    for (int I = 0; I < 4; ++I) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
+      High |= Bits(V) << (16 * I);
+      Space |= Bits(_mm_cmpeq_epi8(V, Blank)) << (16 * I);
+      Dot |= Bits(_mm_cmpeq_epi8(V, Stop)) << (16 * I);
+    }
+    constexpr uint64_t Even = 0x5555555555555555;
+    const uint64_t RunStart = High & ~(High << 1);
+    // Adding a run's first bit carries through the run and clears it: the runs that start on an
+    // even byte.
+    const uint64_t EvenRuns = High & ~(High + (RunStart & Even));
+    Starts = (EvenRuns & Even) | (High & ~EvenRuns & ~Even);
+    // Bit J: byte J may follow a character. Bytes past the window count as no lead byte.
+    const uint64_t Follows = High | ((Space | Dot) & High >> 1) | (Dot & Space >> 1 & High >> 2);
+    // A step looks up to four bytes ahead for the next character: none past the window.
+    constexpr uint64_t Steppable = (uint64_t{1} << 60) - 1;
+    Steps = Starts & Follows >> 2 & ~(Space >> 1) & Steppable;
+    return true;
+  }
+
+ private:
+  static uint64_t Bits(__m128i V) {
+    return static_cast<unsigned>(_mm_movemask_epi8(V));
+  }
+#endif
+};
+
+// One line being fitted: it starts at P and has Width pixels; Cur is the next byte to take.
+struct TLine {
+  const uint8_t* P;
+  const int32_t* CW;  // advances of the single-byte codes
+  int Width;
+  int Remaining;    // pixels left, after every unit taken so far
+  int Pending = 0;  // widths of spaces not yet charged: spaces at a line's end cost nothing
+  const uint8_t* Cur;
+
+  // A unit that does not fit ends the line before it, except when it is the line's first unit:
+  // a line always takes something, or a page too narrow for one character would never advance.
+  const uint8_t* Overflow(const uint8_t* UnitStart, const uint8_t* UnitEnd) const {
+    return UnitStart == P ? UnitEnd : UnitStart;
+  }
+};
+
+// The two-byte advances: the layout's table, filled from the font as characters are first met.
+struct TWideTable {
+  int16_t* Wide;
+  TLineWidths* Font;
+  // The width of the two-byte character at C, or LoneLead.
+  int operator()(const uint8_t* C) const {
+    int16_t& W = Wide[PairKey(C)];
+    if (W == WidthUnknown) [[unlikely]]
+      W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])));
+    return W;
+  }
+};
+
+// Closing marks stay with the two-byte character before them: ( ) , ? ! and a full stop, which
+// also takes a double quote right after it. Adds their widths to W; returns the unit's end.
+[[gnu::always_inline]] inline const uint8_t* TakeMarks(const int32_t* CW, const uint8_t* Next,
+                                                       int& W) {
+  switch (AfterWide[*Next]) {
+    case 2:
+      W += CW[*Next];
+      return Next + 1;
+    case 3:
+      W += CW[uint8_t('.')];
+      if (Next[1] == '"') {
+        W += CW[uint8_t('"')];
+        return Next + 2;
+      }
+      return Next + 1;
+    default:
+      return Next;
+  }
+}
+
+#if defined(__SSE2__)
+// The common case of Korean text, where 64 bytes of the paragraph can be read: two-byte
+// characters, single spaces and full stops, taken from bit masks of those bytes (TFitText). The
+// characters' first bytes are found all at once, and each step clears one bit rather than waiting
+// for a byte loaded after the last step (and a word's end costs no mispredicted branch). Returns
+// the line's end when a character does not fit; otherwise null, with L.Cur on a character the
+// steps leave to the general ones (or where they could not load a window).
+template <class TWork>
+[[gnu::always_inline]] inline const uint8_t* StepByMasks(const int16_t* Wide, TFitText& Fit,
+                                                         TLine& L, TWork& Work) {
+  const int SpaceWidth = L.CW[32];
+  const int DotWidth = L.CW[uint8_t('.')];
+  for (;;) {
+    // The window of the last steps is kept while Cur is one of its characters' first bytes; a
+    // step never looks past it.
+    unsigned Pos = Fit.Base != nullptr && L.Cur >= Fit.Base
+                       ? static_cast<unsigned>(std::min<ptrdiff_t>(L.Cur - Fit.Base, 64))
+                       : 64;
+    if (Pos > 59 || (Fit.Starts >> Pos & 1) == 0) {
+      Work.Add(4);
+      if (!Fit.Load(L.Cur)) return nullptr;
+      Pos = 0;
+    }
+    const uint8_t* const Base = Fit.Base;
+    const uint64_t Steps = Fit.Steps;
+    uint64_t Rest = Fit.Starts & ~uint64_t{1} << Pos;  // the characters after Pos
+    while (Steps >> Pos & 1) {
+      Work.Add(1);
+      const uint8_t* const C = Base + Pos;
+      const int W = Wide[PairKey(C)];
+      if (W < 0) break;
+      // A full stop right after the character goes with it (Steps leaves out one that a double
+      // quote follows).
+      const int Kept = C[2] == '.' ? DotWidth : 0;
+      L.Remaining -= W + Kept + L.Pending;
+      if (L.Remaining < 0) return L.Overflow(C, C + 2 + (C[2] == '.'));
+      // Steps has a next character in the window, so Rest is not empty.
+      Pos = static_cast<unsigned>(__builtin_ctzll(Rest));
+      Rest &= Rest - 1;
+      L.Pending = Base[Pos - 1] == ' ' ? SpaceWidth : 0;
+    }
+    L.Cur = Base + Pos;
+    if (Pos <= 59) return nullptr;  // a character the steps leave to the general ones
+  }
+}
+#endif
+
+// The same common case a byte at a time: two-byte characters whose width is known, each followed
+// by another one or by one space. Stops on anything else with L.Cur there; returns the line's end
+// when a character does not fit, else null. The steps advance by branches, not by arithmetic on the
+// bytes read, so the loads of the next characters need not wait for the last one.
+template <class TWork>
+[[gnu::always_inline]] inline const uint8_t* StepWideRun(const int16_t* Wide, TLine& L,
+                                                         TWork& Work) {
+  const int SpaceWidth = L.CW[32];
+  for (;;) {
+    Work.Add(1);
+    const uint8_t* const C = L.Cur;
+    const int W = Wide[PairKey(C)];
+    if (W < 0) return nullptr;  // C[1] is no line end here, so C[2] is still inside the text
+    const uint8_t N = C[2];
+    if (N >= 128) {
+      L.Remaining -= W + L.Pending;
+      L.Pending = 0;
+      if (L.Remaining < 0) return L.Overflow(C, C + 2);
+      L.Cur = C + 2;
+      continue;
+    }
+    if (N != ' ') return nullptr;
+    L.Remaining -= W + L.Pending;
+    if (L.Remaining < 0) return L.Overflow(C, C + 2);
+    L.Pending = SpaceWidth;
+    L.Cur = C + 3;
+    if (*L.Cur < 128) return nullptr;
+  }
+}
+
+// One two-byte character at L.Cur with the closing marks it keeps and one space after them.
+// Returns the line's end when it does not fit, else null with L.Cur past it.
+[[gnu::always_inline]] inline const uint8_t* TakeWide(const TWideTable& WideWidth, TLine& L) {
+  const uint8_t* const UnitStart = L.Cur;
+  int W = WideWidth(UnitStart);
+  if (W == LoneLead) [[unlikely]] {
+    // A lead byte without its second byte (a file cut inside a character) takes no room and is
+    // not drawn; pairing it with the terminator would step past the paragraph.
+    ++L.Cur;
+    return nullptr;
+  }
+  const uint8_t* Next =
+      AfterWide[UnitStart[2]] >= 2 ? TakeMarks(L.CW, UnitStart + 2, W) : UnitStart + 2;
+  L.Remaining -= W + L.Pending;
+  L.Pending = 0;
+  if (L.Remaining < 0) return L.Overflow(UnitStart, Next);
+  // One space after the unit is held back here rather than on another round of the loop.
+  const bool Space = *Next == ' ';
+  L.Pending = Space ? L.CW[32] : 0;
+  L.Cur = Next + Space;
+  return nullptr;
+}
+
+// A word at L.Cur: its first byte and the bytes 33..127 after it (or a lone opening quotation
+// mark with the two-byte character after it). Returns the line's end when the word ends the line,
+// else null with L.Cur past the word.
+template <class TWork>
+[[gnu::always_inline]] inline const uint8_t* TakeWord(const TWideTable& WideWidth, TLine& L,
+                                                      TWork& Work) {
+  const int32_t* const CW = L.CW;
+  const uint8_t* const Cur = L.Cur;
+  const uint8_t B = *Cur;
+  const uint8_t* WordEnd = Cur + 1;
+  int Total = CW[B];
+  while (*WordEnd >= 33 && *WordEnd <= 127) Total += CW[*WordEnd++];
+  Work.Add(static_cast<size_t>(WordEnd - Cur));
+  // An opening quotation mark never ends a line: a lone mark right before a two-byte character
+  // goes with it (and with the closing marks that character keeps).
+  bool Ascii = true;
+  if (WordEnd == Cur + 1 && (B == '"' || B == '\'') && *WordEnd >= 128 && !EndsLine(WordEnd[1])) {
+    Total += WideWidth(WordEnd);  // never LoneLead here: its second byte is no line end
+    WordEnd = TakeMarks(CW, WordEnd + 2, Total);
+    Ascii = false;
+  }
+  if (Ascii && Total > L.Width && L.Remaining == L.Width) {
+    // Wider than a whole line and first on it: cut it where the line is full.
+    for (const uint8_t* C = Cur; C < WordEnd; ++C) {
+      Work.Add(1);
+      L.Remaining -= CW[*C];
+      if (L.Remaining < 0) return C == L.P ? C + 1 : C;
+    }
+  }
+  L.Remaining -= Total + L.Pending;
+  L.Pending = 0;
+  if (L.Remaining < 0) return L.Overflow(Cur, WordEnd);
+  L.Cur = WordEnd;
+  return nullptr;
+}
+
+// Fits the line that starts at P into Width pixels, given the width tables it reads (Wide, and
+// CW, the font's single-byte advances) and the paragraph it may read ahead in (Fit). Returns where
+// the next line starts, or the terminator.
+template <class TWork>
+[[gnu::always_inline]] inline const uint8_t* FitLineIn(int16_t* const Wide, TLineWidths* const Font,
+                                                       const int32_t* CW, const uint8_t* P,
+                                                       int Width, TFitText& Fit, TWork& Work) {
+  const TWideTable WideWidth{Wide, Font};
+  TLine L{P, CW, Width, Width, 0, P};
+  for (;;) {
+    Work.Add(1);
+    const uint8_t B = *L.Cur;
+    if (B >= 128) {
+      // Korean text is mostly two-byte characters, each a unit of its own, with single spaces
+      // between words and a full stop at a sentence's end: runs of those are charged first,
+      // word after word. The general steps take what is left (other closing marks, a width not
+      // read yet, a lone lead byte, ASCII, a second space).
+#if defined(__SSE2__)
+      if (Fit.End != nullptr)
+        if (const uint8_t* Q = StepByMasks(Wide, Fit, L, Work)) return Q;
+#endif
+      if (const uint8_t* Q = StepWideRun(Wide, L, Work)) return Q;
+      if (*L.Cur < 128) continue;
+      if (const uint8_t* Q = TakeWide(WideWidth, L)) return Q;
+      continue;
+    }
+    if (EndsLine(B)) return L.Cur;
+    const uint8_t* const UnitStart = L.Cur;
+    if (B == 31) {
+      // A marker and its parameter byte take no room. A marker right before the terminator has
+      // no parameter: only the marker byte is skipped.
+      L.Cur += EndsLine(L.Cur[1]) ? 1 : 2;
+      if (L.Remaining < 0) return L.Overflow(UnitStart, L.Cur);
+      continue;
+    }
+    if (B == 32) {
+      L.Pending += L.CW[32];
+      ++L.Cur;
+      if (L.Remaining < 0) return L.Overflow(UnitStart, L.Cur);
+      continue;
+    }
+    if (const uint8_t* Q = TakeWord(WideWidth, L, Work)) return Q;
+  }
+}
+
+}  // namespace LineFitter

@@ -1,0 +1,94 @@
+#pragma once
+// The book laid out on pages: line fitting, pagination, the page table, the reading anchor and the
+// page rectangles.
+//
+// Design note. The page table keeps only where each page begins; whoever draws a page refits its
+// lines with the same FitLine, so layout and drawing agree by construction. The layout measures
+// through a TLineWidths and reads the book's paragraphs; it never draws, and it knows no window,
+// skin or platform. Page starts and the anchor point into the book's text (owned by the book, a
+// TTovaText): they die with the book, and the owner clears them before loading another.
+//
+// A paragraph's text ends in a 0 (or a line end) that is no part of any line: FitLine returns
+// either where the next line starts or that terminating byte.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "LineWidths.h"
+#include "PageRect.h"
+
+class TTovaText;
+
+// One entry of the page table: where a page's first line begins. Text points into the text of
+// paragraph ParagraphIndex, owned by the book.
+struct TPageEntry {
+  int32_t ParagraphIndex = 0;
+  const uint8_t* Text = nullptr;
+};
+
+// A place in the book held across a relayout: a paragraph and a pointer into its text (owned by
+// the book). Text == nullptr means no anchor.
+struct TTextAnchor {
+  int32_t ParagraphIndex = -1;
+  const uint8_t* Text = nullptr;
+};
+
+class TPageLayout {
+ public:
+  // The page rectangles of a page area of SheetWidth x SheetHeight pixels, for PageMode 1 (one
+  // page) or 2 (two facing pages). One-page mode leaves the right rectangle as it was.
+  void PlacePages(int SheetWidth, int SheetHeight, int PageMode);
+  const TPageRect& LeftPageRect() const { return FLeftPageRect; }
+  const TPageRect& RightPageRect() const { return FRightPageRect; }
+
+  // Where the line that starts at P (inside a paragraph's text) ends when it is at most Width
+  // pixels wide: the start of the next line, or the paragraph's terminating byte. End, when
+  // given, is just past the terminator: the fitter may then read ahead up to it.
+  const uint8_t* FitLine(TLineWidths& Widths, const uint8_t* P, int Width) const;
+  const uint8_t* FitLine(TLineWidths& Widths, const uint8_t* P, const uint8_t* End,
+                         int Width) const;
+
+  // Lays every paragraph of Text out on pages the size of the left page rectangle, the first
+  // line of each paragraph indented by the font's pixel size, lines 1.6 pixel sizes apart.
+  // Returns the page that holds the anchor, or -1 when none is held or Text is empty (the page
+  // table is then left as it was).
+  int32_t Paginate(const TTovaText& Text, TLineWidths& Widths);
+
+  // What fitting lines costs, for checking that it stays in proportion to the text: the steps the
+  // fitter takes and the bytes it reads ahead, added to Work. Lays out as Paginate does.
+  int32_t PaginateCounted(const TTovaText& Text, TLineWidths& Widths, size_t& Work);
+  const uint8_t* FitLineCounted(TLineWidths& Widths, const uint8_t* P, const uint8_t* End,
+                                int Width, size_t& Work) const;
+
+  // The page table. Before the first layout (and after Clear) it holds one empty entry and no page.
+  const std::vector<TPageEntry>& Pages() const { return FPages; }
+  int32_t PageCount() const { return FPageCount; }
+  void Clear();
+
+  const TTextAnchor& Anchor() const { return FAnchor; }
+  void SetAnchor(const TTextAnchor& Anchor) { FAnchor = Anchor; }
+  void ClearAnchor() { FAnchor = TTextAnchor{}; }
+  // Holds the start of page Index as the anchor, unless an anchor is held already.
+  void HoldAnchor(int32_t Index);
+
+ private:
+  template <class TWork>
+  int32_t PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work);
+  // The two-byte advances for the widths' current key.
+  int16_t* CheckWideWidths(TLineWidths& Widths) const;
+
+  std::vector<TPageEntry> FPages = std::vector<TPageEntry>(1);
+  int32_t FPageCount = 0;
+  TTextAnchor FAnchor;
+  TPageRect FLeftPageRect;   // the only page, or the left one, relative to the page area
+  TPageRect FRightPageRect;  // the right page in two-page mode
+
+  // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
+  // here so the hot loop reads an array instead of calling out per character. Indexed by the
+  // character's two bytes as one 16-bit load reads them (first byte low), 65,536 entries.
+  // -1: not read yet. Valid for the width key in FWideKey.
+  mutable std::vector<int16_t> FWideWidths;
+  mutable int FWideKey = -1;
+  mutable bool FWideValid = false;
+};

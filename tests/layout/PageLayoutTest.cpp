@@ -1,0 +1,188 @@
+// The page layout on its own: line-breaking tables whose widths come from the width source, the
+// bit-mask steps against the plain ones, pages, the anchor and the page rectangles.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "PageLayout.h"
+#include "TableWidths.h"
+#include "TovaText.h"
+
+namespace {
+
+// A paragraph of bytes with its terminator, as FitLine sees one.
+struct TPara {
+  explicit TPara(std::string Bytes) : Data(std::move(Bytes)) { Data.push_back('\0'); }
+  const uint8_t* P() const { return reinterpret_cast<const uint8_t*>(Data.data()); }
+  const uint8_t* End() const { return P() + Data.size(); }
+  std::string Data;
+};
+
+const std::string Ga = "\xB0\xA1", Na = "\xB3\xAA", Da = "\xB4\xD9",
+                  Ra = "\xB6\xF3";  // 가 나 다 라
+
+class LayoutFit : public testing::Test {
+ protected:
+  TTableWidths Font;
+  TPageLayout Layout;
+  int W(const std::string& S) { return Font.Width(S); }
+  // The break FitLine finds, with and without the paragraph's end to read ahead to.
+  int Fit(const std::string& Bytes, int Width) {
+    TPara L(Bytes);
+    const int Plain = static_cast<int>(Layout.FitLine(Font, L.P(), Width) - L.P());
+    const int Ahead = static_cast<int>(Layout.FitLine(Font, L.P(), L.End(), Width) - L.P());
+    EXPECT_EQ(Plain, Ahead) << "reading ahead changed the break";
+    return Plain;
+  }
+};
+
+TEST_F(LayoutFit, BreakTable) {
+  struct Case {
+    const char* What;
+    std::string Text;
+    int Width;
+    int Break;  // byte offset FitLine returns
+  };
+  const std::string Long = "http://example.org/a/very/long/address";
+  const Case Cases[] = {
+      {"exact fit keeps the last unit", Ga + Na + Da, W(Ga + Na + Da), 6},
+      {"one pixel short", Ga + Na + Da, W(Ga + Na + Da) - 1, 4},
+      {"Korean breaks between syllables", Ga + Na + Da + Ra, W(Ga + Na), 4},
+      {"comma stays with its syllable", Ga + Na + "," + Da, W(Ga + Na), 2},
+      {"comma after a space may begin a line", Ga + Na + " ," + Da, W(Ga + Na) + 1, 5},
+      {"closing marks ( ) ? ! stay", Ga + Na + "?" + Da, W(Ga + Na + "?"), 5},
+      {"full stop and quote stay together", Ga + Na + ".\"" + Da, W(Ga + Na + "."), 2},
+      {"full stop and quote fit", Ga + Na + ".\"" + Da, W(Ga + Na + ".\""), 6},
+      {"quote after a syllable is a word of its own", Ga + Na + "\"" + Da, W(Ga + Na), 4},
+      {"opening quote goes with the syllable after it", Ga + " \"" + Na + Da,
+       W(Ga + " \"" + Na) - 1, 3},
+      {"and so does its closing mark", Ga + " \"" + Na + "," + Da, W(Ga + " \"" + Na), 3},
+      {"opening quote and syllable fit", Ga + " \"" + Na + Da, W(Ga + " \"" + Na), 6},
+      {"trailing spaces cost nothing", "ab   cd", W("ab"), 5},
+      {"spaces are charged before the next unit", "ab cd", W("ab cd") - 1, 3},
+      {"ASCII breaks only at spaces", "ab cdef", W("ab cd"), 3},
+      {"overlong word first on a line is cut", Long, W("http"), 4},
+      {"overlong word after text moves whole", "go " + Long, W("go " + Long) - 1, 3},
+      {"marker takes no room", Ga + "\x1F\x41" + Na, W(Ga + Na), 6},
+      {"lone lead byte before the end", Ga + "\xB0", W(Ga), 3},
+      {"lone marker byte before the end", Ga + "\x1F", W(Ga), 3},
+      {"a line always takes its first unit", Ga + Na, 1, 2},
+      {"also a first word wider than the line", "abc", 0, 1},
+      {"empty paragraph", "", 100, 0},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(Fit(C.Text, C.Width), C.Break) << C.What;
+}
+
+// The bit-mask steps (which need 64 bytes of the paragraph ahead) and the plain steps break a
+// long paragraph of syllables, spaces, full stops, quotes and ASCII the same way at every width,
+// line after line.
+TEST_F(LayoutFit, MaskStepsAgreeWithPlainSteps) {
+  std::mt19937 Rng(7);
+  const std::string Pieces[] = {Ga,   Na,    Da,   Ra,  Ga + Na, " ",        ".",
+                                ". ", ".\"", "\"", ",", "ab",    "\x1F\x41", "\xA1\xA6"};
+  for (int Round = 0; Round < 20; ++Round) {
+    std::string Text;
+    while (Text.size() < 600) Text += Pieces[Rng() % std::size(Pieces)];
+    TPara L(Text);
+    for (int Width = 1; Width < 400; Width += 7) {
+      const uint8_t* P = L.P();
+      while (*P != 0) {
+        const uint8_t* Plain = Layout.FitLine(Font, P, Width);
+        const uint8_t* Ahead = Layout.FitLine(Font, P, L.End(), Width);
+        ASSERT_EQ(Plain - L.P(), Ahead - L.P()) << "round " << Round << ", width " << Width;
+        ASSERT_GT(Plain, P);
+        P = Plain;
+      }
+    }
+  }
+}
+
+TEST_F(LayoutFit, WideWidthsAreReadOnceAndAgainForANewKey) {
+  const std::string Text = Ga + Na + Ga + Na + Ga;
+  Fit(Text, 1000);
+  const int First = Font.Calls;
+  EXPECT_EQ(First, 2);
+  Fit(Text, 1000);
+  EXPECT_EQ(Font.Calls, First) << "kept from the last line";
+  TTableWidths Larger(30);
+  TPara L(Text);
+  EXPECT_EQ(Layout.FitLine(Larger, L.P(), Larger.Width(Ga + Na)) - L.P(), 4)
+      << "a new size reads the widths again";
+}
+
+TEST(PageLayout, PageRectangles) {
+  TPageLayout Layout;
+  // B = 719 / 2 / 14 = 25: pages of 309 x 445 at (25, 75) and (385, 75).
+  Layout.PlacePages(719, 545, 2);
+  EXPECT_EQ(Layout.LeftPageRect(), (TPageRect{25, 75, 309, 445}));
+  EXPECT_EQ(Layout.RightPageRect(), (TPageRect{385, 75, 309, 445}));
+  Layout.PlacePages(719, 545, 1);
+  EXPECT_EQ(Layout.LeftPageRect(), (TPageRect{25, 75, 669, 445}));
+  EXPECT_EQ(Layout.RightPageRect(), (TPageRect{385, 75, 309, 445})) << "kept in one-page mode";
+}
+
+// A book of paragraphs, laid out on pages of a given number of lines.
+class LayoutPages : public testing::Test {
+ protected:
+  TTableWidths Font{20};  // advance 32
+  TTovaText Text;
+  TPageLayout Layout;
+  void Load(const std::string& Book) { Text.LoadFromMemory(Book.data(), Book.size()); }
+};
+
+TEST_F(LayoutPages, LinesFillPagesAndIndentTheFirstLine) {
+  std::string Book;
+  for (int I = 0; I < 40; ++I) Book += Ga + "\r\n";
+  Load(Book);
+  ASSERT_EQ(Text.ParagraphCount(), 40);
+  TPageLayout Empty;
+  EXPECT_EQ(Empty.PageCount(), 0);
+  EXPECT_EQ(Empty.Pages().size(), 1u) << "one empty entry before any layout";
+
+  Layout.PlacePages(719, 545, 2);  // pages 445 pixels tall: 14 lines of 32 pixels
+  EXPECT_EQ(Layout.Paginate(Text, Font), -1);
+  EXPECT_EQ(Layout.PageCount(), 3);  // 14 + 14 + 12
+  EXPECT_EQ(Layout.Pages()[1].ParagraphIndex, 14);
+  EXPECT_EQ(Layout.Pages()[2].ParagraphIndex, 28);
+
+  // A paragraph of 30 syllables on pages 10 syllables wide and two lines tall (sheet 226 x 126:
+  // margins of 8 at the sides, 58 above and 8 below). The first line, indented by the pixel size
+  // (one syllable less), holds 9, the next 10: the second page starts at syllable 19.
+  std::string Long;
+  for (int I = 0; I < 30; ++I) Long += Ga;
+  Load(Long + "\r\n");
+  Layout.PlacePages(226, 126, 1);
+  ASSERT_EQ(Layout.LeftPageRect(), (TPageRect{8, 58, 210, 60}));
+  ASSERT_EQ(Font.Width(Ga) * 10, 210);
+  Layout.Paginate(Text, Font);
+  ASSERT_EQ(Layout.PageCount(), 2);
+  EXPECT_EQ(Layout.Pages()[1].Text - Text.Paragraphs(0).Text(), 38);
+}
+
+TEST_F(LayoutPages, AnchorPageAndHoldAnchor) {
+  std::string Book;
+  for (int I = 0; I < 100; ++I) Book += Ga + Na + Da + "\r\n";
+  Load(Book);
+  Layout.PlacePages(719, 545, 2);
+  Layout.Paginate(Text, Font);
+  ASSERT_EQ(Layout.PageCount(), 8);  // 14 paragraphs a page
+  Layout.HoldAnchor(3);
+  EXPECT_EQ(Layout.Anchor().ParagraphIndex, 42);
+  Layout.HoldAnchor(5);
+  EXPECT_EQ(Layout.Anchor().ParagraphIndex, 42) << "an anchor held is kept";
+  // Taller pages: paragraph 42 is on page 42 / 20 = 2.
+  Layout.PlacePages(719, 545 + 6 * 32, 2);
+  EXPECT_EQ(Layout.Paginate(Text, Font), 2);
+  // Inside a paragraph: the page whose lines hold the anchor's byte.
+  Layout.ClearAnchor();
+  Layout.SetAnchor(TTextAnchor{42, Text.Paragraphs(42).Text() + 2});
+  Layout.PlacePages(719, 545, 2);
+  EXPECT_EQ(Layout.Paginate(Text, Font), 3);
+  Layout.ClearAnchor();
+  EXPECT_EQ(Layout.Paginate(Text, Font), -1);
+  Layout.HoldAnchor(99);
+  EXPECT_EQ(Layout.Anchor().Text, nullptr) << "no such page";
+}
+
+}  // namespace
