@@ -2,6 +2,7 @@
 # Set-up, build and run in one place.
 #   ./tavinel.sh run [book]   install what is missing, build, start the reader (sample book by default)
 #   ./tavinel.sh test         install what is missing, build, run every test, the sanitizer pass and the fuzzers
+#   ./tavinel.sh package      install what is missing, build, make the Debian package build/tavinel_*.deb
 # Installing packages needs root (or sudo); once everything is installed no root is needed.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
@@ -34,9 +35,24 @@ build_main() {
   cmake --build build -j "$JOBS"
 }
 
+make_package() {
+  log "the Debian package"
+  rm -f build/tavinel_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  ls build/tavinel_*.deb
+}
+
 run_tests() {
   log "unit tests"
   ctest --test-dir build --output-on-failure -j "$JOBS"
+
+  if [[ $(id -u) -eq 0 ]]; then
+    make_package
+    log "the package installed with apt-get, started and removed"
+    bash packaging/test_deb_install.sh build/tavinel_*.deb build "$ROOT"
+  else
+    log "skipping the install test of the package (it needs root)"
+  fi
 
   log "the same tests under AddressSanitizer + UBSan (build-asan/)"
   env "${CLANG_ENV[@]}" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -78,8 +94,13 @@ case "$cmd" in
     run_tests
     log "all tests passed"
     ;;
+  package)
+    install_packages
+    build_main
+    make_package
+    ;;
   *)
-    echo "usage: $0 run [book] | test" >&2
+    echo "usage: $0 run [book] | test | package" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "Reference.h"
 
 namespace {
 
@@ -82,22 +85,70 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   return C;
 }
 
+namespace {
+
+// Columns a terminal gives the text: two for a wide (Hangul, Hanja) character, one for the rest.
+size_t DisplayWidth(const std::string& Text) {
+  size_t Width = 0;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    const unsigned char C = static_cast<unsigned char>(Text[I]);
+    if ((C & 0xC0) == 0x80) continue;
+    Width += C >= 0xE1 && C <= 0xED ? 2 : 1;  // U+1000 .. U+DFFF: Hangul and CJK ideographs
+  }
+  return Width;
+}
+
+// One entry: the term in a column of its own, the text beside it wrapped at 79 columns; a term too
+// wide for its column gets a line of its own.
+void AppendEntry(std::string& Out, const std::string& Term, const std::string& Text) {
+  constexpr size_t kIndent = 2, kTermColumn = 21, kLine = 79;
+  const std::string Margin(kIndent + kTermColumn, ' ');
+  Out += std::string(kIndent, ' ') + Term;
+  size_t Column = kIndent + DisplayWidth(Term);
+  if (Column + 1 > Margin.size()) {
+    Out += '\n';
+    Column = 0;
+  }
+  Out += std::string(Margin.size() - Column, ' ');
+  Column = Margin.size();
+  bool LineStart = true;
+  size_t Pos = 0;
+  while (Pos < Text.size()) {
+    const size_t End = std::min(Text.find(' ', Pos), Text.size());
+    const std::string Word = Text.substr(Pos, End - Pos);
+    Pos = End + 1;
+    if (!LineStart && Column + 1 + DisplayWidth(Word) > kLine) {
+      Out += '\n' + Margin;
+      Column = Margin.size();
+      LineStart = true;
+    }
+    if (!LineStart) {
+      Out += ' ';
+      ++Column;
+    }
+    Out += Word;
+    Column += DisplayWidth(Word);
+    LineStart = false;
+  }
+  Out += '\n';
+}
+
+std::string Names(const char* const (&Names)[2]) {
+  return Names[1] ? std::string(Names[0]) + ", " + Names[1] : std::string(Names[0]);
+}
+
+}  // namespace
+
 std::string CommandLineUsage() {
-  return "Usage: tavinel [options] [--] [BOOK]\n"
-         "Reads a Korean plain-text book (.txt, .cap) page by page.\n"
-         "\n"
-         "  BOOK                 the book to open; a name beginning with '-' goes after --\n"
-         "  --snapshot FILE.png  draw the window after start-up (and after opening BOOK) into\n"
-         "                       FILE.png and exit; no window is shown, no display is needed,\n"
-         "                       and neither the settings nor the reading history are written\n"
-         "  --size WxH           the window's size in the normal state\n"
-         "  --maximized          the window maximized (with --snapshot: the maximized layout\n"
-         "                       at the size given, or at the screen's size)\n"
-         "  --page N             show page N, counting from 0\n"
-         "  --one-page           one page at a time instead of two facing pages\n"
-         "  --font-size P        text size in points, 14 to 19\n"
-         "  --family F           text font: 1 바탕, 2 돋움, 3 굴림, 4 궁서\n"
-         "  --preset N           colours: 0 표준색, 1 회청색, 2 하늘색, 3 초록색, 4 파랑색, 5 나무색\n"
-         "  --help               this text\n"
-         "  --version            the version\n";
+  const TReference& R = Reference();
+  std::string Out = "Usage: tavinel [options] [--] [BOOK]\n";
+  Out += "Tavinel: " + std::string(R.Summary.English) + ".\n\nOptions:\n";
+  for (const TRefOption& O : R.Options) {
+    AppendEntry(Out, O.Argument ? std::string(O.Name) + " " + O.Argument : O.Name, O.English);
+  }
+  Out += "\nKeys:\n";
+  for (const TRefAction& K : R.Keys) AppendEntry(Out, Names(K.NamesEnglish), K.English);
+  Out += "\nMouse:\n";
+  for (const TRefAction& M : R.Mouse) AppendEntry(Out, Names(M.NamesEnglish), M.English);
+  return Out;
 }

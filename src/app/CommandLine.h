@@ -27,5 +27,5 @@ struct TCommandLine {
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
 
-// The text --help prints.
+// The text --help prints: the options, keys and mouse actions of Reference() in English.
 std::string CommandLineUsage();

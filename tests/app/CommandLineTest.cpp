@@ -1,8 +1,11 @@
 // The command line and the caption title: pure functions, tables of cases.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "Reference.h"
 
 namespace {
 
@@ -47,6 +50,23 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   }
   EXPECT_NE(ParseCommandLine({"-x.txt"}).Error.find("--"), std::string::npos)
       << "the message tells how to open such a book";
+}
+
+// Every option that --help, the help page and the manual list is one the reader takes, with a
+// value of the kind the list names.
+TEST(CommandLine, ListedOptionsAreTaken) {
+  const std::map<std::string, std::string> Samples = {
+      {"FILE.png", "out.png"}, {"WxH", "640x480"}, {"N", "1"}, {"P", "15"}, {"F", "2"}};
+  for (const TRefOption& O : Reference().Options) {
+    if (std::string(O.Name) == "BOOK") continue;
+    std::vector<std::string> Args = {O.Name};
+    if (O.Argument) {
+      ASSERT_TRUE(Samples.count(O.Argument)) << O.Argument;
+      Args.push_back(Samples.at(O.Argument));
+    }
+    EXPECT_EQ(ParseCommandLine(Args).Error, "") << O.Name;
+    EXPECT_NE(CommandLineUsage().find(std::string("  ") + O.Name), std::string::npos) << O.Name;
+  }
 }
 
 TEST(BookTitle, ShortensNames) {

@@ -7,6 +7,7 @@
 #include "OrbDIBControl.h"
 #include "OrbDIBStretchControl.h"
 #include "ReaderFixture.h"
+#include "Reference.h"
 
 namespace {
 
@@ -123,6 +124,22 @@ TEST_F(Navigation, KeysTurnPages) {
   for (const auto& K : Keys) {
     Win().Key(K.Key, ssShift);  // modifiers do not matter
     EXPECT_EQ(Form->CurrentPage(), K.Page) << "key " << K.Key;
+  }
+}
+
+// The keys --help, the help page and the manual list do what those texts say, in both page modes.
+TEST_F(Navigation, ListedKeysDoWhatTheListSays) {
+  StartWithSample();
+  for (const int Mode : {2, 1}) {
+    Mode == 1 ? Form->dibOnePageClick() : Form->dibTwoPageClick();
+    for (const TRefAction& K : Reference().Keys) {
+      for (const int Code : K.Codes) {
+        if (Code == 0) continue;
+        Form->GoToPage(4);
+        Win().Key(Code);
+        EXPECT_EQ(Form->CurrentPage(), 4 + K.Step * Mode) << K.NamesEnglish[0] << " code " << Code;
+      }
+    }
   }
 }
 
