@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ class TMainForm : public TPlatformWindowEvents {
   TTovaFont* UIFont() const { return FUIFont.get(); }
   TTovaText* Text() const { return FText.get(); }
   TOrbDIB32* SplashImage() const { return FSplashImage.get(); }
+  // The splash picture (a JPEG of any size) at the size it is shown. Throws EOrbImageError.
+  static std::unique_ptr<TOrbDIB32> MakeSplash(std::span<const uint8_t> Jpeg);
   TPlatformWindow& Window() const { return *FWindow; }
   const TBlockRect& NormalBounds() const { return FNormalBounds; }
 

@@ -23,8 +23,11 @@ void TMainForm::RestoreSettings() {
     const int Top = Settings->ReadInteger("Top");
     const int Width = Settings->ReadInteger("Width");
     const int Height = Settings->ReadInteger("Height");
-    // Bounds beyond what a picture may hold would leave the window without a buffer.
-    FWindow->SetBounds(Left, Top, std::clamp(Width, 1, TOrbDIB32::MaxDimension),
+    // Bounds beyond what a picture may hold would leave the window without a buffer, and a corner
+    // far out of every screen would overflow its right or bottom edge.
+    constexpr int Far = 1 << 24;
+    FWindow->SetBounds(std::clamp(Left, -Far, Far), std::clamp(Top, -Far, Far),
+                       std::clamp(Width, 1, TOrbDIB32::MaxDimension),
                        std::clamp(Height, 1, TOrbDIB32::MaxDimension));
     // The window is still maximized here, so the move is not seen as a normal-state move; yet these
     // are the bounds it restores to. Record them, or a reader who quits without ever restoring

@@ -96,16 +96,7 @@ bool TMainForm::LoadResources() {
       const TOrbMemFile* Item = Container.Items(I);
       return std::span<const uint8_t>(Item->Data(), static_cast<size_t>(Item->Size()));
     };
-    // The splash is shown at exactly 484 x 304, whatever size the picture has.
-    TOrbDIB32 Picture;
-    Picture.LoadJpegFromMemory(Bytes(4));
-    auto Splash = std::make_unique<TOrbDIB32>();
-    Splash->SetSize(SplashWidth, SplashHeight);
-    if (Picture.Width() == SplashWidth && Picture.Height() == SplashHeight)
-      Splash->CopyBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture, 0, 0);
-    else
-      Splash->StretchBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture,
-                           Rect(0, 0, Picture.Width(), Picture.Height()));
+    std::unique_ptr<TOrbDIB32> Splash = MakeSplash(Bytes(4));
     dcSkin->Image().LoadFromStream(Bytes(5));
     FSplashImage = std::move(Splash);
     return true;
@@ -114,6 +105,20 @@ bool TMainForm::LoadResources() {
     ShowMessage(E.what());
     return false;
   }
+}
+
+std::unique_ptr<TOrbDIB32> TMainForm::MakeSplash(std::span<const uint8_t> Jpeg) {
+  // The splash is shown at exactly 484 x 304, whatever size the picture has.
+  TOrbDIB32 Picture;
+  Picture.LoadJpegFromMemory(Jpeg);
+  auto Splash = std::make_unique<TOrbDIB32>();
+  Splash->SetSize(SplashWidth, SplashHeight);
+  if (Picture.Width() == SplashWidth && Picture.Height() == SplashHeight)
+    Splash->CopyBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture, 0, 0);
+  else
+    Splash->StretchBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture,
+                         Rect(0, 0, Picture.Width(), Picture.Height()));
+  return Splash;
 }
 
 void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {

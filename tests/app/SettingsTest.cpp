@@ -1,5 +1,7 @@
 // Window placement and appearance through the fake settings store: every bad value, the order of
 // reading and writing, and the runs that must not write at all.
+#include <limits>
+
 #include "OrbDIBButton.h"
 #include "OrbDIBFormSkin.h"
 #include "ReaderFixture.h"
@@ -142,6 +144,18 @@ TEST_F(Settings, BoundsTooLargeForAPictureAreCut) {
   EXPECT_LE(Win().Bounds().Width(), 16384);
   EXPECT_GE(Win().Bounds().Height(), TMainForm::MinHeight);
   EXPECT_FALSE(Form->Buffer().Empty());
+}
+
+// Found by the settings fuzzer: a corner at the end of the integers overflowed the far edges.
+TEST_F(Settings, CornersFarOutDoNotOverflowTheEdges) {
+  TValues V = Full();
+  V["Left"] = std::numeric_limits<int32_t>::min();
+  V["Top"] = std::numeric_limits<int32_t>::max();
+  StartWith(V);
+  const TRect B = Win().Bounds();
+  EXPECT_GT(B.Right, B.Left);
+  EXPECT_GT(B.Bottom, B.Top);
+  EXPECT_EQ(B.Width(), 900);
 }
 
 TEST_F(Settings, ChosenBookIsRememberedAtExit) {
