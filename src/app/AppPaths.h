@@ -7,6 +7,19 @@
 // folder of their own before the main window is made.
 extern std::string AppDir;
 
+// Sets AppDir for its own life and puts the folder before it back when it ends, so a test that
+// points the reader at a folder of its own leaves nothing behind, also when it fails.
+class TAppDirGuard {
+ public:
+  explicit TAppDirGuard(std::string Dir) : FBefore(std::move(AppDir)) { AppDir = std::move(Dir); }
+  ~TAppDirGuard() { AppDir = std::move(FBefore); }
+  TAppDirGuard(const TAppDirGuard&) = delete;
+  TAppDirGuard& operator=(const TAppDirGuard&) = delete;
+
+ private:
+  std::string FBefore;
+};
+
 // Sets AppDir from the running executable's own path (/proc/self/exe), falling back to Argv0's
 // folder where that cannot be read.
 void InitAppDir(const char* Argv0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,10 +27,11 @@ class ReaderTest : public ::testing::Test {
     Dir = mkdtemp(Tmpl);
     // The reader looks for Tavinel.dat in its own folder, which here is the test's folder.
     std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat", Dir + "/Tavinel.dat");
-    AppDir = Dir + "/";
+    DirGuard.emplace(Dir + "/");
   }
   void TearDown() override {
     Form.reset();
+    DirGuard.reset();
     std::filesystem::remove_all(Dir);
   }
 
@@ -80,4 +82,5 @@ class ReaderTest : public ::testing::Test {
   TFakePlatform Platform;
   std::unique_ptr<TMainForm> Form;
   std::string Dir;
+  std::optional<TAppDirGuard> DirGuard;  // AppDir is the test's folder while the test runs
 };
