@@ -57,6 +57,11 @@ inline const std::string MsgMissingFiles =
     "타비넬를 실행하는데 필요한 파일이 없거나 변형되었습니다.  다시 설치하세요.";
 inline const std::string MsgNoSuchFile = "지정하신 파일이 존재하지 않습니다.";
 inline const std::string MsgNotText = "텍스트 파일이 아니거나 잘못된 파일입니다.";
+// No installed face has Hangul: the reader still starts and draws what it can.
+inline const std::string MsgNoKoreanFonts =
+    "한글 글꼴이 없어 글자가 제대로 보이지 않으니 fonts-unfonts-core, fonts-nanum, "
+    "fonts-lexi-gulim "
+    "꾸러미를 설치하세요.";
 
 // The shortened book name shown in the caption: "- " and the file name without folder and
 // extension, cut to 50 bytes (49 when byte 50 begins a two-byte character) plus "...".

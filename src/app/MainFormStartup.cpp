@@ -6,20 +6,21 @@
 #include <span>
 
 #include "AppPaths.h"
+#include "GlyphEngine.h"
 #include "MainForm.h"
 #include "OpenTovaDialog.h"
 #include "OrbCpu.h"
 #include "OrbDIB32.h"
-#include "OrbDIBCapsule.h"
-#include "OrbDIBFormSkin.h"
 #include "OrbDIBButton.h"
+#include "OrbDIBCapsule.h"
 #include "OrbDIBControl.h"
+#include "OrbDIBFormSkin.h"
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "OrbEncryptionFile.h"
-#include "GlyphEngine.h"
 #include "TovaBaseFont.h"
 #include "TovaFont.h"
+#include "TovaFontRenderer.h"
 #include "TovaText.h"
 
 namespace {
@@ -168,6 +169,15 @@ void TMainForm::FormShow() {
     return;
   }
   FTag = 0;
+  // Hangul syllables the glyph items do not compose, and the widths of all such characters, come
+  // from the installed faces; without a Hangul face the pages would be unreadable with no reason
+  // given.
+  for (int Family = 1; Family <= 4; ++Family) {
+    if (!FontRenderer().Faces().HasHangul(Family)) {
+      ShowMessage(MsgNoKoreanFonts);
+      break;
+    }
+  }
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
     if (FOptions.Page && FViewState == 1)

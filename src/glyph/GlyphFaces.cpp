@@ -130,6 +130,13 @@ int TGlyphFaces::BaselineRow(int Family) {
   return Resolve(Family).Baseline;
 }
 
+bool TGlyphFaces::HasHangul(int Family) {
+  // The first and the last syllable of the block, and one from its middle.
+  for (const uint32_t Syllable : {0xAC00u, 0xB098u, 0xD7A3u})
+    if (!FaceFor(Family, Syllable)) return false;
+  return true;
+}
+
 std::string TGlyphFaces::PrimaryFile(int Family) {
   if (Family < 1 || Family > 4) return {};
   TFamilyFaces& family = Resolve(Family);

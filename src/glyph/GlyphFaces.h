@@ -36,6 +36,11 @@ class TGlyphFaces {
   FT_Face FaceFor(int Family, uint32_t CodePoint);
   // Surface row of the family's baseline (see the .cpp for why one row serves every script).
   int BaselineRow(int Family);
+  // True when a face of the family draws Hangul syllables. The family's faces come from
+  // fontconfig's sorted list, which ends in every installed face that adds characters, so a family
+  // whose own faces are missing still finds Hangul in any installed face that has it; false means
+  // no installed face has Hangul at all.
+  bool HasHangul(int Family);
   // The file of the family's first face (what the family resolved to); empty when none.
   std::string PrimaryFile(int Family);
 
