@@ -254,8 +254,8 @@ template <class TWork>
 }
 
 // A word at L.Cur: its first byte and the bytes 33..127 after it (or a lone opening quotation
-// mark with the two-byte character after it). Returns the line's end when the word ends the line,
-// else null with L.Cur past the word.
+// mark with the two-byte character after it), as far as it can matter to this line. Returns the
+// line's end when the word ends the line, else null with L.Cur past the word.
 template <class TWork>
 [[gnu::always_inline]] inline const uint8_t* TakeWord(const TWideTable& WideWidth, TLine& L,
                                                       TWork& Work) {
@@ -264,7 +264,9 @@ template <class TWork>
   const uint8_t B = *Cur;
   const uint8_t* WordEnd = Cur + 1;
   int Total = CW[B];
-  while (*WordEnd >= 33 && *WordEnd <= 127) Total += CW[*WordEnd++];
+  // Measured no further than a whole line: a word that long is cut or moved down whatever lies
+  // past that, and a run with no space in it (a base64 blob) may be most of the book.
+  while (*WordEnd >= 33 && *WordEnd <= 127 && Total <= L.Width) Total += CW[*WordEnd++];
   Work.Add(static_cast<size_t>(WordEnd - Cur));
   // An opening quotation mark never ends a line: a lone mark right before a two-byte character
   // goes with it (and with the closing marks that character keeps).

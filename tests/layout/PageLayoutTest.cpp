@@ -185,4 +185,44 @@ TEST_F(LayoutPages, AnchorPageAndHoldAnchor) {
   EXPECT_EQ(Layout.Anchor().Text, nullptr) << "no such page";
 }
 
+// The work of a layout stays in proportion to the text whatever its shape: the fitter's steps and
+// the bytes it reads ahead, per byte of the book, for the shapes that cost the most. A run with
+// no space once made every line measure the rest of the run (200 KB: about 3,000 times the text).
+TEST_F(LayoutPages, WorkGrowsWithTheTextOnly) {
+  struct Case {
+    const char* What;
+    std::string Book;
+  };
+  std::string OneLineEach;
+  for (int I = 0; I < 100000; ++I) OneLineEach += "a\n";
+  const Case Cases[] = {
+      {"a run of ASCII with no space", std::string(200000, 'a')},
+      {"a run of one two-byte character",
+       [] {
+         std::string S;
+         for (int I = 0; I < 100000; ++I) S += Ga;
+         return S;
+       }()},
+      {"one-byte lines", OneLineEach},
+      {"a run of ASCII with a space at the end of each page",
+       [] {
+         std::string S;
+         for (int I = 0; I < 20; ++I) S += std::string(10000, 'x') + " ";
+         return S;
+       }()},
+  };
+  for (const Case& C : Cases) {
+    Load(C.Book);
+    ASSERT_GT(Text.ParagraphCount(), 0) << C.What;
+    for (int SheetWidth : {300, 800, 1900}) {
+      Layout.PlacePages(SheetWidth, 600, 1);
+      size_t Work = 0;
+      Layout.PaginateCounted(Text, Font, Work);
+      const size_t Bytes = C.Book.size() + Text.ParagraphCount();
+      EXPECT_LE(Work, 16 * Bytes) << C.What << ", sheet " << SheetWidth << ": " << Work
+                                  << " steps for " << Bytes << " bytes";
+    }
+  }
+}
+
 }  // namespace
