@@ -7,7 +7,9 @@
 
 namespace {
 
-bool Drawable(const TOrbDIB32& Image) { return !Image.Empty() && Image.BitCount() == 32; }
+bool Drawable(const TOrbDIB32& Image) {
+  return !Image.Empty();
+}
 
 }  // namespace
 

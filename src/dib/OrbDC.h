@@ -9,7 +9,7 @@
 //
 // A context belongs to one TOrbDIB32 (its DC()) and never outlives it. It is reset (origin 0, no
 // clip, nothing saved) whenever the image is given new pixels by SetSize. Drawing does nothing on
-// an empty image or an image of one byte per pixel.
+// an empty image.
 #pragma once
 
 #include <cstdint>

@@ -13,9 +13,6 @@ void TOrbDIB32::Release() {
   FBits = nullptr;
   FWidth = 0;
   FHeight = 0;
-  FRowBytes = 0;
-  FBitmapInfo.bmiHeader.biWidth = 0;
-  FBitmapInfo.bmiHeader.biHeight = 0;
 }
 
 bool TOrbDIB32::SetSize(int NewWidth, int NewHeight) {
@@ -24,9 +21,7 @@ bool TOrbDIB32::SetSize(int NewWidth, int NewHeight) {
   FDC.Reset();
   bool made = false;
   if (NewWidth >= 1 && NewHeight >= 1 && NewWidth <= MaxDimension && NewHeight <= MaxDimension) {
-    const int bitCount = FBitmapInfo.bmiHeader.biBitCount == 8 ? 8 : 32;
-    const int rowBytes = ((bitCount / 8) * NewWidth + 3) / 4 * 4;
-    const size_t cells = static_cast<size_t>(rowBytes) / 4 * static_cast<size_t>(NewHeight);
+    const size_t cells = static_cast<size_t>(NewWidth) * static_cast<size_t>(NewHeight);
     // Zeroed, so a fresh image is black rather than whatever the allocator left there.
     uint32_t* p = new (std::nothrow) uint32_t[cells]();
     if (p != nullptr) {
@@ -34,10 +29,6 @@ bool TOrbDIB32::SetSize(int NewWidth, int NewHeight) {
       FBits = p;
       FWidth = NewWidth;
       FHeight = NewHeight;
-      FRowBytes = rowBytes;
-      FBitCount = bitCount;
-      FBitmapInfo.bmiHeader.biWidth = NewWidth;
-      FBitmapInfo.bmiHeader.biHeight = -NewHeight;
       made = true;
     }
   }
@@ -53,11 +44,6 @@ void TOrbDIB32::Adopt(TOrbDIB32& Source) {
   FBits = Source.FBits;
   FWidth = Source.FWidth;
   FHeight = Source.FHeight;
-  FRowBytes = Source.FRowBytes;
-  FBitCount = Source.FBitCount;
-  FBitmapInfo.bmiHeader.biBitCount = static_cast<uint16_t>(FBitCount);
-  FBitmapInfo.bmiHeader.biWidth = FWidth;
-  FBitmapInfo.bmiHeader.biHeight = -FHeight;
   Source.Release();
   EndUpdate();
   Changed();
@@ -83,7 +69,6 @@ void TOrbDIB32::Assign(const TOrbDIB32* Source) {
 
 void TOrbDIB32::CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int SrcX, int SrcY) {
   if (Empty() || Src == nullptr || Src->Empty()) return;
-  if (FBitCount != 32 || Src->FBitCount != 32) return;
   // 64-bit arithmetic so that extreme arguments cannot overflow into a valid-looking block.
   long long x = DstRect.Left, y = DstRect.Top, w = DstRect.Width, h = DstRect.Height;
   long long sx = SrcX, sy = SrcY;
@@ -104,7 +89,7 @@ void TOrbDIB32::CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int S
 }
 
 void TOrbDIB32::FillBlock(int X, int Y, int W, int H, uint32_t Pixel) {
-  if (Empty() || FBitCount != 32 || H <= 0 || W <= 0) return;
+  if (Empty() || H <= 0 || W <= 0) return;
   const long long x0 = std::max<long long>(X, 0), x1 = std::min<long long>(static_cast<long long>(X) + W, FWidth);
   const long long y0 = std::max<long long>(Y, 0), y1 = std::min<long long>(static_cast<long long>(Y) + H, FHeight);
   if (x1 <= x0 || y1 <= y0) return;
@@ -118,7 +103,7 @@ void TOrbDIB32::HorzLine(int X, int Y, int Length, uint32_t Pixel) {
 }
 
 void TOrbDIB32::VertLine(int X, int Y, int Length, uint32_t Pixel) {
-  if (Empty() || FBitCount != 32 || Length <= 0 || X < 0 || X >= FWidth) return;
+  if (Empty() || Length <= 0 || X < 0 || X >= FWidth) return;
   const long long y0 = std::max<long long>(Y, 0), y1 = std::min<long long>(static_cast<long long>(Y) + Length, FHeight);
   uint32_t* p = FBits + X;
   for (long long r = y0; r < y1; ++r) p[r * FWidth] = Pixel;
@@ -127,4 +112,13 @@ void TOrbDIB32::VertLine(int X, int Y, int Length, uint32_t Pixel) {
 void TOrbDIB32::DrawTo(TOrbDC& DC, int X, int Y) const {
   if (Empty()) return;
   DC.BitBlt(X, Y, FWidth, FHeight, *this, 0, 0);
+}
+
+void TOrbDIB32::MakeOpaque(const TRect& R) {
+  const TRect c = IntersectRects(R, TRect{0, 0, FWidth, FHeight});
+  if (Empty() || c.IsEmpty()) return;
+  for (int y = c.Top; y < c.Bottom; ++y) {
+    uint32_t* row = ScanLine(y);
+    for (int x = c.Left; x < c.Right; ++x) row[x] |= 0xFF000000u;
+  }
 }

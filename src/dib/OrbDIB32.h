@@ -13,12 +13,12 @@
 // do, through Changed(). Drawing routines never report: a block outside the image draws nothing.
 // Only SetSize allocates. Everything runs on the user-interface thread.
 //
-// One image of the program is a one-byte-per-pixel surface (the glyph rasteriser's): it sets the
-// bit count to 8 before the first SetSize and then works on Bits() itself, with rows padded to a
-// multiple of four bytes (RowBytes()). The 32-bit routines and the drawing context leave such an
-// image alone.
+// Pixel access goes through Bits() and ScanLine(), each in a const form for readers and a
+// non-const one for writers. ScanLine checks its row in debug builds (an assertion); release builds
+// do no check, so the loops that call it per row pay nothing.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -36,27 +36,6 @@
 #include "base/Geometry.h"
 #include "base/Region.h"
 
-// The header of a device-independent bitmap with its 256-entry colour table. Only biBitCount is
-// read (by SetSize: 8 or 32); the rest is kept up to date for whoever wants to read it.
-struct TOrbBitmapInfoHeader {
-  uint32_t biSize = 40;
-  int32_t biWidth = 0;
-  int32_t biHeight = 0;  // negative: rows run top-down
-  uint16_t biPlanes = 1;
-  uint16_t biBitCount = 32;
-  uint32_t biCompression = 0;  // BI_RGB
-  uint32_t biSizeImage = 0;
-  int32_t biXPelsPerMeter = 0;
-  int32_t biYPelsPerMeter = 0;
-  uint32_t biClrUsed = 0;
-  uint32_t biClrImportant = 0;
-};
-
-struct TOrbBitmapInfo {
-  TOrbBitmapInfoHeader bmiHeader;
-  uint32_t bmiColors[256] = {0, 0x00FFFFFFu};  // entry 1 white, every other entry black
-};
-
 class TOrbDIB32 : public TThreadPersistent {
  public:
   // Largest width or height a picture may have, and the most cells one image may hold. SetSize
@@ -68,30 +47,30 @@ class TOrbDIB32 : public TThreadPersistent {
   ~TOrbDIB32() override;
 
   // Same size: returns false and does nothing. Otherwise the old pixels go; for a positive size
-  // new (undefined) pixels are made and the result is true; a non-positive size, a size over the
-  // limits or a failed allocation leaves the image empty and returns false. Fires Changed()
-  // whenever it acts. Resets the drawing context.
+  // new pixels are made, all 0 (black, fourth byte 0), and the result is true; a non-positive size,
+  // a size over the limits or a failed allocation leaves the image empty and returns false. Fires
+  // Changed() whenever it acts. Resets the drawing context.
   virtual bool SetSize(int NewWidth, int NewHeight);
 
   bool Empty() const { return FBits == nullptr; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  // First pixel of the top row; nullptr while empty.
-  uint32_t* Bits() const { return FBits; }
-  // The same memory as bytes, for the one-byte-per-pixel surface.
-  uint8_t* ByteBits() const { return reinterpret_cast<uint8_t*>(FBits); }
-  // Row Y (0 = top) of a 32-bit image; no bounds check.
-  uint32_t* ScanLine(int Y) const { return FBits + static_cast<ptrdiff_t>(Y) * FWidth; }
-  // Bytes per row: ((bit count / 8) * Width + 3) / 4 * 4; Width * 4 for a 32-bit image.
-  int RowBytes() const { return FRowBytes; }
-  // Bit count the current pixels were made with (that of the header at the last SetSize).
-  int BitCount() const { return FBitCount; }
-
-  // The header handed to SetSize. Set bmiHeader.biBitCount to 8 before the first SetSize for a
-  // one-byte-per-pixel surface; SetSize treats any other value as 32.
-  TOrbBitmapInfo& BitmapInfo() { return FBitmapInfo; }
-  const TOrbBitmapInfo& BitmapInfo() const { return FBitmapInfo; }
-  void SetBitCount(int BitCount) { FBitmapInfo.bmiHeader.biBitCount = static_cast<uint16_t>(BitCount); }
+  // First pixel of the top row; nullptr while empty. Rows are Width() pixels apart.
+  uint32_t* Bits() { return FBits; }
+  const uint32_t* Bits() const { return FBits; }
+  // Row Y (0 = top, below Height()).
+  uint32_t* ScanLine(int Y) {
+    assert(Y >= 0 && Y < FHeight);
+    return FBits + static_cast<ptrdiff_t>(Y) * FWidth;
+  }
+  const uint32_t* ScanLine(int Y) const {
+    assert(Y >= 0 && Y < FHeight);
+    return FBits + static_cast<ptrdiff_t>(Y) * FWidth;
+  }
+  // Sets the fourth byte of every pixel of corner rectangle R (clipped to the image) to 0xFF.
+  // Fresh pixels have 0 there and the glyph blend lowers it under the glyph boxes (to 254); the
+  // window surface calls this on the area it hands to the desktop, which may read it as opacity.
+  void MakeOpaque(const TRect& R);
 
   // The drawing context of these pixels. It exists for the image's whole life; on an empty image
   // it draws nothing.
@@ -145,9 +124,6 @@ class TOrbDIB32 : public TThreadPersistent {
   std::unique_ptr<uint32_t[]> FStorage;
   int FHeight = 0;
   int FWidth = 0;
-  int FRowBytes = 0;
-  int FBitCount = 32;
-  TOrbBitmapInfo FBitmapInfo;
 };
 
 // One bilinear row of StretchBlock's third case, exposed so the vector and the plain version can

@@ -217,7 +217,7 @@ void TOrbDIB32::LoadFromStream(std::istream& Stream) {
 }
 
 void TOrbDIB32::SaveToBMPStream(std::ostream& Stream) const {
-  if (Empty() || FBitCount != 32) throw EOrbImageError("BMP: nothing to save (the image is empty)");
+  if (Empty()) throw EOrbImageError("BMP: nothing to save (the image is empty)");
   const uint32_t stride = (static_cast<uint32_t>(FWidth) * 3 + 3) / 4 * 4;
   const uint32_t imageBytes = stride * static_cast<uint32_t>(FHeight);
   uint8_t head[54] = {'B', 'M'};

@@ -191,7 +191,7 @@ void TOrbDIB32::StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src,
                              const TBlockRect& SrcRect) {
   const long long DX = DstRect.Left, DY = DstRect.Top, DW = DstRect.Width, DH = DstRect.Height;
   const long long SX = SrcRect.Left, SY = SrcRect.Top, SW = SrcRect.Width, SH = SrcRect.Height;
-  const bool usable = !Empty() && Src != nullptr && !Src->Empty() && FBitCount == 32 && Src->FBitCount == 32;
+  const bool usable = !Empty() && Src != nullptr && !Src->Empty();
   if (!usable) {
     Changed();
     return;

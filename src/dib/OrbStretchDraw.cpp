@@ -33,7 +33,7 @@ std::vector<TSpan> Spans(int SrcLen, int DstLen) {
 }  // namespace
 
 void TOrbDIB32::StretchDraw(const TRect& DstRect, const TOrbDIB32* Src) {
-  if (Empty() || Src == nullptr || Src->Empty() || FBitCount != 32 || Src->BitCount() != 32) return;
+  if (Empty() || Src == nullptr || Src->Empty()) return;
   const int dw = DstRect.Width(), dh = DstRect.Height();
   if (dw <= 0 || dh <= 0 || dw > MaxDimension * 4 || dh > MaxDimension * 4) return;
   const std::vector<TSpan> cols = Spans(Src->Width(), dw), rows = Spans(Src->Height(), dh);

@@ -35,7 +35,6 @@ void Write(const std::string& Path, int Width, int Height, bool Gray, RowFn Row)
 }  // namespace
 
 void WritePng(const std::string& Path, const TOrbDIB32& Image) {
-  if (Image.BitCount() != 32) throw std::runtime_error("PNG: \"" + Path + "\": not a 32-bit image");
   Write(Path, Image.Width(), Image.Height(), false, [&](int Y, uint8_t* Out) {
     const uint32_t* p = Image.ScanLine(Y);
     for (int x = 0; x < Image.Width(); ++x) {

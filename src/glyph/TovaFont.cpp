@@ -176,8 +176,7 @@ bool TTovaFont::IsFontRouted(uint16_t Code) {
 }
 
 TGlyphDest TTovaFont::DestOf(TOrbDIB32& Dib, int X, int Y) const {
-  // Only a 32-bit image takes glyphs.
-  if (Dib.Empty() || Dib.BitCount() != 32) return {};
+  if (Dib.Empty()) return {};
   return {Dib.Bits(), Dib.Width(), Dib.Height(), X, Y};
 }
 

@@ -31,15 +31,13 @@ TTovaFontRenderer::TTovaFontRenderer(const std::string& ConfPath)
       FHorzTaps[j].Weight[k] = FHorzTable[j][k].Weight;
     }
   }
-  FSurface.SetBitCount(8);
-  if (!FSurface.SetSize(SurfaceSize, SurfaceSize) || FSurface.RowBytes() != SurfaceStride)
-    throw std::runtime_error("the rasteriser's surface cannot be made");
-  FStride = FSurface.RowBytes();
+  static_assert(SurfaceStride == (SurfaceSize + 3) / 4 * 4,
+                "the surface's rows are padded to four bytes");
   ClearSurface();
 }
 
 void TTovaFontRenderer::ClearSurface() {
-  std::memset(FSurface.ByteBits(), 255, size_t(FStride) * SurfaceSize);
+  FSurface.Fill(255);
   FClippedInk = 0;
 }
 
@@ -77,7 +75,7 @@ int TTovaFontRenderer::DrawToSurface(uint32_t CodePoint) {
     const int sy = top + y;
     const bool rowOff = sy < 0 || sy >= SurfaceSize;
     const unsigned char* src = bm.buffer + ptrdiff_t(y) * bm.pitch;
-    uint8_t* dst = FSurface.ByteBits() + (rowOff ? 0 : sy * FStride);
+    uint8_t* dst = FSurface.Row(rowOff ? 0 : sy);
     for (int x = 0; x < int(bm.width); ++x) {
       if (!(src[x >> 3] & (0x80 >> (x & 7)))) continue;
       const int sx = left + x;
@@ -160,6 +158,6 @@ std::unique_ptr<uint32_t[]> TTovaFontRenderer::RenderGlyph(uint16_t Code, int Wi
   Width = std::min(Width, int(DesignSize));
   DrawCodeToSurface(Code);
   auto block = std::make_unique<uint32_t[]>(size_t(DesignSize) * Width);
-  ReduceSurface(FSurface.ByteBits(), Width, block.get());
+  ReduceSurface(FSurface.Bits(), Width, block.get());
   return block;
 }

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "GlyphFaces.h"
+#include "GlyphSurface.h"
 #include "MappingTable.h"
-#include "OrbDIB32.h"
 
 class TTovaFontRenderer {
  public:
@@ -65,8 +65,8 @@ class TTovaFontRenderer {
   // Surface row of the selected family's baseline.
   int BaselineRow();
 
-  uint8_t* SurfaceBits() { return FSurface.ByteBits(); }
-  const uint8_t* SurfaceBits() const { return FSurface.ByteBits(); }
+  uint8_t* SurfaceBits() { return FSurface.Bits(); }
+  const uint8_t* SurfaceBits() const { return FSurface.Bits(); }
 
   // Reduces a caller-filled 76 x 76 surface (rows SurfaceStride bytes apart, ink = 0) to 25 rows of
   // Width coverage triples written to Out (25 * Width cells; Width is capped at 25, <= 0 writes
@@ -89,12 +89,11 @@ class TTovaFontRenderer {
   std::array<THorzTaps, 75> FHorzTaps{};
   TMappingTable FVertTable;  // 25 glyph rows from 76 surface rows
   uint8_t FFamily = 0;
-  // The surface: an 8-bit image of 76 rows of 76 bytes, top-down, ink = 0.
-  TOrbDIB32 FSurface;
+  // 76 rows of 76 bytes, top-down, ink = 0.
+  TGlyphSurface FSurface{SurfaceSize, SurfaceSize};
   // 25 rows x 79 bytes of filtered subpixel coverage.
   std::array<uint8_t, RowBufferStride * DesignSize> FRowBuffer{};
   std::unique_ptr<TGlyphFaces> FFont;
-  int FStride = SurfaceStride;
   int FClippedInk = 0;  // of the character last drawn
   // Percentages of the five-tap subpixel filter: centre, neighbours, outer.
   const int FFilterWeights[3] = {32, 25, 9};

@@ -59,10 +59,12 @@ struct TPlatformMouseEvent {
   std::uint64_t Time = 0;                      // milliseconds, from any fixed start
 };
 
-// A view of the 32-bit picture the window shows: pixels 0xXXRRGGBB, top row first, rows packed
-// (Width x 4 bytes). The window reads it only while it paints.
+// A view of the 32-bit picture the window shows: pixels 0xFFRRGGBB, top row first, rows packed
+// (Width x 4 bytes). Every pixel of the area the window asked to paint has 0xFF in its fourth byte,
+// so a desktop that reads that byte as opacity shows it solid. The window only reads the pixels,
+// and only while it paints.
 struct TPlatformPixels {
-  std::uint32_t* Bits = nullptr;
+  const std::uint32_t* Bits = nullptr;
   int Width = 0;
   int Height = 0;
 };

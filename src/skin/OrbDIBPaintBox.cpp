@@ -31,7 +31,7 @@ void TOrbCustomDIBPaintBox::Paint() {
   if (!FBufferReady) RenderBuffer();
 }
 
-TPlatformPixels TOrbCustomDIBPaintBox::WMPaint(const TRect&) {
+TPlatformPixels TOrbCustomDIBPaintBox::WMPaint(const TRect& Area) {
   FPainting = true;
   try {
     Paint();
@@ -42,7 +42,7 @@ TPlatformPixels TOrbCustomDIBPaintBox::WMPaint(const TRect&) {
   }
   FPainting = false;
   // The whole client area goes to the window; the window shows the part it asked for.
-  return Pixels();
+  return HandOver(Area);
 }
 
 void TOrbCustomDIBPaintBox::CMMouseEnter() {

@@ -42,7 +42,10 @@ class TOrbCustomDIBPaintBox : public TOrbWindowedControl {
   virtual void Paint();
   void Resize() override;
 
-  TPlatformPixels Pixels() {
+  // The buffer as the window gets it, with the fourth byte made 0xFF over Area (the glyph blend
+  // leaves it at 254 under text).
+  TPlatformPixels HandOver(const TRect& Area) {
+    FBuffer.MakeOpaque(Area);
     return TPlatformPixels{FBuffer.Bits(), FBuffer.Width(), FBuffer.Height()};
   }
 

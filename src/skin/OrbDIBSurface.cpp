@@ -46,5 +46,5 @@ TPlatformPixels TOrbDIBSurface::WMPaint(const TRect& Area) {
   }
   PaintControls(dc);
   dc.SelectClipRgn(nullptr);
-  return Pixels();
+  return HandOver(Area);
 }

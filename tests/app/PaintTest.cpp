@@ -200,6 +200,31 @@ TEST_F(Paint, SplashAndTheEmptyRightPage) {
   EXPECT_NE(Buf.ScanLine(Sheet->Top() + Sheet->Height() / 2)[Fold], Page);
 }
 
+// The window only reads the buffer: every pixel it is handed for a page of text has 0xFF in the
+// fourth byte, although the glyph blend lowers that byte under the text it draws.
+TEST_F(Paint, TheWindowIsHandedOpaquePixels) {
+  StartWithSample();
+  const TOrbDIB32& Buf = Form->Buffer();
+  Form->DIBForm->DiscardBuffer();
+  Form->DIBForm->Invalidate();
+  Win().PaintPending();
+  const std::vector<uint32_t>& Shown = Win().Screen();
+  ASSERT_EQ(Shown.size(), size_t(Buf.Width()) * Buf.Height());
+  for (size_t I = 0; I < Shown.size(); ++I) ASSERT_EQ(Shown[I] >> 24, 0xFFu) << I;
+  // Text drawn over the shown page, outside any paint: the glyph boxes lose the fourth byte ...
+  Form->DrawLine(40, 100, 600, 0, 4, reinterpret_cast<const uint8_t*>("abcd"));
+  auto Lowered = [&] {
+    int N = 0;
+    for (int Y = 100; Y < 140; ++Y)
+      for (int X = 40; X < 200; ++X) N += (Buf.ScanLine(Y)[X] >> 24) != 0xFF;
+    return N;
+  };
+  ASSERT_GT(Lowered(), 0);
+  // ... and get it back when the window is handed that area.
+  Form->Paint(TRect{40, 100, 200, 140});
+  EXPECT_EQ(Lowered(), 0);
+}
+
 // The text font keeps its glyphs stretched and only blends them on later draws; the pages of the
 // sample book come out the same bit for bit as with every glyph stretched at every draw, in both
 // page modes and at the smallest and largest text sizes.

@@ -82,20 +82,23 @@ TEST(OrbDIB32, SetSizeResultsNotificationsAndEmptiness) {
   }
 }
 
-TEST(OrbDIB32, EightBitSurfaceHasPaddedByteRows) {
+// The fourth byte: MakeOpaque sets it inside its rectangle only, clipped to the image, leaving the
+// colour bytes alone. A row outside the image is caught by ScanLine in debug builds.
+TEST(OrbDIB32, FourthByteAndRowBounds) {
   TOrbDIB32 d;
-  d.BitmapInfo().bmiHeader.biBitCount = 8;
-  ASSERT_TRUE(d.SetSize(77, 3));
-  EXPECT_EQ(d.BitCount(), 8);
-  EXPECT_EQ(d.RowBytes(), 80);
-  EXPECT_EQ(d.BitmapInfo().bmiColors[1], 0x00FFFFFFu);
-  EXPECT_EQ(d.BitmapInfo().bmiHeader.biHeight, -3);
-  d.ByteBits()[80 * 3 - 1] = 7;  // the last byte of the last row is ours
-  // 32-bit routines leave a byte surface alone rather than writing four bytes per pixel.
-  d.FillBlock(0, 0, 77, 3, 0xFFFFFFFFu);
-  d.HorzLine(0, 2, 77, 0xFFFFFFFFu);
-  EXPECT_EQ(d.ByteBits()[80 * 3 - 1], 7);
-  EXPECT_EQ(d.ByteBits()[0], 0);
+  ASSERT_TRUE(d.SetSize(5, 4));
+  for (int i = 0; i < 5 * 4; ++i) d.Bits()[i] = 0x00102030u + static_cast<uint32_t>(i);
+  d.MakeOpaque(TRect{3, -2, 9, 2});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const uint32_t colour = 0x00102030u + static_cast<uint32_t>(y * 5 + x);
+      const bool inside = x >= 3 && y < 2;
+      EXPECT_EQ(d.ScanLine(y)[x], inside ? (colour | 0xFF000000u) : colour) << x << "," << y;
+    }
+  const TOrbDIB32& c = d;
+  EXPECT_EQ(c.ScanLine(3), c.Bits() + 15);
+  EXPECT_DEBUG_DEATH(d.ScanLine(4), "");
+  EXPECT_DEBUG_DEATH(c.ScanLine(-1), "");
 }
 
 TEST(OrbDIB32, AssignFiresExactlyOnce) {

@@ -273,7 +273,9 @@ Bytes EncodeJpeg(const TOrbDIB32& Image, int Quality, bool Progressive = false) 
   if (Progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(Image.ScanLine(static_cast<int>(info.next_scanline)));
+    // libjpeg takes rows as writable but only reads them.
+    JSAMPROW row = const_cast<JSAMPROW>(
+        reinterpret_cast<const JSAMPLE*>(Image.ScanLine(static_cast<int>(info.next_scanline))));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

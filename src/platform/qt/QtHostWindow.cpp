@@ -155,15 +155,11 @@ void TQtHostWindow::paintEvent(QPaintEvent* Event) {
   const TPlatformPixels px = FEvents.Paint(FromQRect(area));
   if (!px.Bits || px.Width <= 0 || px.Height <= 0) return;
   const QRect shown = area.intersected(QRect(0, 0, px.Width, px.Height));
-  // The fourth byte is no transparency for us, but an ARGB backing store (Wayland, compositing)
-  // would take a 0 there as "see-through". Setting it only where we are about to show costs one
-  // pass over the painted rectangle.
-  for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    std::uint32_t* row = px.Bits + static_cast<size_t>(y) * px.Width;
-    for (int x = shown.left(); x <= shown.right(); ++x) row[x] |= 0xFF000000u;
-  }
-  // Wrap, do not copy: the image refers to the core's pixels for the duration of this paint.
-  QImage image(reinterpret_cast<uchar*>(px.Bits), px.Width, px.Height, px.Width * 4, QImage::Format_RGB32);
+  // Wrap, do not copy: the image refers to the core's pixels for the duration of this paint, and
+  // reads them only. The core has made the fourth byte 0xFF over the area, which an ARGB backing
+  // store (Wayland, compositing) would otherwise take as "see-through".
+  QImage image(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Width * 4,
+               QImage::Format_RGB32);
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const qreal dpr = devicePixelRatioF();
