@@ -7,6 +7,7 @@
 #include "OrbDIBFormSkin.h"
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
+#include "skin/SkinLayout.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ void TMainForm::CreateComponents() {
   DIBForm->SetDIBCapsule(dcSkin.get());
   DIBForm->SetColor(DefaultSheetColor);
   DIBForm->SetShowHint(true);
-  DIBForm->BorderSize().SetValues(6, 6, 6, 6);
+  DIBForm->BorderSize().SetValues(SkinLayout::kBorder, SkinLayout::kBorder, SkinLayout::kBorder,
+                                  SkinLayout::kBorder);
   for (TOrbTriangle* T : {&DIBForm->BorderOffsetTop(), &DIBForm->BorderOffsetBottom(),
                           &DIBForm->BorderOffsetLeft(), &DIBForm->BorderOffsetRight()})
-    T->SetValues(27, 1, 27);
+    T->SetValues(SkinLayout::kEdgeHead, SkinLayout::kEdgeMiddle, SkinLayout::kEdgeTail);
   DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { DIBFormMouseDown(); };
   DIBForm->OnResize = [this](TOrbBaseControl*) { DIBFormResize(); };
   DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TRegion>& RGN, int AWidth,
@@ -63,37 +65,53 @@ void TMainForm::CreateComponents() {
   };
   const TFrames Four{4, 0, 1, 2, 3};
   const TFrames Three{3, 0, 1, 2, 0};
+  using namespace SkinLayout;
+  // A piece of the skin image at its own size; stretch pieces get their length in DIBFormResize.
+  auto Fixed = [this](const TSkinPiece& P) {
+    return AddPiece<TOrbDIBControl>(P.W, P.H, P.X, P.Y, P.W, P.H, ctDown);
+  };
+  auto Stretched = [&](const TSkinPiece& P, int Width) {
+    const TStretchDirection D = P.Stretch == TStretchKind::Vertical ? sdVertical : sdHorizontal;
+    return Stretch(AddPiece<TOrbDIBStretchControl>(Width, P.H, P.X, P.Y, Width, P.H, ctDown), D,
+                   P.P1, P.P2, P.P3);
+  };
+  // A button: its frames lie side by side in the skin, as many as the table says.
+  auto Tool = [&](const TSkinPiece& P, TClickType Click, TFrames F, const std::string& Hint) {
+    F.Count = P.Frames;
+    return Button(P.W, P.H, P.X, P.Y, Click, F, Hint);
+  };
 
-  dibTopLeft = AddPiece<TOrbDIBControl>(4, 24, 12, 12, 4, 24, ctDown);
-  dibTopRight = Stretch(AddPiece<TOrbDIBStretchControl>(65, 24, 33, 12, 65, 24, ctDown), sdHorizontal, 7, 1, 0);
-  dibBottomRight = AddPiece<TOrbDIBControl>(65, 19, 33, 53, 65, 19, ctDown);
-  dibBottomLeft = AddPiece<TOrbDIBControl>(4, 19, 12, 53, 4, 19, ctDown);
-  dibCaption = Stretch(AddPiece<TOrbDIBStretchControl>(17, 24, 16, 12, 17, 24, ctDown), sdHorizontal, 8, 1, 8);
-  dibRightBorder = Stretch(AddPiece<TOrbDIBStretchControl>(65, 17, 33, 36, 65, 17, ctDown), sdVertical, 8, 1, 8);
-  dibBottomBorder = Stretch(AddPiece<TOrbDIBStretchControl>(17, 19, 16, 53, 17, 19, ctDown), sdHorizontal, 8, 1, 8);
-  dibLeftBorder = Stretch(AddPiece<TOrbDIBStretchControl>(4, 17, 12, 36, 4, 17, ctDown), sdVertical, 8, 1, 8);
-  dibLogo = Button(81, 15, 0, 72, ctDown, {2, 0, 0, 0, 1}, "");
-  dibView = Button(52, 48, 0, 87, ctDownUp, Four, "책 열기");
-  dibBookList = Button(52, 48, 0, 135, ctDownUp, Four, "서재");
-  dibSearch = Button(52, 48, 0, 183, ctDownUp, Four, "검색");
-  dibMinimize = Button(16, 12, 67, 0, ctDownUp, Three, "최소화");
-  dibMaximize = Button(16, 12, 115, 0, ctDownUp, Three, "");
-  dibClose = Button(16, 12, 146, 12, ctDownUp, Three, "종료");
-  dibOption = Button(28, 35, 0, 371, ctDownUp, Four, "환경 설정");
-  dibWeb = Button(28, 35, 112, 371, ctDownUp, Four, "홈 페이지");
-  dibHelp = Button(28, 35, 0, 406, ctDownUp, Four, "도움말");
-  dibExit = Button(28, 35, 112, 406, ctDownUp, Four, "종료");
-  dibPrevPage = Button(28, 35, 0, 231, ctDown, Four, "이전 페이지");
-  dibNextPage = Button(28, 35, 112, 231, ctDown, Four, "다음 페이지");
-  dibOnePage = Button(28, 35, 0, 266, ctDown, Four, "단면 보기");
-  dibTwoPage = Button(28, 35, 112, 266, ctDown, Four, "양면 보기");
-  dibMarkPen = Button(28, 35, 0, 301, ctDownUp, Four, "형광펜");
-  dibTag = Button(28, 35, 112, 301, ctDown, Four, "책갈피, 메모");
+  dibTopLeft = Fixed(kTopLeft);
+  // The top-right strip is 8 pixels of the skin; the piece is as wide as the tool panel below it.
+  dibTopRight = Stretched(kTopRight, kRightBorder.W);
+  dibBottomRight = Fixed(kBottomRight);
+  dibBottomLeft = Fixed(kBottomLeft);
+  dibCaption = Stretched(kCaption, kCaption.W);
+  dibRightBorder = Stretched(kRightBorder, kRightBorder.W);
+  dibBottomBorder = Stretched(kBottomBorder, kBottomBorder.W);
+  dibLeftBorder = Stretched(kLeftBorder, kLeftBorder.W);
+  dibLogo = Tool(kLogo, ctDown, {2, 0, 0, 0, 1}, "");
+  dibView = Tool(kView, ctDownUp, Four, "책 열기");
+  dibBookList = Tool(kBookList, ctDownUp, Four, "서재");
+  dibSearch = Tool(kSearch, ctDownUp, Four, "검색");
+  dibMinimize = Tool(kMinimize, ctDownUp, Three, "최소화");
+  dibMaximize = Tool(kMaximize, ctDownUp, Three, "");
+  dibClose = Tool(kClose, ctDownUp, Three, "종료");
+  dibOption = Tool(kOption, ctDownUp, Four, "환경 설정");
+  dibWeb = Tool(kWeb, ctDownUp, Four, "홈 페이지");
+  dibHelp = Tool(kHelp, ctDownUp, Four, "도움말");
+  dibExit = Tool(kExit, ctDownUp, Four, "종료");
+  dibPrevPage = Tool(kPrevPage, ctDown, Four, "이전 페이지");
+  dibNextPage = Tool(kNextPage, ctDown, Four, "다음 페이지");
+  dibOnePage = Tool(kOnePage, ctDown, Four, "단면 보기");
+  dibTwoPage = Tool(kTwoPage, ctDown, Four, "양면 보기");
+  dibMarkPen = Tool(kMarkPen, ctDownUp, Four, "형광펜");
+  dibTag = Tool(kTag, ctDown, Four, "책갈피, 메모");
   dibBookSheet = AddPiece<TOrbDIBPaintControl>(100, 100, 0, 0, 0, 0, ctDown);
   dibBookSheet->SetDefaultDrawing(false);
-  dibLarge = Button(28, 35, 0, 336, ctDown, Four, "글자 크게");
-  dibSmall = Button(28, 35, 112, 336, ctDown, Four, "글자 작게");
-  dibProgress = AddPiece<TOrbDIBControl>(46, 15, 105, 33, 46, 15, ctDown);
+  dibLarge = Tool(kLarge, ctDown, Four, "글자 크게");
+  dibSmall = Tool(kSmall, ctDown, Four, "글자 작게");
+  dibProgress = Fixed(kProgress);
 
   // Initial states: the library, search and options buttons are not built; the reading buttons
   // appear with a book.

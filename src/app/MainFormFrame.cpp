@@ -19,6 +19,7 @@
 #include "OrbDIBStretchControl.h"
 #include "OrbPixel.h"
 #include "TovaFont.h"
+#include "skin/SkinLayout.h"
 
 #ifndef TAVINEL_HOME_PAGE
 #define TAVINEL_HOME_PAGE ""
@@ -28,14 +29,14 @@ namespace {
 
 // Frame rows of the maximize button in the skin: the maximize glyph, and the restore glyph shown
 // while the window is maximized.
-constexpr int MaximizeGlyphLeft = 115;
-constexpr int RestoreGlyphLeft = 163;
+constexpr int MaximizeGlyphLeft = SkinLayout::kMaximize.X;
+constexpr int RestoreGlyphLeft = SkinLayout::kRestore.X;
 
-// The skin's page-count digits: digit d is the 10 x 13 block at (105 + 10 d, 59).
-constexpr int CountDigitW = 10;
-constexpr int CountDigitH = 13;
-constexpr int CountDigitsX = 105;
-constexpr int CountDigitsY = 59;
+// The skin's page-count digits: digit d is frame d of the set.
+constexpr int CountDigitW = SkinLayout::kCountDigits.W;
+constexpr int CountDigitH = SkinLayout::kCountDigits.H;
+constexpr int CountDigitsX = SkinLayout::kCountDigits.X;
+constexpr int CountDigitsY = SkinLayout::kCountDigits.Y;
 // The count is centred in a 53-pixel field that begins 9 pixels from the piece's left.
 constexpr int CountFieldLeft = 9;
 constexpr int CountFieldWidth = 53;

@@ -8,6 +8,7 @@
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "TovaFont.h"
+#include "skin/SkinLayout.h"
 
 int32_t TMainForm::LastView() const {
   // The first page of the last view: in two-page mode the last even index.
@@ -180,12 +181,14 @@ void TMainForm::dibProgressMouseUp(TMouseButton Button) {
 void TMainForm::dibProgressPaint() {
   // The page number (of the left page in two-page mode) in the skin's 8 x 10 digits, centred.
   if (FCurrentPage < 0) return;
+  const SkinLayout::TSkinPiece& Set = SkinLayout::kMarkerDigits;
   const std::string Digits = std::to_string(FCurrentPage + 1);
   const int N = static_cast<int>(Digits.size());
-  int X = dibProgress->Left() + (dibProgress->Width() - 8 * N) / 2;
+  int X = dibProgress->Left() + (dibProgress->Width() - Set.W * N) / 2;
   const int Y = dibProgress->Top() + 3;
   for (char C : Digits) {
-    Buffer().CopyBlock(Rect(X, Y, 8, 10), &dcSkin->Image(), 105 + 8 * (C - '0'), 49);
-    X += 8;
+    Buffer().CopyBlock(Rect(X, Y, Set.W, Set.H), &dcSkin->Image(), Set.X + Set.W * (C - '0'),
+                       Set.Y);
+    X += Set.W;
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SkinArt.h"
-#include "SkinLayout.h"
+#include "skin/SkinLayout.h"
 
 using namespace SkinLayout;
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ArtCommon.h"
-#include "SkinLayout.h"
+#include "skin/SkinLayout.h"
 
 namespace Palette {
 constexpr TRgb kEdge{112, 104, 92};         // outer line of the window

@@ -14,8 +14,8 @@
 #include "OrbDIB32.h"
 #include "Preview.h"
 #include "SkinArt.h"
-#include "SkinLayout.h"
 #include "Splash.h"
+#include "skin/SkinLayout.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Where every piece of the reader's skin lies in the skin image.
 //
 // The reader cuts its window frame, caption bar, tool panel, buttons, progress marker and digits
-// out of one picture at fixed places; this table is the record of those places for the artwork
-// tool's drawing, previews and test (the reader's frame code holds its own). Rectangles are x, y,
+// out of one picture at fixed places. This table is the one record of those places: the reader
+// cuts its pieces by it and the artwork tool draws, previews and checks the picture by it, so new
+// artwork cannot move a piece without the reader following. Rectangles are x, y,
 // width, height in the skin image; a piece with several frames has them side by side to the
 // right, each `W` wide. Stretch pieces list the head, repeated middle and tail lengths along their
 // direction; their rectangle is the strip as it lies in the skin (the control may be wider than
@@ -20,10 +21,10 @@ enum class TStretchKind { None, Horizontal, Vertical };
 
 struct TSkinPiece {
   const char* Name;
-  int X, Y, W, H;   // pixels; W is one frame's width
-  int Frames;       // frames side by side, each W wide
+  int X, Y, W, H;  // pixels; W is one frame's width
+  int Frames;      // frames side by side, each W wide
   TStretchKind Stretch;
-  int P1, P2, P3;   // head, middle, tail lengths along the stretch direction (pixels)
+  int P1, P2, P3;  // head, middle, tail lengths along the stretch direction (pixels)
 };
 
 // The 6-pixel ring of the normal window: each edge pattern is corner, head 27, middle 1, tail 27,
@@ -34,28 +35,35 @@ constexpr int kEdgeMiddle = 1;
 constexpr int kEdgeTail = 27;
 
 constexpr TSkinPiece kTopEdge{"top edge", 0, 0, 67, 6, 1, TStretchKind::Horizontal, 27, 1, 27};
-constexpr TSkinPiece kBottomEdge{"bottom edge", 0, 6, 67, 6, 1, TStretchKind::Horizontal, 27, 1, 27};
+constexpr TSkinPiece kBottomEdge{
+    "bottom edge", 0, 6, 67, 6, 1, TStretchKind::Horizontal, 27, 1, 27};
 constexpr TSkinPiece kLeftEdge{"left edge", 0, 12, 6, 55, 1, TStretchKind::Vertical, 27, 1, 27};
 constexpr TSkinPiece kRightEdge{"right edge", 6, 12, 6, 55, 1, TStretchKind::Vertical, 27, 1, 27};
 
 constexpr TSkinPiece kTopLeft{"dibTopLeft", 12, 12, 4, 24, 1, TStretchKind::None, 0, 0, 0};
 constexpr TSkinPiece kCaption{"dibCaption", 16, 12, 17, 24, 1, TStretchKind::Horizontal, 8, 1, 8};
 constexpr TSkinPiece kTopRight{"dibTopRight", 33, 12, 8, 24, 1, TStretchKind::Horizontal, 7, 1, 0};
-constexpr TSkinPiece kLeftBorder{"dibLeftBorder", 12, 36, 4, 17, 1, TStretchKind::Vertical, 8, 1, 8};
-constexpr TSkinPiece kRightBorder{"dibRightBorder", 33, 36, 65, 17, 1, TStretchKind::Vertical, 8, 1, 8};
+constexpr TSkinPiece kLeftBorder{"dibLeftBorder",        12, 36, 4, 17, 1,
+                                 TStretchKind::Vertical, 8,  1,  8};
+constexpr TSkinPiece kRightBorder{"dibRightBorder",       33, 36, 65, 17, 1,
+                                  TStretchKind::Vertical, 8,  1,  8};
 constexpr TSkinPiece kBottomLeft{"dibBottomLeft", 12, 53, 4, 19, 1, TStretchKind::None, 0, 0, 0};
-constexpr TSkinPiece kBottomBorder{"dibBottomBorder", 16, 53, 17, 19, 1, TStretchKind::Horizontal, 8, 1, 8};
+constexpr TSkinPiece kBottomBorder{"dibBottomBorder",        16, 53, 17, 19, 1,
+                                   TStretchKind::Horizontal, 8,  1,  8};
 constexpr TSkinPiece kBottomRight{"dibBottomRight", 33, 53, 65, 19, 1, TStretchKind::None, 0, 0, 0};
 
 constexpr TSkinPiece kProgress{"dibProgress", 105, 33, 46, 15, 1, TStretchKind::None, 0, 0, 0};
 // Digit d of a set is frame d.
-constexpr TSkinPiece kMarkerDigits{"marker digits", 105, 49, 8, 10, 10, TStretchKind::None, 0, 0, 0};
-constexpr TSkinPiece kCountDigits{"page-count digits", 105, 59, 10, 13, 10, TStretchKind::None, 0, 0, 0};
+constexpr TSkinPiece kMarkerDigits{"marker digits",    105, 49, 8, 10, 10,
+                                   TStretchKind::None, 0,   0,  0};
+constexpr TSkinPiece kCountDigits{"page-count digits", 105, 59, 10, 13, 10,
+                                  TStretchKind::None,  0,   0,  0};
 
 // Caption buttons: frames rest (also disabled), hover, pressed.
 constexpr TSkinPiece kMinimize{"dibMinimize", 67, 0, 16, 12, 3, TStretchKind::None, 0, 0, 0};
 constexpr TSkinPiece kMaximize{"dibMaximize", 115, 0, 16, 12, 3, TStretchKind::None, 0, 0, 0};
-constexpr TSkinPiece kRestore{"dibMaximize (restore)", 163, 0, 16, 12, 3, TStretchKind::None, 0, 0, 0};
+constexpr TSkinPiece kRestore{"dibMaximize (restore)", 163, 0, 16, 12, 3,
+                              TStretchKind::None,      0,   0, 0};
 constexpr TSkinPiece kClose{"dibClose", 146, 12, 16, 12, 3, TStretchKind::None, 0, 0, 0};
 
 // Logo: frames enabled, disabled.
@@ -79,19 +87,22 @@ constexpr TSkinPiece kHelp{"dibHelp", 0, 406, 28, 35, 4, TStretchKind::None, 0, 
 constexpr TSkinPiece kExit{"dibExit", 112, 406, 28, 35, 4, TStretchKind::None, 0, 0, 0};
 
 constexpr TSkinPiece kPieces[] = {
-    kTopEdge,   kBottomEdge, kLeftEdge,    kRightEdge,    kTopLeft,      kCaption,    kTopRight,
-    kLeftBorder, kRightBorder, kBottomLeft, kBottomBorder, kBottomRight, kProgress,  kMarkerDigits,
-    kCountDigits, kMinimize, kMaximize,    kRestore,      kClose,        kLogo,       kView,
-    kBookList,  kSearch,     kPrevPage,    kNextPage,     kOnePage,      kTwoPage,    kMarkPen,
-    kTag,       kLarge,      kSmall,       kOption,       kWeb,          kHelp,       kExit,
+    kTopEdge,     kBottomEdge,  kLeftEdge,   kRightEdge,    kTopLeft,     kCaption,  kTopRight,
+    kLeftBorder,  kRightBorder, kBottomLeft, kBottomBorder, kBottomRight, kProgress, kMarkerDigits,
+    kCountDigits, kMinimize,    kMaximize,   kRestore,      kClose,       kLogo,     kView,
+    kBookList,    kSearch,      kPrevPage,   kNextPage,     kOnePage,     kTwoPage,  kMarkPen,
+    kTag,         kLarge,       kSmall,      kOption,       kWeb,         kHelp,     kExit,
 };
 constexpr std::size_t kPieceCount = sizeof(kPieces) / sizeof(kPieces[0]);
 
 // Total extent of a piece with all its frames.
-constexpr int TotalWidth(const TSkinPiece& p) { return p.W * p.Frames; }
+constexpr int TotalWidth(const TSkinPiece& p) {
+  return p.W * p.Frames;
+}
 
 constexpr bool Overlap(const TSkinPiece& a, const TSkinPiece& b) {
-  return a.X < b.X + TotalWidth(b) && b.X < a.X + TotalWidth(a) && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+  return a.X < b.X + TotalWidth(b) && b.X < a.X + TotalWidth(a) && a.Y < b.Y + b.H &&
+         b.Y < a.Y + a.H;
 }
 
 constexpr bool AllInsideAndApart() {
