@@ -63,6 +63,20 @@ inline const std::string MsgNoKoreanFonts =
     "fonts-lexi-gulim "
     "꾸러미를 설치하세요.";
 
+// Moving through the book: the "이동" question and its answer that names no page.
+inline const std::string GoToCaption = "이동";
+inline const std::string MsgBadGoTo = "쪽 번호나 백분율을 입력하세요. (예: 120 또는 50%)";
+
+// Reads the answer to "이동": a page number from 1 (past the end: the last page) or a percentage
+// of the book with a '%' after it, blanks around either. Page is the page index (from 0) in a
+// book of PageCount pages; false for anything else.
+bool ParseGoTo(const std::string& Input, int32_t PageCount, int32_t& Page);
+
+// The caption's texts (CP949) in the caption font: their width in pixels, and Text cut at a
+// character boundary with "..." after it so that it fits Width (empty when not even the dots fit).
+int CaptionTextWidth(TTovaFont& Font, const std::string& Text);
+std::string FitCaptionText(TTovaFont& Font, const std::string& Text, int Width);
+
 // The shortened book name shown in the caption: "- " and the file name without folder and
 // extension, cut to 50 bytes (49 when byte 50 begins a two-byte character) plus "...".
 std::string BookTitle(const std::string& FileName);
@@ -153,7 +167,21 @@ class TMainForm : public TPlatformWindowEvents {
   void PlaceProgressMarker();
   int ProgressMarkerLeft() const;
   int32_t LastView() const;
-  void FormKeyDown(int Key);
+  void FormKeyDown(int Key, TShiftState Shift = 0);
+  // The wheel's steps, added up until they make a notch: one page per notch, back when turned
+  // away from the reader.
+  void FormWheel(int Delta);
+  static constexpr int WheelNotch = 120;
+  void GoToFirstPage();
+  void GoToLastPage();
+  // "이동": asks for a page number or a percentage and goes there.
+  void GoToDialog();
+  void ToggleFullScreen();
+  // The reading position: "N / M" (first page shown, page count), empty without a book; and the
+  // share of the book up to the end of the view, in whole percent.
+  std::string PageInfo() const;
+  int ReadPercent() const;
+  void dibBottomBorderMouseDown(TMouseButton Button, int X);
   void dibPrevPageMouseDown();
   void dibNextPageMouseDown();
   void dibBookSheetClick(int X);
@@ -217,6 +245,7 @@ class TMainForm : public TPlatformWindowEvents {
   void MouseMove(const TPlatformMouseEvent& Event) override;
   void MouseLeave() override;
   void KeyDown(int Key, TShiftState Shift) override;
+  void Wheel(int Delta, TShiftState Shift) override;
   void Resized(int Width, int Height) override;
   void BoundsChanged(const TRect& Bounds) override;
   void StateChanged(TWindowState State) override;
@@ -252,6 +281,8 @@ class TMainForm : public TPlatformWindowEvents {
   // The page area's context menu; built once with the pieces.
   TPlatformMenu pmBook;
   void CreateBookMenu();
+  // Marks the family and the preset in force; runs as the menu opens.
+  void MarkBookMenu();
   void miSTFGulimClick(const TPlatformMenuItem& Sender);
   void miSTCColor1Click(const TPlatformMenuItem& Sender);
   void miSTCCustomClick(const TPlatformMenuItem& Sender);
@@ -297,6 +328,8 @@ class TMainForm : public TPlatformWindowEvents {
   TPoint CursorPos() const;
   void InvalidateCaption();
   void InvalidatePageCount();
+  // The marker's hint and the caption's page information after a page or page count change.
+  void UpdatePageInfo();
   void RestoreFrameUnderShadow(uint32_t* Row, int X0, int X1, int Y);
 
   // Messages go to a message box with the reader's caption, or to stderr while taking a snapshot.
@@ -329,6 +362,7 @@ class TMainForm : public TPlatformWindowEvents {
   std::string FTitle;         // caption text of the open book
   std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
   TBlockRect FNormalBounds;  // window bounds the last time it was in the normal state
+  int FWheelRest = 0;  // wheel steps not yet a whole notch, signed as they came
 
   std::unique_ptr<TOpenTovaDialog> OpenDialog;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.

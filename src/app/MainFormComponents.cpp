@@ -144,6 +144,8 @@ void TMainForm::CreateComponents() {
     dibProgressMouseUp(Button);
   };
   dibProgress->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibProgressPaint(); };
+  dibBottomBorder->OnMouseDown = [this](TOrbBaseControl* C, TMouseButton Button, TShiftState, int X,
+                                        int) { dibBottomBorderMouseDown(Button, C->Left() + X); };
   // The frame: moving by the caption, the window commands and what the pieces draw over their skin.
   for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight, dibCaption,
                                                             dibRightBorder, dibLogo}) {
@@ -169,6 +171,10 @@ void TMainForm::CreateComponents() {
   // The page area's context menu (fonts and colours).
   CreateBookMenu();
   dibBookSheet->SetPopupMenu(&pmBook);
+  // The right button's release reaches the page area just before the menu opens.
+  dibBookSheet->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+    if (Button == TMouseButton::mbRight) MarkBookMenu();
+  };
 }
 
 void TMainForm::DestroyComponents() {
@@ -188,7 +194,10 @@ void TMainForm::SetProgressLeft(int Left) {
 }
 
 void TMainForm::InvalidateCaption() { dibCaption->Invalidate(); }
-void TMainForm::InvalidatePageCount() { dibBottomRight->Invalidate(); }
+void TMainForm::InvalidatePageCount() {
+  dibBottomRight->Invalidate();
+  UpdatePageInfo();
+}
 
 // The desktop's side of the window: everything reaches the surface, which dispatches to the pieces.
 TPlatformPixels TMainForm::Paint(const TRect& Area) {
@@ -198,7 +207,12 @@ void TMainForm::MouseDown(const TPlatformMouseEvent& Event) { DIBForm->HandleMou
 void TMainForm::MouseUp(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseUp(Event); }
 void TMainForm::MouseMove(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseMove(Event); }
 void TMainForm::MouseLeave() { DIBForm->HandleMouseLeave(); }
-void TMainForm::KeyDown(int Key, TShiftState Shift) { FormKeyDown(Key); }
+void TMainForm::KeyDown(int Key, TShiftState Shift) {
+  FormKeyDown(Key, Shift);
+}
+void TMainForm::Wheel(int Delta, TShiftState Shift) {
+  FormWheel(Delta);
+}
 void TMainForm::Resized(int Width, int Height) { DIBForm->SetBounds(0, 0, Width, Height); }
 // The frame ring, the outline and the margins follow the state, also when the size stays.
 void TMainForm::StateChanged(TWindowState State) { DIBFormResize(); }

@@ -41,6 +41,12 @@ constexpr int CountDigitsY = SkinLayout::kCountDigits.Y;
 constexpr int CountFieldLeft = 9;
 constexpr int CountFieldWidth = 53;
 
+// The caption's texts: the title starts past the logo, the page information ends short of the
+// caption's end.
+constexpr int CaptionTitleLeft = 82;
+constexpr int CaptionRightMargin = 10;
+constexpr int CaptionInfoGap = 16;
+
 }  // namespace
 
 std::string TMainForm::HomePage() { return TAVINEL_HOME_PAGE; }
@@ -155,16 +161,70 @@ void TMainForm::dibWebClick() {
 
 uint32_t TMainForm::PagePixel() const { return RGBToPixel(DIBForm->Color()); }
 
+int CaptionTextWidth(TTovaFont& Font, const std::string& Text) {
+  int W = 0;
+  const auto* P = reinterpret_cast<const uint8_t*>(Text.c_str());
+  while (*P) {
+    if (*P < 0x80) {
+      W += Font.CharWidths()[*P++];
+    } else {
+      if (P[1] == 0) break;
+      W += Font.WideCharWidth(uint16_t(P[0] << 8 | P[1]));
+      P += 2;
+    }
+  }
+  return W;
+}
+
+std::string FitCaptionText(TTovaFont& Font, const std::string& Text, int Width) {
+  if (CaptionTextWidth(Font, Text) <= Width) return Text;
+  const std::string Dots = "...";
+  const int Room = Width - CaptionTextWidth(Font, Dots);
+  if (Room < 0) return {};
+  // Whole characters from the start while they leave room for the dots.
+  size_t End = 0;
+  int W = 0;
+  while (End < Text.size()) {
+    const auto B = static_cast<uint8_t>(Text[End]);
+    const size_t N = B < 0x80 ? 1 : 2;
+    if (End + N > Text.size()) break;
+    const int CW = N == 1
+                       ? Font.CharWidths()[B]
+                       : Font.WideCharWidth(uint16_t(B << 8 | static_cast<uint8_t>(Text[End + 1])));
+    if (W + CW > Room) break;
+    W += CW;
+    End += N;
+  }
+  return Text.substr(0, End) + Dots;
+}
+
 void TMainForm::dibCaptionPaint() {
-  // The bottom row meets the page: a line in the page colour, 2 pixels short of both ends.
+  // The piece goes back under the texts first, from the logo's end on: the paint's clip may be
+  // smaller than the text, and text drawn again over its own shadow would darken its edges. (The
+  // logo on the caption's left end stays: it is a piece of its own, drawn only when it changes.)
   const TOrbDIBStretchControl& C = *dibCaption;
+  const int Under = CaptionTitleLeft - 2;
+  Buffer().CopyBlock(Rect(C.Left() + Under, C.Top(), C.Width() - Under, C.Height()), &C.Assembled(),
+                     Under, 0);
+  // The bottom row meets the page: a line in the page colour, 2 pixels short of both ends.
   Buffer().HorzLine(C.Left() + 2, C.Top() + C.Height() - 1, C.Width() - 4, PagePixel());
-  if (FTitle.empty() || !FUIFont) return;
+  if (!FUIFont) return;
   // Black on a white copy one pixel right and down; the font is left black.
-  FUIFont->SetColor(clWhite);
-  FUIFont->DrawText(Buffer(), C.Left() + 83, C.Top() + 3, FTitle.c_str());
-  FUIFont->SetColor(clBlack);
-  FUIFont->DrawText(Buffer(), C.Left() + 82, C.Top() + 2, FTitle.c_str());
+  auto Draw = [&](int X, const std::string& Text) {
+    FUIFont->SetColor(clWhite);
+    FUIFont->DrawText(Buffer(), X + 1, C.Top() + 3, Text.c_str());
+    FUIFont->SetColor(clBlack);
+    FUIFont->DrawText(Buffer(), X, C.Top() + 2, Text.c_str());
+  };
+  // The page information at the right end, the title cut with dots before it.
+  const std::string Info = PageInfo();
+  const int InfoWidth = CaptionTextWidth(*FUIFont, Info);
+  const int Right = C.Left() + C.Width() - CaptionRightMargin;
+  if (!Info.empty()) Draw(Right - InfoWidth, Info);
+  const int TitleRoom =
+      Right - (Info.empty() ? 0 : InfoWidth + CaptionInfoGap) - (C.Left() + CaptionTitleLeft);
+  if (FTitle.empty() || TitleRoom <= 0) return;
+  Draw(C.Left() + CaptionTitleLeft, FitCaptionText(*FUIFont, FTitle, TitleRoom));
 }
 
 void TMainForm::dibBottomBorderPaint() {

@@ -1,9 +1,10 @@
 // The page area's context menu: the font family of the book text, the preset colour schemes, the
 // text colour and the page colour, each colour from eight swatches or from the colour dialog.
 //
-// The menu keeps no state of its own and never marks the current choice: its effects live in the
-// text font (family, colour) and the surface's colour (the page colour), which the settings keep.
-// Only a family change relays the book out; colours only repaint.
+// The menu keeps no state of its own: its effects live in the text font (family, colour) and the
+// surface's colour (the page colour), which the settings keep. The family and the preset in force
+// are marked each time the menu opens. Only a family change relays the book out; colours only
+// repaint.
 #include <array>
 #include <cstdint>
 
@@ -112,6 +113,16 @@ void TMainForm::CreateBookMenu() {
   pmBook.Items.push_back(std::move(Back));
 }
 
+void TMainForm::MarkBookMenu() {
+  if (!FTextFont || pmBook.Items.size() < 3) return;
+  for (TPlatformMenuItem& F : pmBook.Items[0].Items) F.Checked = F.Tag == FTextFont->Family();
+  for (TPlatformMenuItem& P : pmBook.Items[2].Items) {
+    TColor Sheet, Text;
+    P.Checked = Lookup(PresetSheetColors, P.Tag, Sheet) && Lookup(PresetTextColors, P.Tag, Text) &&
+                Sheet == DIBForm->Color() && Text == FTextFont->Color();
+  }
+}
+
 void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {
   if (!FTextFont) return;
   // Without a book this only sets the family the next book is laid out in.
@@ -188,6 +199,11 @@ void TMainForm::miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatform
   const TRect Inner = Shrink(R, 2);
   Canvas.FillRect(Inner, Sheet);
   Canvas.TextOut(Inner.Left + 5, Inner.Top + 2, Sender.Caption, Text, Sheet);
+  // The preset in force carries a check mark at the row's end, in the preset's own colours.
+  if (Sender.Checked) {
+    const std::string Mark = "\u2713";
+    Canvas.TextOut(Inner.Right - 5 - Canvas.TextWidth(Mark), Inner.Top + 2, Mark, Text, Sheet);
+  }
 }
 
 bool TMainForm::dlgColorExecute(TColor& Color) {

@@ -152,9 +152,22 @@ void TFakeWindow::DesktopResize(int Left, int Top, int Width, int Height) {
 
 void TFakeWindow::SetState(TWindowState State) {
   Log(std::string("SetState ") + StateName(State));
+  FFullScreen = false;  // any other state ends full screen
   if (State == FState) return;
   FState = State;
   FEvents.StateChanged(State);
+}
+
+void TFakeWindow::SetFullScreen(bool FullScreen) {
+  Log(std::string("SetFullScreen ") + (FullScreen ? "1" : "0"));
+  if (FullScreen == FFullScreen) return;
+  FFullScreen = FullScreen;
+  // Like the desktop's window: maximized meanwhile, the state from before afterwards.
+  if (FullScreen) FStateBeforeFullScreen = FState;
+  const TWindowState Next = FullScreen ? TWindowState::wsMaximized : FStateBeforeFullScreen;
+  if (Next == FState) return;
+  FState = Next;
+  FEvents.StateChanged(Next);
 }
 
 void TFakeWindow::SetMinSize(int Width, int Height) {
@@ -280,6 +293,9 @@ void TFakeWindow::Move(int X, int Y, std::uint64_t Time, TShiftState Shift) {
 void TFakeWindow::Leave() { FEvents.MouseLeave(); }
 
 void TFakeWindow::Key(int Key, TShiftState Shift) { FEvents.KeyDown(Key, Shift); }
+void TFakeWindow::Wheel(int Delta, TShiftState Shift) {
+  FEvents.Wheel(Delta, Shift);
+}
 
 // ---- TFakePlatform ----
 
@@ -335,6 +351,15 @@ bool TFakePlatform::ExecuteColorDialog(TColor& Color) {
   if (!NextColor) return false;
   Color = *NextColor;
   NextColor.reset();
+  return true;
+}
+
+bool TFakePlatform::InputText(const std::string& Caption, const std::string& Prompt,
+                              std::string& Value) {
+  Calls.push_back("InputText " + Caption + ": " + Prompt + " [" + Value + "]");
+  if (!NextInput) return false;
+  Value = *NextInput;
+  NextInput.reset();
   return true;
 }
 

@@ -26,6 +26,8 @@ class TFakeWindow : public TPlatformWindow {
   int ClientHeight() const override { return FBounds.Height(); }
   TWindowState State() const override { return FState; }
   void SetState(TWindowState State) override;
+  void SetFullScreen(bool FullScreen) override;
+  bool FullScreen() const override { return FFullScreen; }
   void SetMinSize(int Width, int Height) override;
   int MinWidth() const override { return FMinWidth; }
   int MinHeight() const override { return FMinHeight; }
@@ -63,6 +65,7 @@ class TFakeWindow : public TPlatformWindow {
   void Move(int X, int Y, std::uint64_t Time = 0, TShiftState Shift = 0);
   void Leave();
   void Key(int Key, TShiftState Shift = 0);
+  void Wheel(int Delta, TShiftState Shift = 0);
   // The desktop resized or moved the window (as a window manager would).
   void DesktopResize(int Left, int Top, int Width, int Height);
 
@@ -76,6 +79,8 @@ class TFakeWindow : public TPlatformWindow {
   TPlatformWindowEvents& FEvents;
   TRect FBounds;  // no size until the first SetBounds or DesktopResize
   TWindowState FState = TWindowState::wsNormal;
+  bool FFullScreen = false;
+  TWindowState FStateBeforeFullScreen = TWindowState::wsNormal;
   int FMinWidth = 0, FMinHeight = 0;
   TRegion FRegion;
   TCursorShape FCursor = TCursorShape::crDefault;
@@ -99,7 +104,8 @@ class TFakePlatform : public TPlatform {
   int DoubleClickPx = 4;
   bool OpenDocumentResult = true;
   std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
-  std::optional<TColor> NextColor;  // consumed by the next colour dialog; none = cancelled
+  std::optional<TColor> NextColor;             // consumed by the next colour dialog; none = cancelled
+  std::optional<std::string> NextInput;  // consumed by the next InputText; none = cancelled
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
 
@@ -122,6 +128,8 @@ class TFakePlatform : public TPlatform {
   void MessageBox(const std::string& Text, const std::string& Caption) override;
   std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override;
   bool ExecuteColorDialog(TColor& Color) override;
+  bool InputText(const std::string& Caption, const std::string& Prompt,
+                 std::string& Value) override;
   void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) override;
   std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override;
   bool OpenDocument(const std::string& PathOrUrl) override;

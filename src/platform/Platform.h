@@ -60,6 +60,10 @@ class TPlatform {
   // The colour dialog with its custom-colour part open. Color is the starting colour and, when the
   // reader confirms, the chosen one; false (Color unchanged) when cancelled.
   virtual bool ExecuteColorDialog(TColor& Color) = 0;
+  // A one-line question with OK and Cancel: Value is the starting text and, when confirmed, the
+  // text entered. False (Value unchanged) when cancelled.
+  virtual bool InputText(const std::string& Caption, const std::string& Prompt,
+                         std::string& Value) = 0;
   // Show the menu at a screen point and return when it closes (after the chosen item's OnClick).
   virtual void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) = 0;
 

@@ -33,6 +33,7 @@ struct TPlatformMenuItem {
   int Tag = 0;
   bool Separator = false;
   bool Enabled = true;
+  bool Checked = false;  // the row shows a check mark (rows with OnDraw draw their own)
   std::vector<TPlatformMenuItem> Items;  // non-empty: this item opens a submenu
 
   // Adjust the size the platform measured for the row (caption in the menu font plus margins).

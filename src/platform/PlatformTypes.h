@@ -48,6 +48,14 @@ constexpr int vkUp = 38;
 constexpr int vkRight = 39;
 constexpr int vkDown = 40;
 constexpr int vkDelete = 46;
+constexpr int vkAdd = 107;       // + on the keypad
+constexpr int vkSubtract = 109;  // - on the keypad
+constexpr int vkF1 = 112;        // F1 .. F12 follow in order
+constexpr int vkF3 = 114;
+constexpr int vkF11 = 122;
+constexpr int vkF12 = 123;
+constexpr int vkOemPlus = 187;   // the main keyboard's = / + key
+constexpr int vkOemMinus = 189;  // the main keyboard's - key
 }  // namespace TKeyCode
 
 // One mouse event as the desktop reports it.

@@ -33,6 +33,9 @@ class TPlatformWindowEvents {
 
   // A key went down; Key is a TKeyCode value, never 0.
   virtual void KeyDown(int Key, TShiftState Shift) {}
+  // The wheel turned: Delta in eighths of a degree, 120 for one notch of a common mouse, positive
+  // away from the user. Touchpads send many small deltas.
+  virtual void Wheel(int Delta, TShiftState Shift) {}
 
   // The client area now has this size (the window was resized by anyone, or maximized/restored).
   virtual void Resized(int Width, int Height) {}
@@ -69,6 +72,11 @@ class TPlatformWindow {
 
   virtual TWindowState State() const = 0;
   virtual void SetState(TWindowState State) = 0;
+
+  // Full screen covers the whole screen without the desktop's panels; State() reads wsMaximized
+  // meanwhile. Leaving it brings back the state from before.
+  virtual void SetFullScreen(bool FullScreen) = 0;
+  virtual bool FullScreen() const = 0;
 
   virtual void SetMinSize(int Width, int Height) = 0;
   virtual int MinWidth() const = 0;

@@ -20,6 +20,9 @@ class TOrbDIBStretchControl : public TOrbDIBControl {
   // No repaint: the new direction shows at the next repaint of the area.
   void SetDirection(TStretchDirection Value);
   void Loaded() { FBuffer.SetSize(Width(), Height()); }
+  // The piece as last assembled (valid in OnPaint): an owner drawing over it may put back the
+  // whole background under what it draws, whatever the paint's clip.
+  const TOrbDIB32& Assembled() const { return FBuffer; }
 
  protected:
   void DrawDIB() override;

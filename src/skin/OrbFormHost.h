@@ -16,6 +16,7 @@ class TOrbFormHost : public TPlatformWindowEvents {
   explicit TOrbFormHost(TOrbCustomDIBPaintBox& Surface) : FSurface(Surface) {}
 
   std::function<void(int Key, TShiftState Shift)> OnKeyDown;
+  std::function<void(int Delta, TShiftState Shift)> OnWheel;
   std::function<void(const std::vector<std::string>& Paths)> OnFilesDropped;
   std::function<void(const TRect& Bounds)> OnBoundsChanged;
   std::function<void(TWindowState State)> OnStateChanged;
@@ -30,6 +31,9 @@ class TOrbFormHost : public TPlatformWindowEvents {
   void Resized(int Width, int Height) override { FSurface.SetBounds(0, 0, Width, Height); }
   std::string HintAt(TPoint Point, TRect& Area) override { return FSurface.HintAt(Point, Area); }
 
+  void Wheel(int Delta, TShiftState Shift) override {
+    if (OnWheel) OnWheel(Delta, Shift);
+  }
   void KeyDown(int Key, TShiftState Shift) override {
     if (OnKeyDown) OnKeyDown(Key, Shift);
   }

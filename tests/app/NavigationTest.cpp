@@ -1,6 +1,8 @@
 // Moving through the book: views, page modes, the reading buttons, keys, clicks on the page area,
 // the text-size buttons and the progress marker, driven through the fake desktop where the reader
 // takes its input from it.
+#include <algorithm>
+
 #include "OrbDIB32.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBCapsule.h"
@@ -31,6 +33,11 @@ class Navigation : public ReaderTest {
     const int X = C->Left() + (DX < 0 ? C->Width() / 2 : DX);
     const int Y = C->Top() + C->Height() / 2;
     Time += 1000;  // never a double click
+    Win().Press(X, Y, Time);
+    Win().Release(X, Y, Time + 10);
+  }
+  void ClickAt(int X, int Y) {
+    Time += 1000;
     Win().Press(X, Y, Time);
     Win().Release(X, Y, Time + 10);
   }
@@ -113,16 +120,20 @@ TEST_F(Navigation, KeysTurnPages) {
   Start();
   // Nothing happens on the splash.
   Win().Key(TKeyCode::vkSpace);
+  Win().Key(TKeyCode::vkEnd);
   EXPECT_LT(Form->CurrentPage(), 0);
   Form->OpenBook(Sample());
+  const int32_t Last = Form->LastView();
+  ASSERT_GT(Last, 8);
+  using namespace TKeyCode;
   const struct {
     int Key;
     int32_t Page;
-  } Keys[] = {{TKeyCode::vkSpace, 2}, {TKeyCode::vkRight, 4}, {TKeyCode::vkDown, 4},
-              {TKeyCode::vkBack, 2},  {TKeyCode::vkLeft, 0},  {TKeyCode::vkLeft, 0},
-              {'A', 0}};
+  } Keys[] = {{vkSpace, 2},   {vkRight, 4}, {vkDown, 6},  {vkNext, 8}, {vkBack, 6},
+              {vkLeft, 4},    {vkUp, 2},    {vkPrior, 0}, {vkLeft, 0}, {vkEnd, Last},
+              {vkNext, Last}, {vkHome, 0},  {'A', 0},     {vkF3, 0}};
   for (const auto& K : Keys) {
-    Win().Key(K.Key, ssShift);  // modifiers do not matter
+    Win().Key(K.Key, ssShift);  // Shift does not matter
     EXPECT_EQ(Form->CurrentPage(), K.Page) << "key " << K.Key;
   }
 }
@@ -141,6 +152,168 @@ TEST_F(Navigation, ListedKeysDoWhatTheListSays) {
       }
     }
   }
+}
+
+TEST_F(Navigation, ControlKeys) {
+  Start();
+  // Ctrl+O asks for a book also on the splash, and the others wait for one.
+  Platform.NextOpenDialogFile = Sample();
+  Win().Key('O', ssCtrl);
+  ASSERT_EQ(Form->ViewState(), 1);
+  EXPECT_EQ(Form->FileName(), Sample());
+  using namespace TKeyCode;
+  const struct {
+    int Key;
+    int Size, Mode;
+  } Steps[] = {{vkOemMinus, 18, 2}, {vkSubtract, 17, 2}, {'1', 17, 1}, {vkOemPlus, 18, 1},
+               {vkAdd, 19, 1},      {vkAdd, 19, 1},      {'2', 19, 2}, {'2', 19, 2}};
+  for (const auto& S : Steps) {
+    Win().Key(S.Key, ssCtrl);
+    EXPECT_EQ(Font().FontSize(), S.Size) << "key " << S.Key;
+    EXPECT_EQ(Form->PageMode(), S.Mode) << "key " << S.Key;
+  }
+  // Without Ctrl a digit or a letter turns nothing.
+  Win().Key('1');
+  Win().Key('O');
+  EXPECT_EQ(Form->PageMode(), 2);
+  EXPECT_EQ(Form->CurrentPage(), 0);
+}
+
+TEST_F(Navigation, FullScreenByF11AndBackByF11OrEscape) {
+  Start();
+  EXPECT_FALSE(Win().FullScreen());
+  Win().Key(TKeyCode::vkF11);  // also without a book
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
+  Win().Key(TKeyCode::vkF11);
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_EQ(Win().State(), TWindowState::wsNormal);
+  Win().Key(TKeyCode::vkF11);
+  Win().Key(TKeyCode::vkEscape);
+  EXPECT_FALSE(Win().FullScreen());
+  Win().Key(TKeyCode::vkEscape);  // nothing to leave
+  EXPECT_FALSE(Win().FullScreen());
+}
+
+TEST_F(Navigation, WheelTurnsAPagePerNotch) {
+  StartWithSample();
+  Form->dibOnePageClick();
+  // Deltas, and the page after each: a notch is 120 whatever steps bring it; a turn the other
+  // way drops the steps gathered so far.
+  const struct {
+    int Delta;
+    int32_t Page;
+  } Steps[] = {{-120, 1}, {-240, 3}, {-40, 3}, {-40, 3}, {-39, 3}, {-1, 4},  {-119, 4},
+               {60, 4},   {60, 3},   {-60, 3}, {120, 2}, {360, 0}, {120, 0}, {-121, 1}};
+  for (const auto& S : Steps) {
+    Win().Wheel(S.Delta);
+    EXPECT_EQ(Form->CurrentPage(), S.Page) << "delta " << S.Delta;
+  }
+}
+
+TEST_F(Navigation, PressOnTheTrackJumpsThere) {
+  StartWithSample();
+  TOrbBaseControl* Track = Form->dibBottomBorder;
+  TOrbBaseControl* Marker = Form->dibProgress;
+  const int Y = Track->Top() + 8;
+  const int Far = Track->Left() + Track->Width() - 3;
+  ClickAt(Far, Y);
+  EXPECT_EQ(Form->CurrentPage(), Form->LastView());
+  EXPECT_EQ(Marker->Left(), Track->Left() + Track->Width() - Marker->Width());
+  // The middle of the track: the marker centred there, the page of its place.
+  const int Mid = Track->Left() + Track->Width() / 2;
+  ClickAt(Mid, Y);
+  const int Span = Track->Width() - Marker->Width();
+  const int64_t Expect =
+      (int64_t(Mid - Marker->Width() / 2 - Track->Left()) * (Form->PageCount() - 1) + Span / 2) /
+      Span;
+  EXPECT_EQ(Form->CurrentPage(), int32_t(Expect) & ~1);
+  EXPECT_FALSE(Form->Dragging);
+  ClickAt(Track->Left() + 1, Y);
+  EXPECT_EQ(Form->CurrentPage(), 0);
+}
+
+TEST_F(Navigation, GoToAnswers) {
+  const struct {
+    const char* Input;
+    int32_t Count;
+    bool Ok;
+    int32_t Page;
+  } Cases[] = {
+      {"1", 10, true, 0},
+      {" 7 ", 10, true, 6},
+      {"10", 10, true, 9},
+      {"9999", 10, true, 9},
+      {"0%", 10, true, 0},
+      {"50%", 11, true, 5},
+      {"50 %", 10, true, 5},
+      {"100%", 10, true, 9},
+      {"33%", 301, true, 99},
+      {"0", 10, false, 0},
+      {"", 10, false, 0},
+      {"%", 10, false, 0},
+      {"-3", 10, false, 0},
+      {"101%", 10, false, 0},
+      {"5쪽", 10, false, 0},
+      {"1.5", 10, false, 0},
+      {"12345678901", 10, false, 0},
+      {"1", 0, false, 0},
+  };
+  for (const auto& C : Cases) {
+    int32_t Page = -7;
+    EXPECT_EQ(ParseGoTo(C.Input, C.Count, Page), C.Ok) << C.Input;
+    if (C.Ok) {
+      EXPECT_EQ(Page, C.Page) << C.Input;
+    }
+  }
+}
+
+TEST_F(Navigation, GoToDialogByCtrlG) {
+  OpenLines(11 * 40);
+  Form->dibOnePageClick();
+  ASSERT_EQ(Form->PageCount(), 40);
+  Platform.NextInput = "25";
+  Win().Key('G', ssCtrl);
+  EXPECT_EQ(Form->CurrentPage(), 24);
+  EXPECT_NE(std::find(Platform.Calls.begin(), Platform.Calls.end(),
+                      "InputText 이동: 쪽 번호(1-40) 또는 백분율(예: 50%): [1]"),
+            Platform.Calls.end());
+  Platform.NextInput = "100%";
+  Win().Key('G', ssCtrl);
+  EXPECT_EQ(Form->CurrentPage(), 39);
+  // A wrong answer is said so, and the page stays; a cancel says nothing.
+  Platform.NextInput = "스물";
+  Win().Key('G', ssCtrl);
+  EXPECT_EQ(Form->CurrentPage(), 39);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(MsgBadGoTo), std::string::npos);
+  Win().Key('G', ssCtrl);
+  EXPECT_EQ(Form->CurrentPage(), 39);
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(Navigation, MarkerHintAndPageInformation) {
+  OpenLines(11 * 40);
+  Form->dibOnePageClick();
+  auto HintOnMarker = [&] {
+    TRect Area;
+    TOrbBaseControl* M = Form->dibProgress;
+    return Win().Events().HintAt({M->Left() + 3, M->Top() + 3}, Area);
+  };
+  EXPECT_EQ(Form->PageInfo(), "1 / 40");
+  EXPECT_EQ(HintOnMarker(), "1 / 40쪽 (2%)");
+  Platform.NextInput = "20";
+  Win().Key('G', ssCtrl);
+  EXPECT_EQ(HintOnMarker(), "20 / 40쪽 (50%)");
+  Form->dibTwoPageClick();  // pages 19 and 20 shown: 20 of 40 read
+  EXPECT_EQ(Form->PageInfo(), "19 / 40");
+  EXPECT_EQ(HintOnMarker(), "19 / 40쪽 (50%)");
+  Win().Key(TKeyCode::vkEnd);
+  EXPECT_EQ(HintOnMarker(), "39 / 40쪽 (100%)");
+  // A new page count reaches the hint too.
+  Win().Key(TKeyCode::vkOemMinus, ssCtrl);
+  EXPECT_EQ(Form->PageInfo(),
+            std::to_string(Form->CurrentPage() + 1) + " / " + std::to_string(Form->PageCount()));
 }
 
 TEST_F(Navigation, ClicksOnThePageArea) {

@@ -429,10 +429,16 @@ TEST_F(Frame, TitleIsDrawnBlackOverAWhiteCopy) {
   PaintAll();
   TTovaFont& UI = *Form->UIFont();
   const TOrbBaseControl* C = Form->dibCaption;
-  UI.SetColor(0xFFFFFF);
-  UI.DrawText(Expected, C->Left() + 83, C->Top() + 3, Form->Title().c_str());
-  UI.SetColor(0);
-  UI.DrawText(Expected, C->Left() + 82, C->Top() + 2, Form->Title().c_str());
+  // The title from past the logo, the page information ending 10 pixels short of the caption's end.
+  const std::string Info = Form->PageInfo();
+  ASSERT_EQ(Info, "1 / " + std::to_string(Form->PageCount()));
+  const int InfoX = C->Left() + C->Width() - 10 - CaptionTextWidth(UI, Info);
+  for (const auto& [X, Text] : {std::pair{C->Left() + 82, Form->Title()}, {InfoX, Info}}) {
+    UI.SetColor(0xFFFFFF);
+    UI.DrawText(Expected, X + 1, C->Top() + 3, Text.c_str());
+    UI.SetColor(0);
+    UI.DrawText(Expected, X, C->Top() + 2, Text.c_str());
+  }
   int Differ = 0, Dark = 0;
   for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
     for (int X = C->Left(); X < C->Left() + C->Width(); ++X) {
@@ -443,6 +449,75 @@ TEST_F(Frame, TitleIsDrawnBlackOverAWhiteCopy) {
   EXPECT_EQ(Differ, 0);
   EXPECT_GT(Dark, 20) << "the title is there, in black";
   EXPECT_EQ(UI.Color(), 0u) << "the caption leaves the font black";
+}
+
+TEST_F(Frame, LongTitleIsCutWithDotsBeforeThePageInformation) {
+  // A long name in a narrow window: the title ends in "..." clear of the page information.
+  const std::string Long = "\xB0\xA1" + std::string(60, 'W');  // 가WWW...
+  Start({}, 600, 450);
+  Form->OpenBook(WriteFile(Long + ".txt", "\xB0\xA1\r\n"));
+  TTovaFont& UI = *Form->UIFont();
+  const TOrbBaseControl* C = Form->dibCaption;
+  const int Room = C->Width() - 10 - CaptionTextWidth(UI, Form->PageInfo()) - 16 - 82;
+  const std::string Shown = FitCaptionText(UI, Form->Title(), Room);
+  ASSERT_GT(CaptionTextWidth(UI, Form->Title()), Room);
+  EXPECT_LE(CaptionTextWidth(UI, Shown), Room);
+  EXPECT_EQ(Shown.substr(Shown.size() - 3), "...");
+  EXPECT_EQ(Shown.substr(0, Shown.size() - 3), Form->Title().substr(0, Shown.size() - 3));
+  // The widest cut that fits: one more character would not.
+  const size_t Kept = Shown.size() - 3;
+  const size_t Next = Kept + (static_cast<uint8_t>(Form->Title()[Kept]) < 0x80 ? 1 : 2);
+  EXPECT_GT(CaptionTextWidth(UI, Form->Title().substr(0, Next) + "..."), Room);
+
+  // The cut at two-byte characters and the cases without a cut.
+  const std::string Ga = "\xB0\xA1";
+  const int GaW = CaptionTextWidth(UI, Ga), DotsW = CaptionTextWidth(UI, "...");
+  const struct {
+    std::string Text;
+    int Width;
+    std::string Fits;
+  } Cases[] = {
+      {Ga + Ga + Ga, 3 * GaW, Ga + Ga + Ga},
+      {Ga + Ga + Ga, 2 * GaW + DotsW - 1, Ga + "..."},
+      {Ga + Ga + Ga, 2 * GaW + DotsW, Ga + Ga + "..."},
+      {Ga + "ab", DotsW - 1, ""},
+      {"", 0, ""},
+  };
+  for (const auto& T : Cases) EXPECT_EQ(FitCaptionText(UI, T.Text, T.Width), T.Fits) << T.Width;
+
+  // Painted: nothing of the title reaches the page information's gap.
+  PaintAll();
+  const int GapLeft = C->Left() + C->Width() - 10 - CaptionTextWidth(UI, Form->PageInfo()) - 16;
+  const auto& Assembled = static_cast<const TOrbDIBStretchControl*>(C)->Assembled();
+  for (int Y = C->Top(); Y < C->Top() + C->Height() - 1; ++Y)
+    for (int X = GapLeft + 2; X < GapLeft + 14; ++X)
+      EXPECT_EQ(Px(X, Y), Assembled.ScanLine(Y - C->Top())[X - C->Left()] & 0xFFFFFF)
+          << X << "," << Y;
+}
+
+TEST_F(Frame, CaptionRepaintedInPiecesLooksAsPaintedWhole) {
+  // The caption asks to be drawn again (a new page, a new title), and the desktop first exposes a
+  // small part of it (a tooltip or a menu going away): the caption is drawn within that part's
+  // clip, its title in full. The caption's own background goes under the title every time, so the
+  // text drawn outside the clip lands on background, not on the last title.
+  Start({}, 820, 620);
+  Form->OpenBook(Sample());
+  PaintAll();
+  const TOrbBaseControl* C = Form->dibCaption;
+  std::vector<uint32_t> Whole;
+  for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
+    for (int X = C->Left(); X < C->Left() + C->Width(); ++X) Whole.push_back(Px(X, Y));
+  for (int Round = 0; Round < 6; ++Round) {
+    Form->dibCaption->Invalidate();
+    const int X = C->Left() + 90 + 9 * Round;
+    Win().Expose(TRect{X, C->Top(), X + 3, C->Top() + 11});
+    Win().PaintPending();
+  }
+  size_t I = 0;
+  int Differ = 0;
+  for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
+    for (int X = C->Left(); X < C->Left() + C->Width(); ++X) Differ += Px(X, Y) != Whole[I++];
+  EXPECT_EQ(Differ, 0);
 }
 
 TEST_F(Frame, PageCountDigitsAreCentredInTheirField) {

@@ -331,6 +331,38 @@ TEST_F(Menu, RowsAreMeasuredAndDrawnAsSamples) {
   }
 }
 
+TEST_F(Menu, FamilyAndPresetInForceAreMarked) {
+  StartWithSample({}, 640, 480);
+  // What the menu marks as it opens: the checked family and presets.
+  auto Marked = [&] {
+    Choose({});
+    std::vector<std::string> Got;
+    for (const char* Sub : {"본문 글꼴 선택", "본문 색상 구성"})
+      for (const TPlatformMenuItem& I : Find(*Shown, {Sub})->Items)
+        if (I.Checked) Got.push_back(I.Caption);
+    return Got;
+  };
+  const int Family = Font().Family();
+  const char* const Names[] = {"", "바탕", "돋움", "굴림", "궁서"};
+  EXPECT_EQ(Marked(), (std::vector<std::string>{Names[Family], "표준색"}));
+  Choose({"본문 글꼴 선택", "궁서"});
+  Choose({"본문 색상 구성", "초록색"});
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"궁서", "초록색"}));
+  // A colour of its own leaves no preset in force.
+  Choose({"본문 배경 색상", "#6"});
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"궁서"}));
+
+  // The checked preset row draws its mark at the row's end in the preset's colours.
+  Choose({"본문 색상 구성", "나무색"});
+  Marked();
+  const TPlatformMenuItem* I = Find(Form->pmBook, {"본문 색상 구성", "나무색"});
+  ASSERT_TRUE(I->Checked);
+  TRecordingCanvas Canvas;
+  I->OnDraw(*I, Canvas, TRect{0, 0, 80, 22}, false);
+  ASSERT_EQ(Canvas.Ops.size(), 4u);
+  EXPECT_EQ(Canvas.Ops[3], "Text 52,4 \u2713 FBFBFB on 004848");
+}
+
 TEST_F(Menu, ChoicesAreKeptAtExit) {
   StartWithSample({}, 900, 640);
   Choose({"본문 색상 구성", "파랑색"});

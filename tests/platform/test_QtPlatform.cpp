@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,7 +79,12 @@ TEST(QtConvert, ColoursKeepRedInTheLowByte) {
   EXPECT_EQ(KeyFromQt(Qt::Key_Space), 32);
   EXPECT_EQ(KeyFromQt(Qt::Key_Left), 37);
   EXPECT_EQ(KeyFromQt(Qt::Key_Backspace), 8);
-  EXPECT_EQ(KeyFromQt(Qt::Key_F5), 0);
+  EXPECT_EQ(KeyFromQt(Qt::Key_F11), 122);
+  EXPECT_EQ(KeyFromQt(Qt::Key_F3), 114);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Equal), 187) << "Ctrl and the = / + key is Ctrl+plus";
+  EXPECT_EQ(KeyFromQt(Qt::Key_Plus), 187);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Minus), 189);
+  EXPECT_EQ(KeyFromQt(Qt::Key_Print), 0);
 }
 
 TEST(QtSettings, MissingWrongTypeAndRoundTrip) {
@@ -147,7 +153,12 @@ struct TQtSkinWindow {
     Button.SetClickType(ctDownUp);
     Button.OnClick = [this](TOrbBaseControl*) { Log.push_back("Click"); };
     Button.OnDblClick = [this](TOrbBaseControl*) { Log.push_back("DblClick"); };
-    Host.OnKeyDown = [this](int Key, TShiftState) { Log.push_back("Key " + std::to_string(Key)); };
+    Host.OnKeyDown = [this](int Key, TShiftState Shift) {
+      Log.push_back("Key " + std::to_string(Key) + (Shift & ssCtrl ? " ctrl" : ""));
+    };
+    Host.OnWheel = [this](int Delta, TShiftState) {
+      Log.push_back("Wheel " + std::to_string(Delta));
+    };
     Window->SetBounds(10, 10, 200, 120);
     Window->Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Widget));
@@ -196,8 +207,17 @@ TEST(QtHostWindow, KeysAndResize) {
   w.Widget->activateWindow();
   QTest::keyClick(w.Widget, Qt::Key_Space);
   QTest::keyClick(w.Widget, Qt::Key_Right);
-  QTest::keyClick(w.Widget, Qt::Key_F5);  // no code: not reported
-  EXPECT_EQ(w.Log, (std::vector<std::string>{"Key 32", "Key 39"}));
+  QTest::keyClick(w.Widget, Qt::Key_Print);  // no code: not reported
+  QTest::keyClick(w.Widget, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(w.Log, (std::vector<std::string>{"Key 32", "Key 39", "Key 71 ctrl"}));
+  // The wheel: a notch, and a touchpad's small step, each as it came.
+  w.Log.clear();
+  for (int delta : {-120, 15}) {
+    QWheelEvent wheel(QPointF(20, 20), w.Widget->mapToGlobal(QPointF(20, 20)), QPoint(0, delta * 2),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.Widget, &wheel);
+  }
+  EXPECT_EQ(w.Log, (std::vector<std::string>{"Wheel -120", "Wheel 15"}));
   w.Window->SetMinSize(150, 100);
   w.Window->SetBounds(10, 10, 100, 90);
   QApplication::processEvents();

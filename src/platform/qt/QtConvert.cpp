@@ -73,8 +73,14 @@ int KeyFromQt(int k) {
     case Qt::Key_Right: return vkRight;
     case Qt::Key_Down: return vkDown;
     case Qt::Key_Delete: return vkDelete;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return vkOemPlus;
+    case Qt::Key_Minus:
+      return vkOemMinus;
     default: break;
   }
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vkF1 + (k - Qt::Key_F1);
   if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;  // same codes
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "QtConvert.h"
 
@@ -50,6 +51,7 @@ TWindowState TQtHostWindow::QtState() const {
 TWindowState TQtHostWindow::State() const { return isVisible() ? QtState() : FHiddenState; }
 
 void TQtHostWindow::SetState(TWindowState State) {
+  FFullScreen = false;  // any other state ends full screen
   if (!isVisible()) {
     // Nothing reaches Qt until Show(): only the last state asked for is applied, once.
     FHiddenState = State;
@@ -80,6 +82,20 @@ void TQtHostWindow::ReportGeometry() {
   FReportedBounds = now;
   if (sized) FEvents.Resized(now.width(), now.height());
   FEvents.BoundsChanged(FromQRect(now));
+}
+
+void TQtHostWindow::SetFullScreen(bool FullScreen) {
+  if (FullScreen == FFullScreen) return;
+  FFullScreen = FullScreen;
+  if (FullScreen) {
+    FMaximizedBeforeFullScreen = isMaximized();
+    if (isVisible()) showFullScreen();
+  } else if (isVisible()) {
+    if (FMaximizedBeforeFullScreen)
+      showMaximized();
+    else
+      showNormal();
+  }
 }
 
 void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
@@ -208,6 +224,13 @@ void TQtHostWindow::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   FEvents.KeyDown(key, ShiftFromQt(Event->modifiers(), Qt::NoButton));
+}
+
+void TQtHostWindow::wheelEvent(QWheelEvent* Event) {
+  // Touchpads report small angle steps as well as pixel steps; the angle is what a notch means.
+  const int delta = Event->angleDelta().y();
+  if (delta != 0) FEvents.Wheel(delta, ShiftFromQt(Event->modifiers(), Event->buttons()));
+  Event->accept();
 }
 
 void TQtHostWindow::resizeEvent(QResizeEvent*) {

@@ -19,6 +19,8 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   int ClientHeight() const override { return height(); }
   TWindowState State() const override;
   void SetState(TWindowState State) override;
+  void SetFullScreen(bool FullScreen) override;
+  bool FullScreen() const override { return FFullScreen; }
   void SetMinSize(int Width, int Height) override;
   int MinWidth() const override { return minimumWidth(); }
   int MinHeight() const override { return minimumHeight(); }
@@ -40,6 +42,7 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   void mouseMoveEvent(QMouseEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
   void changeEvent(QEvent* Event) override;
@@ -70,4 +73,6 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   TWindowState FReportedState = TWindowState::wsNormal;
   QRect FReportedBounds;
   bool FCapture = false;
+  bool FFullScreen = false;
+  bool FMaximizedBeforeFullScreen = false;
 };

@@ -139,6 +139,10 @@ void Fill(TReaderMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuR
     }
     auto* action = new QAction(ToQString(item.Caption), Menu);
     action->setEnabled(item.Enabled);
+    if (item.Checked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
     // Mouse and keyboard picks (Return, the accelerator key) alike arrive as a trigger. QMenu takes
     // a release as a pick only after a press in the menu, so the release of the right button that
     // opened the menu picks nothing.

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
@@ -190,6 +192,15 @@ class TQtPlatform : public TPlatform {
     const QColor c = QColorDialog::getColor(ToQColor(Color), Main());
     if (!c.isValid()) return false;
     Color = FromQColor(c);
+    return true;
+  }
+  bool InputText(const std::string& Caption, const std::string& Prompt,
+                 std::string& Value) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(Main(), ToQString(Caption), ToQString(Prompt),
+                                               QLineEdit::Normal, ToQString(Value), &ok);
+    if (!ok) return false;
+    Value = text.toStdString();
     return true;
   }
   void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) override {
