@@ -1,4 +1,5 @@
 #include "InputFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,17 +18,10 @@ namespace {
 
 class InputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() / ("tav_inputfile_" + std::to_string(::getpid()));
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
   std::string Write(const std::string& Name, const std::string& Bytes) {
-    const std::string path = (FDir / Name).string();
-    std::ofstream(path, std::ios::binary) << Bytes;
-    return path;
+    return FDir.Write(Name, Bytes);
   }
-  fs::path FDir;
+  TTempDir FDir{"tav_inputfile"};
 };
 
 TEST_F(InputFileTest, ReadsARegularFileWhole) {
@@ -41,7 +35,7 @@ TEST_F(InputFileTest, ReadsARegularFileWhole) {
 }
 
 TEST_F(InputFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
-  const std::string fifo = (FDir / "fifo").string();
+  const std::string fifo = FDir.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // A FIFO nobody writes to would block an ordinary open for ever.
   auto result = std::async(std::launch::async, [&] { return ReadWholeFile(fifo).Error; });
@@ -49,8 +43,8 @@ TEST_F(InputFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
       << "the open blocked";
   EXPECT_EQ(result.get(), ENODEV);
   EXPECT_EQ(ReadWholeFile("/dev/zero").Error, ENODEV);
-  EXPECT_EQ(ReadWholeFile(FDir.string()).Error, EISDIR);
-  EXPECT_EQ(ReadWholeFile((FDir / "missing").string()).Error, ENOENT);
+  EXPECT_EQ(ReadWholeFile(FDir.Path().string()).Error, EISDIR);
+  EXPECT_EQ(ReadWholeFile(FDir.File("missing")).Error, ENOENT);
 }
 
 TEST_F(InputFileTest, CapsTheSize) {

@@ -3,6 +3,7 @@
 #include "OrbContainerWriter.h"
 #include "OrbEncryptionFile.h"
 #include "OrbScramble.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -214,9 +215,8 @@ TEST(OrbEncryptionFile, ItemLargerThanTheLimitStopsTheRead) {
 }
 
 TEST(OrbEncryptionFile, LoadFromFile) {
-  const fs::path dir = fs::temp_directory_path() / ("tav_container_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string path = (dir / "Tavinel.dat").string();
+  const TTempDir dir("tav_container_test");
+  const std::string path = dir.File("Tavinel.dat");
   WriteContainerFile(path, SampleItems(), DefaultContainerKeyWord);
 
   TOrbEncryptionFile reader;
@@ -229,11 +229,10 @@ TEST(OrbEncryptionFile, LoadFromFile) {
   ASSERT_EQ(reader.Count(), 1);
   EXPECT_EQ(reader.Items(0)->Name(), "only");
 
-  reader.LoadFromFile((dir / "missing.dat").string());
+  reader.LoadFromFile(dir.File("missing.dat"));
   EXPECT_EQ(reader.Count(), 0);
-  reader.LoadFromFile(dir.string());  // a folder is no container either
+  reader.LoadFromFile(dir.Path().string());  // a folder is no container either
   EXPECT_EQ(reader.Count(), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

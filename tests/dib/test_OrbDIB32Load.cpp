@@ -17,6 +17,7 @@
 #include "OrbDIB32.h"
 #include "OrbDIBCapsule.h"
 #include "TavPngIO.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -361,17 +362,8 @@ TEST(LoadJpegFromMemory, RefusesBrokenDataAndKeepsTheImage) {
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() / ("tav_dib_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
-  std::string Write(const std::string& Name, const Bytes& B) {
-    const std::string p = (Dir / Name).string();
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(B.data()), static_cast<long>(B.size()));
-    return p;
-  }
-  std::filesystem::path Dir;
+  std::string Write(const std::string& Name, const Bytes& B) { return Dir.Write(Name, B); }
+  TTempDir Dir{"tav_dib"};
 };
 
 TEST_F(FileTest, LoadFromFileChoosesTheReaderByExtension) {
@@ -396,7 +388,7 @@ TEST_F(FileTest, LoadFromFileChoosesTheReaderByExtension) {
   };
   EXPECT_NE(message(wrong).find("c.jpg\": JPEG: "), std::string::npos) << message(wrong);
   EXPECT_NE(message(unknown).find("unknown picture type \".gif\""), std::string::npos);
-  EXPECT_NE(message((Dir / "missing.bmp").string()).find("cannot open"), std::string::npos);
+  EXPECT_NE(message(Dir.File("missing.bmp")).find("cannot open"), std::string::npos);
   EXPECT_EQ(d.Width(), 30) << "failed loads leave the image";
 }
 
@@ -407,7 +399,7 @@ TEST_F(FileTest, CapsuleFileNameRules) {
   EXPECT_TRUE(capsule.Image().Empty());
   int loads = 0;
   capsule.Image().OnChange = [&](TThreadPersistent*) { ++loads; };
-  capsule.SetFileName((Dir / "nowhere.bmp").string());
+  capsule.SetFileName(Dir.File("nowhere.bmp"));
   EXPECT_EQ(capsule.FileName(), "") << "a missing file is ignored";
   EXPECT_EQ(loads, 0);
   capsule.SetFileName(a);
@@ -415,7 +407,7 @@ TEST_F(FileTest, CapsuleFileNameRules) {
   EXPECT_EQ(loads, 1) << "the same name twice loads once";
   EXPECT_EQ(capsule.FileName(), a);
   EXPECT_EQ(capsule.Image().Width(), PW);
-  capsule.SetFileName((Dir / "nowhere.bmp").string());
+  capsule.SetFileName(Dir.File("nowhere.bmp"));
   EXPECT_EQ(capsule.FileName(), a);
   EXPECT_THROW(capsule.SetFileName(broken), EOrbImageError);
   EXPECT_EQ(capsule.FileName(), broken) << "the name is stored before the load fails";

@@ -1,6 +1,7 @@
 // Reading a book through the loader's read function: from a file, a pipe that hands out short
 // pieces, a file that grows or shrinks while read, and one whose read fails in a later piece. The
 // result is the book loaded from memory, the error is the read's.
+#include "TempDir.h"
 #include "TovaBookLoader.h"
 #include "TovaText.h"
 
@@ -200,19 +201,13 @@ TEST(TovaBookLoader, ReadThatThrowsReachesTheCaller) {
 
 class TovaBookLoaderFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tav_loader_test_" + std::to_string(::getpid()));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  fs::path Dir;
+ TTempDir Dir{"tav_loader_test"};
 };
 
 TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
   const std::string book = Cp949Book(1300000, 21);
   const Paras want = FromMemory(book);
-  const std::string path = (Dir / "book.txt").string();
-  std::ofstream(path, std::ios::binary).write(book.data(), static_cast<std::streamsize>(book.size()));
+  const std::string path = Dir.Write("book.txt", book);
   {
     TTovaText t;
     EXPECT_EQ(t.LoadFromFile(path), static_cast<int64_t>(book.size()));
@@ -221,7 +216,7 @@ TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
   }
 
   // From a pipe written in pieces that do not match the loader's: the buffer grows between reads.
-  const std::string pipe = (Dir / "pipe").string();
+  const std::string pipe = Dir.File("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   {
     std::thread writer([&] {

@@ -1,5 +1,6 @@
-#include "TovaEncoding.h"
+#include "TempDir.h"
 #include "TovaBookLoader.h"
+#include "TovaEncoding.h"
 #include "TovaText.h"
 
 #include <gtest/gtest.h>
@@ -443,9 +444,8 @@ TEST(TovaEncoding, BooksOfSeveralPieces) {
   }
 
   // From a pipe, whose size is not known: the buffers grow between pieces.
-  const fs::path dir = fs::temp_directory_path() / ("tav_encoding_pipe_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string pipe = (dir / "book").string();
+  const TTempDir dir("tav_encoding_pipe");
+  const std::string pipe = dir.File("book");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::thread writer([&] {
     std::ofstream out(pipe, std::ios::binary);
@@ -458,19 +458,15 @@ TEST(TovaEncoding, BooksOfSeveralPieces) {
   whole.LoadFromMemory(valid.data(), valid.size());
   EXPECT_EQ(piped.Encoding(), TTextEncoding::UTF8);
   EXPECT_EQ(ParagraphsOf(piped), ParagraphsOf(whole));
-  fs::remove_all(dir);
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
-  const fs::path dir = fs::temp_directory_path() / ("tav_encoding_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string path = (dir / "utf16.txt").string();
+  const TTempDir dir("tav_encoding_test");
   const std::string file = Utf16(kBook16, false, true);
-  std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  const std::string path = dir.Write("utf16.txt", file);
   TTovaText t;
   EXPECT_EQ(t.LoadFromFile(path), static_cast<int64_t>(file.size()));
   EXPECT_EQ(ParagraphsOf(t), kBook);
-  fs::remove_all(dir);
 }
 
 }  // namespace

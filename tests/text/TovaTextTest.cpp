@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "TovaText.h"
 
 #include <gtest/gtest.h>
@@ -322,17 +323,10 @@ TEST(TovaText, MoreLinesThanTheFixedTablesHeld) {
 
 class TovaTextFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tav_text_test_" + std::to_string(::getpid()));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = Dir / name;
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return p.string();
-  }
-  fs::path Dir;
+ std::string Write(const std::string& name, const std::string& bytes) {
+   return Dir.Write(name, bytes);
+ }
+ TTempDir Dir{"tav_text_test"};
 };
 
 TEST_F(TovaTextFiles, ReturnsTheFileSizeAlsoWhenTheFileIsNotText) {
@@ -353,8 +347,8 @@ TEST_F(TovaTextFiles, ReturnsTheFileSizeAlsoWhenTheFileIsNotText) {
 TEST_F(TovaTextFiles, FileErrorsNameTheFileAndKeepTheDocument) {
   TTovaText t;
   t.LoadFromFile(Write("book.txt", "kept\nas it was"));
-  const std::string missing = (Dir / "no such book.txt").string();
-  for (const std::string& path : {missing, Dir.string()}) {
+  const std::string missing = Dir.File("no such book.txt");
+  for (const std::string& path : {missing, Dir.Path().string()}) {
     try {
       t.LoadFromFile(path);
       ADD_FAILURE() << "no error for " << path;
