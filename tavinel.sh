@@ -5,6 +5,8 @@
 #   ./tavinel.sh package      install what is missing, build, make the Debian package build/tavinel_*.deb
 # Installing packages needs root (or sudo); once everything is installed no root is needed.
 set -euo pipefail
+# Books named on the command line are found from the folder the script was started in.
+CALLER_DIR=$PWD
 cd "$(dirname "$(readlink -f "$0")")"
 ROOT=$PWD
 JOBS=$(nproc)
@@ -86,6 +88,7 @@ case "$cmd" in
     install_packages
     build_main
     if (($# == 0)); then set -- "$ROOT/data/sample.txt"; fi
+    cd "$CALLER_DIR"
     exec "$ROOT/build/bin/tavinel" "$@"
     ;;
   test)

@@ -4,7 +4,8 @@
 // the two fonts, the splash picture, the skin image and the skinned window surface DIBForm with
 // every skin control on it. It talks to the desktop only through the platform layer (TPlatform and
 // the one TPlatformWindow it makes), so it runs the same on the desktop and headless in tests.
-// Everything happens on the user-interface thread, in event handlers; there are no timers.
+// Everything happens on the user-interface thread, in event handlers and one timer (the reading
+// place is kept a short time after the last page turn).
 //
 // What it never does: it never draws outside the surface's back buffer, and it never keeps a
 // pointer into the book's text past the next load (page starts and the anchor die with the book).
@@ -34,6 +35,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "PageLayout.h"
+#include "ReaderMessages.h"
 #include "platform/Platform.h"
 
 class TOrbBaseControl;
@@ -48,20 +50,6 @@ class TOrbDIBButton;
 class TTovaFont;
 class TTovaText;
 class TOpenTovaDialog;
-
-// The caption of every message the reader shows, and the messages themselves.
-inline const std::string AppTitle = "타비넬 체험판";
-inline const std::string MsgNoMMX =
-    "타비넬는 MMX 기능이 지원되는 펜티엄 166MHz 이상의 CPU를 탑재한 PC에서 동작합니다.";
-inline const std::string MsgMissingFiles =
-    "타비넬를 실행하는데 필요한 파일이 없거나 변형되었습니다.  다시 설치하세요.";
-inline const std::string MsgNoSuchFile = "지정하신 파일이 존재하지 않습니다.";
-inline const std::string MsgNotText = "텍스트 파일이 아니거나 잘못된 파일입니다.";
-// No installed face has Hangul: the reader still starts and draws what it can.
-inline const std::string MsgNoKoreanFonts =
-    "한글 글꼴이 없어 글자가 제대로 보이지 않으니 fonts-unfonts-core, fonts-nanum, "
-    "fonts-lexi-gulim "
-    "꾸러미를 설치하세요.";
 
 // Moving through the book: the "이동" question and its answer that names no page.
 inline const std::string GoToCaption = "이동";
@@ -141,9 +129,18 @@ class TMainForm : public TPlatformWindowEvents {
   void DIBFormMouseDown();
 
   // Books (MainFormBooks.cpp).
+  // Opens the book; the history knows it by its canonical path (symbolic links resolved), however
+  // it was named. A book that cannot be opened leaves the open one, its page, caption and page
+  // count as they were, and is reported in a sentence naming it.
   void OpenBook(const std::string& FileName);
   void RestoreReadingPosition();
-  void SaveReadingPosition();
+  // Stores the open book's place in the history. A history that cannot be written is reported
+  // once per run (the system's reason on standard error every time) and never stops anything;
+  // false then.
+  bool SaveReadingPosition();
+  // The place is kept this long after a page turn; later turns within the time wait for the same
+  // save, so a running reader saves at most once per period.
+  static constexpr int SaveDelayMs = 2000;
   void dibViewClick();
   void WMDropFiles(const std::vector<std::string>& Files);
 
@@ -197,6 +194,12 @@ class TMainForm : public TPlatformWindowEvents {
   // Settings (MainFormSettings.cpp).
   void RestoreSettings();
   void SaveSettings();
+  // Fits stored window bounds to the screens there are: a window whose caption would show on no
+  // screen goes onto the nearest one, and one larger than its screen shrinks to it.
+  static TPageRect FitToScreens(const TPageRect& Bounds, const std::vector<TRect>& Screens,
+                                int MinWidth, int MinHeight);
+  // The book read last (kept in the settings as it is opened), reopened by a start without one.
+  const std::string& LastBook() const { return FLastBook; }
 
   // The skin pieces, owned by DIBForm's control list; the frame layout and the appearance menu
   // work on them directly.
@@ -251,6 +254,7 @@ class TMainForm : public TPlatformWindowEvents {
   void StateChanged(TWindowState State) override;
   void Shown() override;
   void Closing() override;
+  void QuitRequested() override;
   void FilesDropped(const std::vector<std::string>& Paths) override;
   std::string HintAt(TPoint Point, TRect& Area) override;
 
@@ -332,8 +336,18 @@ class TMainForm : public TPlatformWindowEvents {
   void UpdatePageInfo();
   void RestoreFrameUnderShadow(uint32_t* Row, int X0, int X1, int Y);
 
-  // Messages go to a message box with the reader's caption, or to stderr while taking a snapshot.
+  // Messages go to a message box with the reader's caption, or to stderr while taking a snapshot,
+  // while the program is ending on a signal and while the last book is reopened at start.
   void ShowMessage(const std::string& Text);
+  // OpenBook's checks and load into a document of its own; false (reported) when it fails.
+  bool LoadBook(const std::string& FileName, std::string& Canonical,
+                std::unique_ptr<TTovaText>& Text, int64_t& Size);
+  void ReportOpenFailure(TOpenFailure Why, const std::string& Name, const std::string& System);
+  // Starts the save timer after a page turn (when it is not running yet).
+  void ScheduleSave();
+  void RememberLastBook();
+  void ReopenLastBook();
+  void SaveSettingsOnce();
   // Runs an event handler's work; an exception it raises (a file that cannot be read, a history
   // that cannot be written) ends only that work and is reported like any message.
   void Guarded(const std::function<void()>& Work);
@@ -347,10 +361,17 @@ class TMainForm : public TPlatformWindowEvents {
   int FExitCode = 0;
   bool FShownOnce = false;
   std::string FHistoryPath;  // empty when no folder for History.dat can be written
+  bool FHistoryWarned = false;  // the history's failure has been shown once
+  bool FQuitting = false;       // ending on a signal: nothing may wait for the user
+  bool FQuiet = false;          // messages to standard error only (the last book reopened)
+  bool FSaveTimer = false;      // a save of the reading place is due
+  bool FSettingsSaved = false;  // written at closing, not again at destruction
+  std::string FResourcePath;    // the container that was missing or damaged, for the message
+  std::string FLastBook;        // canonical path of the book read last
 
   // The window's state, in the order the reader has always kept it.
   int32_t FCurrentPage = 0;  // first page shown (the left one in two-page mode); < 0: no book
-  std::string FFileName;     // the open book as passed to OpenBook; empty when none
+  std::string FFileName;     // the open book's canonical path; empty when none
   int64_t FFileSize = 0;     // its size in bytes when loaded
   std::unique_ptr<TTovaText> FText;
   uint8_t FPageMode = 0;  // 1 one page, 2 two facing pages

@@ -213,7 +213,12 @@ void TMainForm::KeyDown(int Key, TShiftState Shift) {
 void TMainForm::Wheel(int Delta, TShiftState Shift) {
   FormWheel(Delta);
 }
-void TMainForm::Resized(int Width, int Height) { DIBForm->SetBounds(0, 0, Width, Height); }
+void TMainForm::Resized(int Width, int Height) {
+  // Whoever changes the size (a border drag, the maximize button, the keyboard, a tiling desktop,
+  // a screen change), the page being read stays in view.
+  HoldAnchor();
+  DIBForm->SetBounds(0, 0, Width, Height);
+}
 // The frame ring, the outline and the margins follow the state, also when the size stays.
 void TMainForm::StateChanged(TWindowState State) { DIBFormResize(); }
 void TMainForm::FilesDropped(const std::vector<std::string>& Paths) { WMDropFiles(Paths); }

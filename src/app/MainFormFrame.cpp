@@ -143,8 +143,7 @@ void TMainForm::dibMaximizeClick() {
 }
 
 void TMainForm::dibCloseClick() {
-  // A history that cannot be written is reported, and the window still closes.
-  Guarded([&] { SaveReadingPosition(); });
+  // Closing keeps the place and the settings, as for every other way the window closes.
   FWindow->Close();
 }
 

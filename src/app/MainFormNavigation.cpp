@@ -36,6 +36,8 @@ void TMainForm::GoToPage(int32_t Index) {
       PlaceProgressMarker();
       dibProgress->Invalidate();
     }
+    // A crash or a power cut loses at most the last moments of reading.
+    ScheduleSave();
   }
   UpdatePageInfo();
   dibBookSheet->Invalidate();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <span>
 
 #include "AppPaths.h"
@@ -18,6 +19,7 @@
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "OrbEncryptionFile.h"
+#include "ReadingHistory.h"
 #include "TovaBaseFont.h"
 #include "TovaFont.h"
 #include "TovaFontRenderer.h"
@@ -64,8 +66,12 @@ void TMainForm::FormCreate() {
   FTextFont->SetSize(19);
 
   FHistoryPath = ChooseHistoryPath(AppDir);
-  if (FSaveHistory && !FHistoryPath.empty() && !Exists(FHistoryPath)) {
-    if (FILE* F = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(F);
+  if (FSaveHistory && !FHistoryPath.empty()) {
+    if (!Exists(FHistoryPath)) {
+      if (FILE* F = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(F);
+    }
+    // What a write cut short (a crash, a power cut, kill -9) left beside the history.
+    TReadingHistory::RemoveStaleTemporaries(FHistoryPath);
   }
 
   FText = std::make_unique<TTovaText>();
@@ -83,10 +89,11 @@ void TMainForm::FormCreate() {
 bool TMainForm::LoadResources() {
   // The container holds the glyph data of the four families, the splash and the skin. Without
   // all of them the reader cannot start; the first show then says so.
+  const std::string Path = FindResourceFile("Tavinel.dat");
+  FResourcePath = Path.empty() ? AppDir + "Tavinel.dat" : Path;
   try {
     InitGlyphEngine(FindResourceFile("tavinel-fonts.conf"));
     TOrbEncryptionFile Container;
-    const std::string Path = FindResourceFile("Tavinel.dat");
     if (!Path.empty()) Container.LoadFromFile(Path);
     if (Container.Count() < 6) return false;
     for (int I = 0; I < 6; ++I)
@@ -102,8 +109,9 @@ bool TMainForm::LoadResources() {
     FSplashImage = std::move(Splash);
     return true;
   } catch (const std::exception& E) {
-    // A damaged item: its error is reported now, the missing-files message at the first show.
-    ShowMessage(E.what());
+    // A damaged item: the system's account goes to standard error now, the reader's own message
+    // naming the container at the first show.
+    ReportToStderr(FResourcePath + ": " + E.what());
     return false;
   }
 }
@@ -160,7 +168,7 @@ void TMainForm::FormShow() {
     return;
   }
   if (!FSplashImage) {
-    ShowMessage(MsgMissingFiles);
+    ShowMessage(MsgMissingFiles(FResourcePath));
     FExitCode = 1;
     if (!FSnapshot) {
       FWindow->SetState(TWindowState::wsMinimized);
@@ -180,8 +188,14 @@ void TMainForm::FormShow() {
   }
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
-    if (FOptions.Page && FViewState == 1)
+    if (FOptions.Page && FViewState == 1) {
       GoToPage(std::min<int64_t>(*FOptions.Page, FLayout.PageCount() - 1) & 0x7FFFFFFF);
+      // The page asked for is the place now, not the one the history held.
+      FLayout.ClearAnchor();
+    }
+  } else if (!FSnapshot) {
+    // A start without a book goes on with the book read last, at its place.
+    ReopenLastBook();
   }
 }
 
@@ -206,12 +220,32 @@ bool TMainForm::RenderSnapshot() {
   return true;
 }
 
-void TMainForm::Closing() {}
+void TMainForm::Closing() {
+  // Every way the window closes comes by here (its buttons, the desktop's close, the end of the
+  // session, a signal): the place and the settings are kept while the window still exists.
+  SaveReadingPosition();
+  SaveSettingsOnce();
+}
+
+void TMainForm::QuitRequested() {
+  FQuitting = true;
+}
+
+void TMainForm::SaveSettingsOnce() {
+  if (FSettingsSaved || FTag == -1 || FSnapshot || !FTextFont) return;
+  FSettingsSaved = true;
+  try {
+    SaveSettings();
+  } catch (const ESettingsError& E) {
+    ReportToStderr(E.what());
+    ShowMessage(MsgSettingsNotKept(E.File().empty() ? std::string("Tavinel.conf") : E.File()));
+  } catch (const std::exception& E) {
+    ReportToStderr(E.what());
+  }
+}
 
 void TMainForm::FormDestroy() {
-  if (FTag != -1 && !FSnapshot && FTextFont) {
-    Guarded([&] { SaveSettings(); });
-  }
+  SaveSettingsOnce();
 }
 
 void TMainForm::BoundsChanged(const TRect& Bounds) {
@@ -229,8 +263,13 @@ void TMainForm::WMWindowPosChanged() {
 void TMainForm::ShowMessage(const std::string& Text) {
   if (FSnapshot) {
     // The picture is still written, but whoever asked for it learns that something went wrong.
-    std::fprintf(stderr, "tavinel: %s\n", Text.c_str());
+    ReportToStderr(Text);
     FExitCode = 1;
+    return;
+  }
+  // Nobody is there to press OK: the session is ending, or the reader started on its own.
+  if (FQuitting || FQuiet) {
+    ReportToStderr(Text);
     return;
   }
   FPlatform.MessageBox(Text, AppTitle);
@@ -239,7 +278,11 @@ void TMainForm::ShowMessage(const std::string& Text) {
 void TMainForm::Guarded(const std::function<void()>& Work) {
   try {
     Work();
+  } catch (const std::bad_alloc&) {
+    ReportToStderr("out of memory");
+    ShowMessage("메모리가 부족합니다. 다른 프로그램을 닫은 다음 다시 해 보세요.");
   } catch (const std::exception& E) {
-    ShowMessage(E.what());
+    ReportToStderr(E.what());
+    ShowMessage("뜻밖의 오류가 났습니다. 같은 일이 되풀이되면 타비넬을 다시 시작하세요.");
   }
 }

@@ -86,7 +86,8 @@ class TFakeSettings : public TPlatformSettings {
   }
   void Flush() override {
     if (FPending.empty()) return;
-    if (FPlatform.FailWrites) throw ESettingsError(ESettingsError::TKind::Io, "settings store not writable");
+    if (FPlatform.FailWrites)
+      throw ESettingsError(ESettingsError::TKind::Io, "settings store not writable", "Fake.conf");
     for (auto& [k, v] : FPending) FPlatform.Store[FGroup][k] = v;
     FPending.clear();
   }
@@ -148,6 +149,31 @@ void TFakeWindow::DesktopResize(int Left, int Top, int Width, int Height) {
     Repaint({0, 0, Width, Height});
   }
   if (sized || moved) FEvents.BoundsChanged(FBounds);
+}
+
+void TFakeWindow::RequestQuit() {
+  Log("RequestQuit");
+  FEvents.QuitRequested();
+  Close();
+}
+
+void TFakeWindow::StartTimer(int Milliseconds, std::function<void()> Then) {
+  FTimers.emplace_back(FNow + static_cast<std::uint64_t>(std::max(Milliseconds, 0)),
+                       std::move(Then));
+}
+
+void TFakeWindow::AdvanceTime(int Milliseconds) {
+  const std::uint64_t End = FNow + static_cast<std::uint64_t>(Milliseconds);
+  for (;;) {
+    auto Next = std::min_element(FTimers.begin(), FTimers.end(),
+                                 [](const auto& A, const auto& B) { return A.first < B.first; });
+    if (Next == FTimers.end() || Next->first > End) break;
+    FNow = Next->first;
+    std::function<void()> Then = std::move(Next->second);
+    FTimers.erase(Next);
+    Then();
+  }
+  FNow = End;
 }
 
 void TFakeWindow::SetState(TWindowState State) {
@@ -304,6 +330,11 @@ std::unique_ptr<TPlatformWindow> TFakePlatform::CreateMainWindow(TPlatformWindow
   FWindow = w.get();
   Calls.push_back("CreateMainWindow");
   return w;
+}
+
+std::vector<TRect> TFakePlatform::ScreenAreas() const {
+  if (!Screens.empty()) return Screens;
+  return {TRect::FromBounds(0, 0, Screen.X, Screen.Y)};
 }
 
 int TFakePlatform::Run() {

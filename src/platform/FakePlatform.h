@@ -36,6 +36,7 @@ class TFakeWindow : public TPlatformWindow {
   void SetMouseCapture(bool Capture) override;
   void Repaint(const TRect& Area) override;
   void Update() override;
+  void StartTimer(int Milliseconds, std::function<void()> Then) override;
   void SetTitle(const std::string& Utf8) override;
   void Show() override;
   void Close() override;
@@ -68,6 +69,14 @@ class TFakeWindow : public TPlatformWindow {
   void Wheel(int Delta, TShiftState Shift = 0);
   // The desktop resized or moved the window (as a window manager would).
   void DesktopResize(int Left, int Top, int Width, int Height);
+  // The program was asked to end (a signal, as the desktop platform hears it): the events hear
+  // QuitRequested, then the window closes.
+  void RequestQuit();
+
+  // Time, for the timers: runs, oldest first, every timer that is due within Milliseconds from
+  // now (also those that a timer starts).
+  void AdvanceTime(int Milliseconds);
+  std::size_t PendingTimers() const { return FTimers.size(); }
 
   TPlatformWindowEvents& Events() { return FEvents; }
 
@@ -90,6 +99,8 @@ class TFakeWindow : public TPlatformWindow {
   std::vector<std::uint32_t> FScreen;
   int FScreenW = 0, FScreenH = 0;
   TShiftState FButtons = 0;
+  std::uint64_t FNow = 0;  // milliseconds since the window was made
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> FTimers;  // due time, callback
 };
 
 class TFakePlatform : public TPlatform {
@@ -99,6 +110,8 @@ class TFakePlatform : public TPlatform {
 
   // Answers the fake gives.
   TPoint Screen{1920, 1080};
+  // The screens' usable areas; none: one screen of size Screen at (0, 0).
+  std::vector<TRect> Screens;
   TPoint Cursor{0, 0};  // the core's CursorPos(); the input routines move it along
   int DoubleClickMs = 400;
   int DoubleClickPx = 4;
@@ -121,6 +134,7 @@ class TFakePlatform : public TPlatform {
   int Run() override;
   void MinimizeApplication() override;
   TPoint ScreenSize() const override { return Screen; }
+  std::vector<TRect> ScreenAreas() const override;
   TPoint CursorPos() const override { return Cursor; }
   int DoubleClickTime() const override { return DoubleClickMs; }
   int DoubleClickDistance() const override { return DoubleClickPx; }

@@ -5,12 +5,14 @@
 // TPlatformWindow it makes. There are two implementations:
 //   - tav_platform_qt (QtPlatform.h): Qt 6 Widgets; the only code of the project that links Qt.
 //   - TFakePlatform (FakePlatform.h): records every call and lets tests drive input, headless.
-// Everything runs on the user-interface thread. There are no timers: the reader reacts to input and
-// paint requests only. Strings are UTF-8, except file paths, which are the desktop's file-name bytes.
+// Everything runs on the user-interface thread, also the window's timers and the signals that ask
+// the program to end (they reach the window as events). Strings are UTF-8, except file paths,
+// which are the desktop's file-name bytes.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PlatformMenu.h"
 #include "platform/PlatformSettings.h"
@@ -45,7 +47,10 @@ class TPlatform {
   virtual void MinimizeApplication() = 0;
 
   virtual TPoint ScreenSize() const = 0;  // X = width, Y = height, of the primary screen
-  virtual TPoint CursorPos() const = 0;   // screen pixels
+  // The part of each screen a window may take (panels left out), in desktop pixels, the primary
+  // screen first.
+  virtual std::vector<TRect> ScreenAreas() const = 0;
+  virtual TPoint CursorPos() const = 0;  // screen pixels
   // The desktop's double-click rules: the second press must come within this many milliseconds of
   // the first and within this many pixels of it (in both directions).
   virtual int DoubleClickTime() const = 0;

@@ -15,11 +15,15 @@ class ESettingsError : public std::runtime_error {
     WrongType,  // the value exists but is not of the type asked for
     Io,         // the store could not be read or written
   };
-  ESettingsError(TKind Kind, const std::string& What) : std::runtime_error(What), FKind(Kind) {}
+  ESettingsError(TKind Kind, const std::string& What, std::string File = {})
+      : std::runtime_error(What), FKind(Kind), FFile(std::move(File)) {}
   TKind Kind() const { return FKind; }
+  // The store's file, when it has one (Io errors).
+  const std::string& File() const { return FFile; }
 
  private:
   TKind FKind;
+  std::string FFile;
 };
 
 // One open group. Writes are kept until the object is destroyed or Flush() runs.

@@ -6,6 +6,7 @@
 // events object, on the user-interface thread, one at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,14 @@ class TPlatformWindowEvents {
   // The window is on the screen for the first time. Called once, after the first show has been
   // handled by the desktop, so message boxes may be shown from here.
   virtual void Shown() {}
-  // The window is about to close (by Close() or by the desktop); it is still on the screen.
+  // The window is about to close (by Close(), by the desktop's close request, or because the
+  // program was asked to end); it is still on the screen. The place to keep what must outlive the
+  // run.
   virtual void Closing() {}
+  // The program was asked to end from outside the window: SIGTERM or SIGHUP (the session ends,
+  // kill), SIGINT (Ctrl+C in a terminal). Closing follows at once and the event loop ends, so
+  // nothing may wait for the user from here on.
+  virtual void QuitRequested() {}
 
   // Files were dropped on the window, in the order the desktop gave them (full local paths).
   virtual void FilesDropped(const std::vector<std::string>& Paths) {}
@@ -94,6 +101,10 @@ class TPlatformWindow {
   virtual void Repaint(const TRect& Area) = 0;
   // Paint the requested areas now, before returning.
   virtual void Update() = 0;
+
+  // Calls Then once, on the user-interface thread, when Milliseconds have passed; never after the
+  // window is gone.
+  virtual void StartTimer(int Milliseconds, std::function<void()> Then) = 0;
 
   virtual void SetTitle(const std::string& Utf8) = 0;
   virtual void Show() = 0;

@@ -1,5 +1,7 @@
 // Opening books and coming back to them: OpenBook's outcomes, the title, the three roads in, and
 // the reading history as the reader uses it (including the faults it must survive).
+#include <sys/stat.h>
+
 #include "OrbDIBButton.h"
 #include "OrbDIBControl.h"
 #include "ReadingHistory.h"
@@ -9,6 +11,7 @@ namespace {
 
 class Books : public ReaderTest {
  protected:
+  static int SaveDelayMs() { return TMainForm::SaveDelayMs; }
   std::string History() { return ReadFile(Form->HistoryPath()); }
   // Opens Path, moves to Page and stores the position (as the close buttons do).
   void ReadUpTo(const std::string& Path, int32_t Page) {
@@ -64,17 +67,30 @@ TEST_F(Books, ChangedFileStartsOverAndGetsItsOwnRecord) {
   EXPECT_NE(Lines[1], Lines[5]);
 }
 
-TEST_F(Books, PathsAreComparedExactly) {
+TEST_F(Books, OneRecordHoweverTheBookIsNamed) {
+  // One file reached through a symbolic link to its folder, through a relative path and through
+  // a path with "." and ".." in it: the history knows it by its canonical path only.
   std::filesystem::create_directories(Dir + "/A");
   std::filesystem::create_directory_symlink(Dir + "/A", Dir + "/a");
-  const std::string Upper = Dir + "/A/book.txt";
-  std::ofstream(Upper, std::ios::binary) << ReadFile(Sample());
+  const std::string Real = Dir + "/A/book.txt";
+  std::ofstream(Real, std::ios::binary) << ReadFile(Sample());
   Start();
-  ReadUpTo(Upper, 2);
+  ReadUpTo(Real, 2);
   ReadUpTo(Dir + "/a/book.txt", 4);
+  const std::filesystem::path Was = std::filesystem::current_path();
+  std::filesystem::current_path(Dir + "/a");
+  ReadUpTo("book.txt", 6);
+  ReadUpTo("./../A/./book.txt", 8);
+  std::filesystem::current_path(Was);
   std::vector<std::string> Lines;
   ASSERT_TRUE(TReadingHistory::ReadLines(Form->HistoryPath(), Lines));
-  EXPECT_EQ(Lines.size(), 8u) << "the same file reached by two paths has two records";
+  ASSERT_EQ(Lines.size(), 4u) << "one record";
+  EXPECT_EQ(Lines[0], std::filesystem::canonical(Real).string());
+  EXPECT_EQ(Form->FileName(), Lines[0]);
+  EXPECT_EQ(Form->Title(), "- book");
+  // Reopened by yet another name, the book comes back at its place.
+  Form->OpenBook(Dir + "/a/../a/book.txt");
+  EXPECT_EQ(Form->CurrentPage(), 8);
 }
 
 TEST_F(Books, StoredPlaceOutsideTheBookOpensAtTheStart) {
@@ -90,41 +106,120 @@ TEST_F(Books, StoredPlaceOutsideTheBookOpensAtTheStart) {
   }
 }
 
-TEST_F(Books, MissingFileChangesNothing) {
+TEST_F(Books, FailingFilesLeaveTheOpenBook) {
+  // Every kind of file that cannot be a book: the message names it and says what is wrong, and the
+  // open book keeps its text, page, caption, page count, marker and history.
+  std::filesystem::create_directory(Dir + "/folder.txt");
+  ASSERT_EQ(::mkfifo((Dir + "/pipe.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(Dir + "/gone.txt", Dir + "/dangling.txt");
+  WriteFile("picture.txt", std::string(98, 'a') + "\x07");
+  WriteFile("empty.txt", "");
+  {
+    // Beyond the largest book, without writing 2 GB: a sparse file.
+    std::ofstream(Dir + "/huge.txt");
+    std::filesystem::resize_file(Dir + "/huge.txt", TTovaText::MaxFileSize + 1);
+  }
+  struct Case {
+    std::string Name;
+    TOpenFailure Why;
+  };
+  const Case Cases[] = {
+      {Dir + "/no-such-book.txt", TOpenFailure::Missing},
+      {Dir + "/dangling.txt", TOpenFailure::Missing},
+      {Dir + "/nowhere/book.txt", TOpenFailure::Missing},
+      {"", TOpenFailure::Missing},
+      {Dir + "/folder.txt", TOpenFailure::Folder},
+      {Dir + "/pipe.txt", TOpenFailure::NotRegular},
+      {"/dev/zero", TOpenFailure::NotRegular},
+      {Dir + "/picture.txt", TOpenFailure::NotText},
+      {Dir + "/empty.txt", TOpenFailure::NotText},
+      {Dir + "/huge.txt", TOpenFailure::TooLarge},
+  };
   StartWithSample();
   Form->GoToPage(4);
-  Form->OpenBook(Dir + "/no-such-book.txt");
-  EXPECT_EQ(Messages(), std::vector<std::string>{AppTitle + ": " + MsgNoSuchFile});
+  Win().AdvanceTime(SaveDelayMs());
+  const std::string Before = History();
+  ASSERT_NE(Before, "");
+  const std::string Title = Form->Title();
+  const int32_t Count = Form->PageCount();
+  const TTovaText* Text = Form->Text();
+  const int MarkerLeft = Form->dibProgress->Left();
+  for (const Case& C : Cases) {
+    Platform.Calls.clear();
+    Form->OpenBook(C.Name);
+    EXPECT_EQ(Messages(), std::vector<std::string>{AppTitle + ": " + MsgOpenFailed(C.Why, C.Name)})
+        << C.Name;
+    EXPECT_EQ(Form->FileName(), Sample()) << C.Name;
+    EXPECT_EQ(Form->Text(), Text) << C.Name;
+    EXPECT_EQ(Form->ViewState(), 1) << C.Name;
+    EXPECT_EQ(Form->CurrentPage(), 4) << C.Name;
+    EXPECT_EQ(Form->PageCount(), Count) << C.Name;
+    EXPECT_EQ(Form->Title(), Title) << C.Name;
+    EXPECT_TRUE(Form->dibProgress->Visible()) << C.Name;
+    EXPECT_EQ(Form->dibProgress->Left(), MarkerLeft) << C.Name;
+    EXPECT_EQ(History(), Before) << C.Name;
+  }
+  // The same through the desktop's roads in: a drop, the open dialog.
+  Platform.Calls.clear();
+  Win().Events().FilesDropped({Dir + "/picture.txt"});
+  Platform.NextOpenDialogFile = Dir + "/pipe.txt";
+  Form->dibViewClick();
+  EXPECT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Form->FileName(), Sample());
   EXPECT_EQ(Form->CurrentPage(), 4);
-  EXPECT_EQ(History(), "") << "nothing was saved";
 }
 
-TEST_F(Books, NotATextFile) {
-  StartWithSample();
-  Form->OpenBook(WriteFile("picture.txt", std::string(98, 'a') + "\x07"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{AppTitle + ": " + MsgNotText});
-  EXPECT_EQ(Form->FileName(), "");
+TEST_F(Books, FailingFileAtStartShowsTheSplash) {
+  TCommandLine Options;
+  Options.Books = {Dir + "/missing.txt"};
+  Start(Options);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{AppTitle + ": " +
+                                     MsgOpenFailed(TOpenFailure::Missing, Dir + "/missing.txt")});
   EXPECT_EQ(Form->ViewState(), 0);
-  EXPECT_LT(Form->CurrentPage(), 0);
-  EXPECT_EQ(Form->Title(), "- picture") << "the caption names the rejected file";
+  EXPECT_EQ(Form->Title(), "");
   EXPECT_FALSE(Form->dibProgress->Visible());
-  // The book that was open had its place stored on the way.
-  EXPECT_NE(History().find(Sample()), std::string::npos);
 }
 
-TEST_F(Books, UnreadableHistoryKeepsTheOpenBook) {
-  StartWithSample();
-  // The history's name now belongs to a folder: it can be neither read nor replaced.
-  std::filesystem::remove(Form->HistoryPath());
-  std::filesystem::create_directory(Form->HistoryPath());
-  Form->GoToPage(2);
-  const std::string Other = WriteFile("other.txt", ReadFile(Sample()));
-  Win().Events().FilesDropped({Other});
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("History.dat"), std::string::npos) << Messages()[0];
-  EXPECT_EQ(Form->FileName(), Sample()) << "the new book is not opened";
-  EXPECT_EQ(Form->CurrentPage(), 2);
+TEST_F(Books, HistoryThatCannotBeWrittenNeverStopsABook) {
+  // The history's name taken by a folder, or the history made read-only: books still open, and the
+  // reader says once why their places cannot be kept. A read-only history stays read-only.
+  for (const bool ReadOnly : {false, true}) {
+    StartWithSample();
+    if (ReadOnly) {
+      std::ofstream(Form->HistoryPath(), std::ios::binary) << "/x.txt\r\n1\r\n0\r\n0\r\n";
+      std::filesystem::permissions(Form->HistoryPath(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::group_read);
+    } else {
+      std::filesystem::remove(Form->HistoryPath());
+      std::filesystem::create_directory(Form->HistoryPath());
+    }
+    Form->GoToPage(2);
+    const std::string Other = WriteFile("other.txt", ReadFile(Sample()));
+    Win().Events().FilesDropped({Other});
+    ASSERT_EQ(Messages().size(), 1u) << ReadOnly;
+    EXPECT_NE(Messages()[0].find("History.dat\" 파일에 남길 수 없습니다."), std::string::npos)
+        << Messages()[0];
+    EXPECT_NE(Messages()[0].find(ReadOnly ? "읽기 전용" : "폴더"), std::string::npos)
+        << Messages()[0];
+    EXPECT_EQ(Form->FileName(), Other) << "the new book is open";
+    EXPECT_EQ(Form->ViewState(), 1);
+    // Said once: neither the next book, nor the timer, nor the close say it again.
+    Form->OpenBook(Sample());
+    Form->NextPage();
+    Win().AdvanceTime(SaveDelayMs());
+    Win().Close();
+    EXPECT_EQ(Messages().size(), 1u);
+    if (ReadOnly) {
+      EXPECT_EQ(ReadFile(Form->HistoryPath()), "/x.txt\r\n1\r\n0\r\n0\r\n");
+      EXPECT_EQ(
+          std::filesystem::status(Form->HistoryPath()).permissions() & std::filesystem::perms::all,
+          std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    Form.reset();
+    std::filesystem::remove_all(Dir + "/History.dat");
+    Platform.Calls.clear();
+  }
 }
 
 TEST_F(Books, HistoryDeletedWhileRunning) {

@@ -1,11 +1,13 @@
 // The reading history file on its own: line ends, records, matching, and the safe rewrite.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "AppPaths.h"
@@ -180,6 +182,131 @@ TEST_F(HistoryFile, FolderOfTheHistory) {
     setenv("XDG_DATA_HOME", Saved.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+
+namespace {
+
+class HistoryKeeping : public HistoryFile {};
+
+TEST_F(HistoryKeeping, WhatIsNotAFileIsNeverWaitedOn) {
+  // A pipe in the history's place would block an open or a read until a writer came; a device
+  // would never end. Neither is read, and a store refuses them.
+  ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+  std::vector<std::string> Lines;
+  EXPECT_FALSE(TReadingHistory::ReadLines(Path, Lines));
+  EXPECT_FALSE(TReadingHistory::Lookup(Path, "/a.txt", 1));
+  try {
+    TReadingHistory::Store(Path, "/a.txt", 1, {0, 0});
+    FAIL() << "stored into a pipe";
+  } catch (const EHistoryError& E) {
+    EXPECT_EQ(E.Kind(), EHistoryError::TKind::NotAFile);
+    EXPECT_EQ(E.Path(), Path);
+  }
+  fs::remove(Path);
+  fs::create_symlink("/dev/zero", Path);
+  EXPECT_FALSE(TReadingHistory::ReadLines(Path, Lines));
+  EXPECT_THROW(TReadingHistory::Store(Path, "/a.txt", 1, {0, 0}), EHistoryError);
+  EXPECT_TRUE(fs::is_symlink(Path));
+}
+
+TEST_F(HistoryKeeping, TheFileStaysAsTheUserHasIt) {
+  // Its permissions are kept through the rewrite.
+  Put("/a.txt\r\n1\r\n0\r\n0\r\n");
+  fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(TReadingHistory::Store(Path, "/a.txt", 1, {5, 6}));
+  EXPECT_EQ(fs::status(Path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // A read-only history is not written, and not made writable.
+  fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read);
+  try {
+    TReadingHistory::Store(Path, "/a.txt", 1, {7, 8});
+    FAIL() << "wrote a read-only history";
+  } catch (const EHistoryError& E) {
+    EXPECT_EQ(E.Kind(), EHistoryError::TKind::ReadOnly);
+  }
+  EXPECT_EQ(Get(), "/a.txt\r\n1\r\n5\r\n6\r\n");
+  EXPECT_EQ(fs::status(Path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read);
+
+  // A history that is a symbolic link (kept in a synced folder, say) is written through to its
+  // target, also through a relative link and a chain of two; the links stay links.
+  fs::create_directory(Dir + "/synced");
+  const std::string Target = Dir + "/synced/History.dat";
+  std::ofstream(Target, std::ios::binary) << "/b.txt\r\n2\r\n0\r\n0\r\n";
+  fs::remove(Path);
+  fs::create_symlink("synced/History.dat", Dir + "/link1");
+  fs::create_symlink(Dir + "/link1", Path);
+  EXPECT_EQ(TReadingHistory::ResolveTarget(Path), Dir + "/synced/History.dat");
+  ASSERT_TRUE(TReadingHistory::Store(Path, "/b.txt", 2, {3, 4}));
+  EXPECT_TRUE(fs::is_symlink(Path));
+  EXPECT_TRUE(fs::is_symlink(Dir + "/link1"));
+  std::ifstream In(Target, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  EXPECT_EQ(S.str(), "/b.txt\r\n2\r\n3\r\n4\r\n");
+  EXPECT_TRUE(fs::is_empty(Dir + "/synced") == false);
+  int InSynced = 0;
+  for ([[maybe_unused]] const auto& E : fs::directory_iterator(Dir + "/synced")) ++InSynced;
+  EXPECT_EQ(InSynced, 1);
+}
+
+TEST_F(HistoryKeeping, StaleTemporariesOfOursGo) {
+  Put("/a.txt\r\n1\r\n0\r\n0\r\n");
+  for (const char* Name : {"History.dat.a1B2c3", "History.dat.ZZZZZZ"})
+    std::ofstream(Dir + "/" + Name) << "half a history";
+  // Not ours: other names, other lengths, folders.
+  for (const char* Name :
+       {"History.dat.bak", "History.dat.abcdefg", "History.datXabcdef", "Other.dat.abcdef"})
+    std::ofstream(Dir + "/" + Name) << "keep";
+  fs::create_directory(Dir + "/History.dat.folder");
+  EXPECT_EQ(TReadingHistory::RemoveStaleTemporaries(Path), 2);
+  std::set<std::string> Left;
+  for (const auto& E : fs::directory_iterator(Dir)) Left.insert(E.path().filename().string());
+  EXPECT_EQ(Left, (std::set<std::string>{"History.dat", "History.dat.bak", "History.dat.abcdefg",
+                                         "History.datXabcdef", "Other.dat.abcdef",
+                                         "History.dat.folder"}));
+}
+
+TEST_F(HistoryKeeping, ReadersStoringAtOnceLoseNoRecord) {
+  // Several readers store their books at the same moments: each store reads what the others
+  // wrote, under the lock, so every record arrives.
+  constexpr int Readers = 4, Books = 40;
+  Put("");
+  std::vector<pid_t> Children;
+  for (int R = 0; R < Readers; ++R) {
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      int Code = 0;
+      for (int B = 0; B < Books; ++B) {
+        try {
+          TReadingHistory::Store(Path, "/reader" + std::to_string(R) + "/book" + std::to_string(B),
+                                 B, {R, B});
+        } catch (const std::exception& E) {
+          std::fprintf(stderr, "reader %d: %s\n", R, E.what());
+          Code = 1;
+        }
+      }
+      ::_exit(Code);
+    }
+    Children.push_back(Child);
+  }
+  for (const pid_t Child : Children) {
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  }
+  std::vector<std::string> Lines;
+  ASSERT_TRUE(TReadingHistory::ReadLines(Path, Lines));
+  EXPECT_EQ(Lines.size(), 4u * Readers * Books);
+  for (int R = 0; R < Readers; ++R)
+    for (int B = 0; B < Books; ++B)
+      EXPECT_TRUE(TReadingHistory::Lookup(
+          Path, "/reader" + std::to_string(R) + "/book" + std::to_string(B), B))
+          << R << " " << B;
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
   EXPECT_FALSE(Form->dibTwoPage->Enabled()) << "the button of the mode in force is disabled";
   EXPECT_TRUE(Form->dibOnePage->Enabled());
 
-  // A rejected file goes back to the splash: buttons and marker hidden.
+  // A rejected file leaves the book shown, with its buttons and marker.
   Form->OpenBook(WriteFile("binary.txt", std::string(200, '\x07')));
-  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_FALSE(B->Visible());
-  EXPECT_FALSE(Form->dibProgress->Visible());
+  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_TRUE(B->Visible());
+  EXPECT_TRUE(Form->dibProgress->Visible());
 }
 
 TEST_F(Navigation, ViewsOfASevenPageBook) {

@@ -50,7 +50,10 @@ class ReaderTest : public ::testing::Test {
     Options.Books = {Sample()};
     Start(Options, W, H);
   }
-  static std::string Sample() { return std::string(TAV_SOURCE_DIR) + "/data/sample.txt"; }
+  // The sample book by its canonical path, the name the reader keeps a book by.
+  static std::string Sample() {
+    return std::filesystem::canonical(std::string(TAV_SOURCE_DIR) + "/data/sample.txt").string();
+  }
 
   // Gives the page area an exact size, independent of where the frame puts it.
   void SetSheet(int W, int H) {

@@ -41,9 +41,10 @@ TEST_F(Settings, FirstRunAndItsWrite) {
   EXPECT_EQ(Form->DIBForm->Color(), TMainForm::DefaultSheetColor);
   Form.reset();
   // Quitting maximized keeps the centred 800 x 600 as the normal bounds, in the fixed order.
-  const std::vector<std::string> Expected = {
-      "Left=560", "Top=240", "Width=800", "Height=600", "WinState=2", "SheetColor=15334911",
-      "FontColor=0", "FontFamily=1", "FontSize=19", "PageMode=2", "LastFile="};
+  const std::vector<std::string> Expected = {"Left=560",    "Top=240",      "Width=800",
+                                             "Height=600",  "WinState=2",   "SheetColor=15334911",
+                                             "FontColor=0", "FontFamily=1", "FontSize=19",
+                                             "PageMode=2",  "LastFile=",    "LastBook="};
   EXPECT_EQ(Writes(), Expected);
 }
 
@@ -74,7 +75,7 @@ TEST_F(Settings, EverythingRestored) {
   EXPECT_NE(std::find(C.begin(), C.end(), "OpenDialog.SetInitialDir /books/old/"), C.end());
   Form.reset();
   // The dialog was not used in this run: the book last chosen is forgotten.
-  EXPECT_EQ(Writes().back(), "LastFile=");
+  EXPECT_NE(std::find(Writes().begin(), Writes().end(), "LastFile="), Writes().end());
   EXPECT_EQ(std::get<std::string>(Platform.Store["Trial"]["LastFile"]), "");
 }
 
@@ -181,7 +182,7 @@ TEST_F(Settings, RunsThatWriteNothing) {
   StartWith({});
   EXPECT_TRUE(Win().Closed());
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles);
+  EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles(Dir + "/Tavinel.dat"));
   Form.reset();
   EXPECT_TRUE(Writes().empty());
 }
@@ -191,7 +192,7 @@ TEST_F(Settings, FailedWriteIsReported) {
   Platform.FailWrites = true;
   Form.reset();
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("settings"), std::string::npos) << Messages()[0];
+  EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgSettingsNotKept("Fake.conf"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
@@ -148,6 +149,16 @@ void TQtHostWindow::Show() {
 }
 
 void TQtHostWindow::Close() { close(); }
+
+void TQtHostWindow::StartTimer(int Milliseconds, std::function<void()> Then) {
+  // The window is the timer's context: a window destroyed first takes the timer with it.
+  QTimer::singleShot(Milliseconds, this, std::move(Then));
+}
+
+void TQtHostWindow::EndOnRequest() {
+  FEvents.QuitRequested();
+  close();
+}
 
 bool TQtHostWindow::event(QEvent* Event) {
   if (Event->type() == QEvent::ToolTip) {

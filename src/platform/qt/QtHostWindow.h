@@ -29,9 +29,14 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   void SetMouseCapture(bool Capture) override;
   void Repaint(const TRect& Area) override;
   void Update() override;
+  void StartTimer(int Milliseconds, std::function<void()> Then) override;
   void SetTitle(const std::string& Utf8) override;
   void Show() override;
   void Close() override;
+
+  // The program was asked to end (a signal): the core hears it, then the window closes as if the
+  // desktop had asked.
+  void EndOnRequest();
 
  protected:
   bool event(QEvent* Event) override;

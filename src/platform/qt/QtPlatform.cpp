@@ -17,10 +17,17 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTranslator>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -61,6 +68,63 @@ void LoadKoreanSupport(QApplication& App) {
   font.setFamilies(families);
   QApplication::setFont(font);
 }
+
+// The signals that ask the program to end (the session, kill, Ctrl+C in a terminal) reach the event
+// loop through a pipe: the handler only writes the signal's number into it, which is safe at any
+// moment, and a notifier on the other end hands it to the window on the user-interface thread.
+int QuitPipe[2] = {-1, -1};
+
+extern "C" void OnQuitSignal(int Signal) {
+  const int Saved = errno;
+  const unsigned char Byte = static_cast<unsigned char>(Signal);
+  // A full pipe already holds a request to end; nothing is lost by dropping this one.
+  [[maybe_unused]] const ssize_t Written = ::write(QuitPipe[1], &Byte, 1);
+  errno = Saved;
+}
+
+class TQuitSignals {
+ public:
+  static constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT};
+
+  explicit TQuitSignals(std::function<void(int)> OnQuit) {
+    if (::pipe2(QuitPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    FNotifier = std::make_unique<QSocketNotifier>(QuitPipe[0], QSocketNotifier::Read);
+    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [OnQuit = std::move(OnQuit)] {
+      unsigned char Byte = 0;
+      int Signal = 0;
+      while (::read(QuitPipe[0], &Byte, 1) == 1) Signal = Byte;
+      if (Signal) OnQuit(Signal);
+    });
+    struct sigaction Action {};
+    Action.sa_handler = OnQuitSignal;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    for (size_t I = 0; I < std::size(Signals); ++I) {
+      // A signal ignored when we were started (nohup) stays ignored.
+      struct sigaction Old {};
+      sigaction(Signals[I], nullptr, &Old);
+      FOld[I] = Old;
+      if (Old.sa_handler != SIG_IGN) sigaction(Signals[I], &Action, nullptr);
+    }
+    FInstalled = true;
+  }
+  ~TQuitSignals() {
+    if (FInstalled)
+      for (size_t I = 0; I < std::size(Signals); ++I) sigaction(Signals[I], &FOld[I], nullptr);
+    FNotifier.reset();
+    for (int& Fd : QuitPipe) {
+      if (Fd >= 0) ::close(Fd);
+      Fd = -1;
+    }
+  }
+  TQuitSignals(const TQuitSignals&) = delete;
+  TQuitSignals& operator=(const TQuitSignals&) = delete;
+
+ private:
+  std::unique_ptr<QSocketNotifier> FNotifier;
+  struct sigaction FOld[std::size(Signals)]{};
+  bool FInstalled = false;
+};
 
 class TQtOpenDialog : public TPlatformOpenDialog {
  public:
@@ -114,7 +178,9 @@ class TQtSettings : public TPlatformSettings {
   void Flush() override {
     FSettings.sync();
     if (FSettings.status() != QSettings::NoError)
-      throw ESettingsError(ESettingsError::TKind::Io, "settings could not be written: " + FromQString(FSettings.fileName()));
+      throw ESettingsError(ESettingsError::TKind::Io,
+                           "settings could not be written: " + FromQString(FSettings.fileName()),
+                           PathFromQString(FSettings.fileName()));
   }
 
  private:
@@ -141,7 +207,15 @@ class TQtPlatform : public TPlatform {
     FMainWindow = w.get();
     return w;
   }
-  int Run() override { return QApplication::exec(); }
+  int Run() override {
+    // Only while the loop runs: a signal before it (or after) ends the program the usual way.
+    TQuitSignals Signals([this](int Signal) {
+      if (FMainWindow) FMainWindow->EndOnRequest();
+      // Also leaves the loop of a message box or dialog that is open at the moment.
+      QCoreApplication::exit(128 + Signal);
+    });
+    return QApplication::exec();
+  }
   void MinimizeApplication() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->showMinimized();
@@ -150,6 +224,14 @@ class TQtPlatform : public TPlatform {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return {0, 0};
     return {s->size().width(), s->size().height()};
+  }
+  std::vector<TRect> ScreenAreas() const override {
+    std::vector<TRect> Areas;
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    if (Primary) Areas.push_back(FromQRect(Primary->availableGeometry()));
+    for (const QScreen* S : QGuiApplication::screens())
+      if (S != Primary) Areas.push_back(FromQRect(S->availableGeometry()));
+    return Areas;
   }
   TPoint CursorPos() const override {
     const QPoint p = QCursor::pos();
@@ -233,7 +315,8 @@ class TQtPlatform : public TPlatform {
   }
   mutable std::optional<TColor> FMenuRowColors[2];
   QWidget* Main() const { return FMainWindow.data(); }
-  QPointer<QWidget> FMainWindow;  // parent of dialogs and menus; gone when the window is destroyed
+  // Parent of dialogs and menus; gone when the window is destroyed.
+  QPointer<TQtHostWindow> FMainWindow;
 };
 
 }  // namespace
