@@ -1,6 +1,7 @@
 // Reading a book through the loader's read function: from a file, a pipe that hands out short
 // pieces, a file that grows or shrinks while read, and one whose read fails in a later piece. The
 // result is the book loaded from memory, the error is the read's.
+#include "FifoWriter.h"
 #include "TempDir.h"
 #include "TovaBookLoader.h"
 #include "TovaText.h"
@@ -217,16 +218,11 @@ TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {
 
   // From a pipe written in pieces that do not match the loader's: the buffer grows between reads.
   const std::string pipe = Dir.File("pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   {
-    std::thread writer([&] {
-      std::ofstream out(pipe, std::ios::binary);
-      for (size_t at = 0; at < book.size(); at += 100000)
-        out.write(book.data() + at, static_cast<std::streamsize>(std::min<size_t>(100000, book.size() - at)));
-    });
+    TFifoWriter writer(pipe, book, 100000);
     TTovaText t;
     EXPECT_EQ(t.LoadFromFile(pipe), static_cast<int64_t>(book.size()));
-    writer.join();
+    writer.Join();
     EXPECT_TRUE(ParagraphsOf(t) == want);
   }
 }

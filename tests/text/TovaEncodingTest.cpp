@@ -1,3 +1,4 @@
+#include "FifoWriter.h"
 #include "TempDir.h"
 #include "TovaBookLoader.h"
 #include "TovaEncoding.h"
@@ -446,15 +447,10 @@ TEST(TovaEncoding, BooksOfSeveralPieces) {
   // From a pipe, whose size is not known: the buffers grow between pieces.
   const TTempDir dir("tav_encoding_pipe");
   const std::string pipe = dir.File("book");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::thread writer([&] {
-    std::ofstream out(pipe, std::ios::binary);
-    for (size_t at = 0; at < valid.size(); at += 100000)
-      out.write(valid.data() + at, static_cast<std::streamsize>(std::min<size_t>(100000, valid.size() - at)));
-  });
+  TFifoWriter writer(pipe, valid, 100000);
   TTovaText piped, whole;
   EXPECT_EQ(piped.LoadFromFile(pipe), static_cast<int64_t>(valid.size()));
-  writer.join();
+  writer.Join();
   whole.LoadFromMemory(valid.data(), valid.size());
   EXPECT_EQ(piped.Encoding(), TTextEncoding::UTF8);
   EXPECT_EQ(ParagraphsOf(piped), ParagraphsOf(whole));
