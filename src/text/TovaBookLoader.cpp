@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-TBookLoader::TBookLoader(size_t ExpectedSize)
-    : FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
+TBookLoader::TBookLoader(size_t ExpectedSize, TParagraphMode Mode)
+    : FParagraphMode(Mode),
+      FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
       FRawCapacity(std::min(ExpectedSize, MaxSize)),
       FSplitter(ExpectedSize) {}
 
@@ -87,7 +88,7 @@ size_t TBookLoader::Prepare(bool Last) {
 void TBookLoader::Split(size_t End) {
   FSplitter.Feed(Text(), End);
   const size_t count = FSplitter.Count();
-  if (!FJoiner && count >= GuessLines) {
+  if (!FJoiner && count >= GuessLines && FParagraphMode == TParagraphMode::BlankLines) {
     // Join with what the lines so far say; Finish checks it against the whole book.
     const bool join = TLineTable::LooksHardWrapped(FSplitter.Long3(), FSplitter.Long150());
     const uint32_t width = join ? TypicalLineWidth(FSplitter.Lengths(), count, FSplitter.Long3()) : 0;
@@ -128,6 +129,12 @@ TLoadedBook TBookLoader::Finish() {
   book.Lines = FSplitter.Finish(text, book.Size);
   const TLineTable& lines = book.Lines;
   if (!lines.IsText) return book;
+  if (FParagraphMode != TParagraphMode::BlankLines) {
+    TParagraphFinder finder(text, lines.Starts.data(), lines.Lengths.data(), lines.Count());
+    if (FParagraphMode == TParagraphMode::EveryLine) finder.SetLayout({});
+    book.Paragraphs = finder.Join(text, lines.Starts.data(), lines.Lengths.data());
+    return book;
+  }
   const bool join = lines.IsHardWrapped();
   const uint32_t threshold = join ? FullLineThreshold(TypicalLineWidth(lines)) : 0;
   const uint32_t* starts = lines.Starts.data();

@@ -18,6 +18,7 @@
 #include "TovaEncoding.h"
 #include "TovaLineJoiner.h"
 #include "TovaLineSplitter.h"
+#include "TovaParagraphFinder.h"
 #include "TovaTextBlock.h"
 
 struct TLoadedBook {
@@ -37,7 +38,7 @@ public:
   // Lines seen before the joiner starts with what they say about the book.
   static constexpr size_t GuessLines = 1024;
 
-  explicit TBookLoader(size_t ExpectedSize);
+  explicit TBookLoader(size_t ExpectedSize, TParagraphMode Mode = TParagraphMode::BlankLines);
 
   // Where the next Count bytes of the file go (the buffer grows when needed). Throws
   // std::length_error past MaxSize.
@@ -70,6 +71,7 @@ private:
   void Split(size_t End);
   uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
 
+  TParagraphMode FParagraphMode;
   TMode FMode = TMode::Undetected;
   TTextEncoding FEncoding = TTextEncoding::CP949;
   TTovaTextBlock FRaw;  // the file's bytes; capacity + 1 allocated

@@ -60,7 +60,7 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   const TBookLoader::TReader read = [&file](uint8_t* To, size_t Count) {
     return file.Read(To, Count);
   };
-  TBookLoader loader(expected);
+  TBookLoader loader(expected, FParagraphMode);
   int err = 0;
   try {
     err = loader.ReadAll(read, limit);
@@ -75,7 +75,7 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
 
 int64_t TTovaText::LoadFromMemory(const void* Data, size_t Size) {
   if (Size > MaxFileSize) throw std::length_error("Book too large");
-  TBookLoader loader(Size);
+  TBookLoader loader(Size, FParagraphMode);
   const auto* src = static_cast<const uint8_t*>(Data);
   for (size_t done = 0; done < Size;) {
     const size_t n = std::min(TBookLoader::ChunkSize, Size - done);

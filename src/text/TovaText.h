@@ -17,6 +17,7 @@
 
 #include "TovaEncoding.h"
 #include "TovaParagraph.h"
+#include "TovaParagraphFinder.h"
 #include "TovaTextBlock.h"
 
 struct TLoadedBook;
@@ -55,6 +56,10 @@ public:
   TTextEncoding Encoding() const { return FEncoding; }
   int64_t UnmappableCount() const { return FUnmappable; }
 
+  // How later loads find paragraphs (the blank-line joining unless set).
+  void SetParagraphMode(TParagraphMode Mode) { FParagraphMode = Mode; }
+  TParagraphMode ParagraphMode() const { return FParagraphMode; }
+
   // Largest book accepted, in bytes: a paragraph's length is a 32-bit count.
   static constexpr size_t MaxFileSize = 0x7FFFFFF0;
 
@@ -65,4 +70,5 @@ private:
   std::vector<TTovaParagraph> FParagraphs;  // declared after FBlock, so destroyed before it
   TTextEncoding FEncoding = TTextEncoding::CP949;
   int64_t FUnmappable = 0;
+  TParagraphMode FParagraphMode = TParagraphMode::BlankLines;
 };

@@ -29,8 +29,11 @@ Paras ParagraphsOf(const TTovaText& t) {
   return out;
 }
 
-Paras Load(const std::string& bytes) {
+// The joining these cases describe is the blank-line one (빈 줄로 문단); the finder's own cases are
+// in TovaParagraphFinderTest.cpp.
+Paras Load(const std::string& bytes, TParagraphMode Mode = TParagraphMode::BlankLines) {
   TTovaText t;
+  t.SetParagraphMode(Mode);
   EXPECT_EQ(t.LoadFromMemory(bytes.data(), bytes.size()), static_cast<int64_t>(bytes.size()));
   return ParagraphsOf(t);
 }

@@ -10,6 +10,13 @@
 //
 // With --utf8 the same text (same characters, same line breaks) is written in UTF-8; SIZE_MB
 // still counts CP949 bytes, so both files hold the same book.
+//
+//   tav_bookgen --corpus DIR [--source UTF8.txt] [--seed N]
+//
+// writes the paragraph corpus instead: the paragraphs of the source (one a line, UTF-8) and made
+// ones, laid out in each of the ways Korean text files come (hard-wrapped with the break space
+// dropped or kept, paragraphs between empty lines or marked by indentation, one paragraph a line,
+// verse, stray breaks), each file beside the paragraphs it holds.
 
 #include <iconv.h>
 
@@ -272,6 +279,75 @@ class TBookWriter {
     EmitParagraph(words);
   }
 
+ public:
+  // Single paragraphs for the paragraph corpus, as CP949 bytes without line ends. They draw on the
+  // same random stream as Write; the corpus uses a writer of its own.
+  TGenRandom& Random() { return FRand; }
+  std::string Cp949(const std::string& utf8) { return Bytes({FTable.FromUtf8(utf8)}); }
+  std::string Prose(uint32_t sentences) {
+    std::vector<TGenWord> words;
+    for (uint32_t s = 0; s < sentences; ++s) Sentence(words, false);
+    return Bytes(words);
+  }
+  std::string Spoken(bool doubleQuote, uint32_t sentences) {
+    std::vector<TGenWord> words;
+    for (uint32_t s = 0; s < sentences; ++s) Sentence(words, true);
+    const TGenChar& quote = doubleQuote ? FQuote : FApos;
+    words.front().insert(words.front().begin(), quote);
+    words.back().push_back(quote);
+    return Bytes(words);
+  }
+  std::string Chapter(int number) {
+    std::string title = Cp949("제" + Number(number) + (FRand.Chance(50) ? " 장" : "장"));
+    if (FRand.Chance(70)) {
+      title += "  ";
+      title += Bytes(
+          {FChapterWords[FRand.Below(FChapterWords.size())], FNouns[FRand.Below(FNouns.size())]});
+    }
+    return title;
+  }
+  // A line of verse: two to five words, now and then closed by a verb with or without its stop.
+  std::string VerseLine() {
+    std::vector<TGenWord> words;
+    for (uint32_t n = 2 + FRand.Below(3); n > 0; --n)
+      words.push_back(FRand.Chance(60) ? FNouns[FRand.Below(FNouns.size())]
+                                       : FMiddle[FRand.Below(FMiddle.size())]);
+    if (FRand.Chance(45)) {
+      TGenWord verb = FVerbs[FRand.Below(FVerbs.size())];
+      if (FRand.Chance(60)) verb.pop_back();
+      words.push_back(verb);
+    }
+    return Bytes(words);
+  }
+  // The paragraph wrapped the way Write wraps a book: CR LF after each line.
+  std::string WrapLikeBook(const std::string& cp949) {
+    std::vector<TGenWord> words(1);
+    for (size_t i = 0; i < cp949.size();) {
+      const int n = static_cast<unsigned char>(cp949[i]) >= 0x80 ? 2 : 1;
+      if (n == 1 && cp949[i] == ' ') {
+        words.emplace_back();
+      } else {
+        words.back().push_back(FTable.FromCp949(cp949.data() + i, n));
+      }
+      i += n;
+    }
+    FBuffer.clear();
+    EmitParagraph(words);
+    std::string out;
+    out.swap(FBuffer);
+    return out;
+  }
+
+ private:
+  static std::string Bytes(const std::vector<TGenWord>& words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (i) out += ' ';
+      for (const TGenChar& c : words[i]) out.append(c.Cp, c.CpLen);
+    }
+    return out;
+  }
+
   // Greedy wrap: a line ends at a space (kept at the line's end, so joined lines keep their word
   // gap) when that leaves it at least kMinBreakAtSpace bytes long; otherwise it breaks between two
   // characters inside the word, as many real hard-wrapped Korean files do. Never inside a character,
@@ -361,8 +437,271 @@ class TBookWriter {
   uint64_t FCpBytes = 0;
 };
 
+// ---- The paragraph corpus ----
+//
+// The same kind of text laid out in the ways Korean plain-text books come, each file with the
+// paragraphs its author wrote beside it (NAME.txt and NAME.truth: CP949, one paragraph a line, no
+// empty ones), so a test can score how well the reader finds them again.
+
+struct TCorpusParagraph {
+  std::string Text;  // CP949, single spaces between words
+  bool Heading = false;
+};
+
+// Words of a paragraph: its text cut at each space.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (char c : text) {
+    if (c == ' ')
+      words.emplace_back();
+    else
+      words.back() += c;
+  }
+  return words;
+}
+
+// Cuts a word longer than Width bytes between characters.
+std::vector<std::string> CutWord(const std::string& word, size_t width) {
+  std::vector<std::string> pieces(1);
+  for (size_t i = 0; i < word.size();) {
+    const size_t n = static_cast<unsigned char>(word[i]) >= 0x80 ? 2 : 1;
+    if (pieces.back().size() + n > width) pieces.emplace_back();
+    pieces.back().append(word, i, n);
+    i += n;
+  }
+  return pieces;
+}
+
+// Greedy word wrap at Width bytes, the first line opening with Indent. At a break the space stays
+// at the end of the line (KeepSpace) or is dropped, as the common wrappers do.
+std::vector<std::string> WordWrap(const std::string& text, size_t width, bool keepSpace,
+                                  const std::string& indent) {
+  std::vector<std::string> lines;
+  std::string line = indent;
+  bool empty = true;  // no word on the line yet
+  for (const std::string& word : Words(text)) {
+    if (!empty && line.size() + 1 + word.size() <= width) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!empty) {
+      if (keepSpace) line += ' ';
+      lines.push_back(line);
+      line.clear();
+    }
+    std::vector<std::string> pieces = CutWord(word, width - line.size());
+    for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+      lines.push_back(line + pieces[k]);
+      line.clear();
+    }
+    line += pieces.back();
+    empty = false;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+class TCorpusWriter {
+ public:
+  TCorpusWriter(const std::string& dir, const std::string& source, uint64_t seed)
+      : FDir(dir), FGen(nullptr, false, seed), FRand(seed * 7 + 3) {
+    if (seed != 1) {
+      for (size_t& w : FWidth) w = 50 + FRand.Below(31);
+      FIndent = 1 + FRand.Below(4);
+    }
+    if (source.empty()) return;
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) Fail("cannot open " + source + ": " + std::strerror(errno));
+    std::string text;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+    std::fclose(in);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      TCorpusParagraph p{FGen.Cp949(line)};
+      // The source's headings: its first line (the title) and the chapter lines.
+      p.Heading = FSource.empty() || (line.rfind("제", 0) == 0 && line.size() < 60);
+      FSource.push_back(p);
+    }
+  }
+
+  void WriteAll() {
+    // The source's own paragraphs, for the book it was wrapped into.
+    if (!FSource.empty()) {
+      std::string truth;
+      for (const auto& p : FSource) truth += p.Text + "\n";
+      Save(FDir + "/source.truth", truth);
+    }
+    // A hard-wrapped book, the break spaces dropped, an empty line after each paragraph. The widths
+    // are those of seed 1 (70, 76, 60 bytes) or drawn between 50 and 80 for another seed.
+    {
+      auto book = Book(900);
+      std::string out;
+      for (const auto& p : book) {
+        if (p.Heading)
+          out += p.Text + "\r\n";
+        else
+          for (const auto& l : WordWrap(p.Text, FWidth[0], false, "")) out += l + "\r\n";
+        out += "\r\n";
+      }
+      Write("wrapped-dropped", out, book);
+    }
+    // The same with the space kept at the end of each line, LF line ends.
+    {
+      auto book = Book(900);
+      std::string out;
+      for (const auto& p : book) {
+        for (const auto& l : WordWrap(p.Text, FWidth[1], true, "")) out += l + "\n";
+        out += "\n";
+      }
+      Write("wrapped-kept", out, book);
+    }
+    // Hard-wrapped, the first line of each paragraph indented (two spaces for seed 1), no empty
+    // lines; chapter headings centred with spaces.
+    {
+      auto book = Book(900);
+      std::string out;
+      for (const auto& p : book) {
+        if (p.Heading)
+          out += std::string(p.Text.size() < FWidth[2] ? (FWidth[2] - p.Text.size()) / 2 : 0, ' ') +
+                 p.Text + "\r\n";
+        else
+          for (const auto& l : WordWrap(p.Text, FWidth[2], false, std::string(FIndent, ' ')))
+            out += l + "\r\n";
+      }
+      Write("wrapped-indented", out, book);
+    }
+    // One paragraph a line, no empty lines, mostly short dialogue and narration.
+    {
+      std::vector<TCorpusParagraph> book;
+      int chapter = 0;
+      for (int i = 0; i < 1500; ++i) {
+        if (i % 200 == 0) book.push_back({FGen.Chapter(++chapter), true});
+        const uint32_t kind = FRand.Below(100);
+        if (kind < 50)
+          book.push_back({FGen.Spoken(FRand.Chance(85), 1 + FRand.Below(2))});
+        else if (kind < 85)
+          book.push_back({FGen.Prose(1)});
+        else
+          book.push_back({FGen.Prose(2 + FRand.Below(5))});
+      }
+      std::string out;
+      for (const auto& p : book) out += p.Text + "\r\n";
+      Write("line-per-paragraph", out, book);
+    }
+    // Verse: poems of short lines, stanzas between empty lines.
+    {
+      std::vector<TCorpusParagraph> book;
+      std::string out;
+      for (int poem = 0; poem < 60; ++poem) {
+        const std::string title = FGen.Cp949(poem % 3 ? "시 " : "노래 ") + std::to_string(poem + 1);
+        book.push_back({title, true});
+        out += title + "\n\n";
+        for (uint32_t stanzas = 2 + FRand.Below(4); stanzas > 0; --stanzas) {
+          for (uint32_t lines = 3 + FRand.Below(5); lines > 0; --lines) {
+            const std::string line = FGen.VerseLine();
+            book.push_back({line});
+            out += line + "\n";
+          }
+          out += "\n";
+        }
+        out += "\n";
+      }
+      Write("verse", out, book);
+    }
+    // One paragraph a line, each opening with a space; now and then a stray line break inside a
+    // paragraph at a word gap (the space dropped, or left at the end of the line).
+    {
+      auto book = Book(900);
+      std::string out;
+      for (const auto& p : book) {
+        const std::vector<std::string> words = Words(p.Text);
+        std::string line = p.Heading ? "" : " ";
+        const size_t stray = !p.Heading && words.size() > 6 && FRand.Chance(6)
+                                 ? 2 + FRand.Below(words.size() - 4)
+                                 : SIZE_MAX;
+        for (size_t w = 0; w < words.size(); ++w) {
+          if (w == stray) {
+            if (FRand.Chance(30)) line += ' ';
+            out += line + "\r\n";
+            line.clear();
+          } else if (w > 0) {
+            line += ' ';
+          }
+          line += words[w];
+        }
+        out += line + "\r\n";
+      }
+      Write("indented-lines", out, book);
+    }
+    // Wrapped the way tav_bookgen wraps its books: space kept at a break when the line is long
+    // enough, otherwise broken inside a word; an empty line after each paragraph.
+    {
+      auto book = Book(900);
+      std::string out;
+      for (const auto& p : book) {
+        out += FGen.WrapLikeBook(p.Text);
+        out += "\r\n";
+      }
+      Write("wrapped-book", out, book);
+    }
+  }
+
+ private:
+  // The source's paragraphs, then Count made ones with a chapter heading now and then.
+  std::vector<TCorpusParagraph> Book(int count) {
+    std::vector<TCorpusParagraph> book = FSource;
+    int chapter = 100;
+    for (int i = 0, next = 0; i < count; ++i) {
+      if (i == next) {
+        book.push_back({FGen.Chapter(++chapter), true});
+        next += 30 + static_cast<int>(FRand.Below(60));
+      }
+      const uint32_t kind = FRand.Below(100);
+      if (kind < 22)
+        book.push_back({FGen.Spoken(true, 1 + FRand.Below(3))});
+      else if (kind < 27)
+        book.push_back({FGen.Spoken(false, 1)});
+      else
+        book.push_back({FGen.Prose(2 * (1 + FRand.Below(FRand.Chance(15) ? 20 : 7)))});
+    }
+    return book;
+  }
+
+  void Write(const std::string& name, const std::string& text,
+             const std::vector<TCorpusParagraph>& book) {
+    std::string truth;
+    for (const auto& p : book) truth += p.Text + "\n";
+    Save(FDir + "/" + name + ".txt", text);
+    Save(FDir + "/" + name + ".truth", truth);
+  }
+
+  static void Save(const std::string& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) Fail("cannot create " + path + ": " + std::strerror(errno));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
+      Fail("write failed: " + path);
+  }
+
+  std::string FDir;
+  size_t FWidth[3] = {70, 76, 60};  // wrapped-dropped, wrapped-kept, wrapped-indented
+  size_t FIndent = 2;
+  TBookWriter FGen;
+  TGenRandom FRand;
+  std::vector<TCorpusParagraph> FSource;
+};
+
 void Usage() {
-  std::fprintf(stderr, "usage: tav_bookgen OUT.txt SIZE_MB [--seed N] [--utf8]\n");
+  std::fprintf(stderr,
+               "usage: tav_bookgen OUT.txt SIZE_MB [--seed N] [--utf8]\n"
+               "       tav_bookgen --corpus DIR [--source UTF8.txt] [--seed N]\n");
   std::exit(2);
 }
 
@@ -373,9 +712,14 @@ int main(int argc, char** argv) {
   const char* sizeArg = nullptr;
   uint64_t seed = 1;
   bool utf8 = false;
+  const char* corpus = nullptr;
+  const char* source = "";
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
-    if (a == "--utf8") {
+    if (a == "--corpus" || a == "--source") {
+      if (++i >= argc) Usage();
+      (a == "--corpus" ? corpus : source) = argv[i];
+    } else if (a == "--utf8") {
       utf8 = true;
     } else if (a == "--seed") {
       if (++i >= argc) Usage();
@@ -389,6 +733,11 @@ int main(int argc, char** argv) {
     } else {
       Usage();
     }
+  }
+  if (corpus) {
+    if (outName) Usage();
+    TCorpusWriter(corpus, source, seed).WriteAll();
+    return 0;
   }
   if (!outName || !sizeArg) Usage();
   char* end = nullptr;
