@@ -257,9 +257,14 @@ TEST_F(Place, KilledAtAnyMomentLosesNoEarlierRecord) {
   std::mt19937 Random(12345);
   std::map<std::string, int> Known;  // books with a record, and when it appeared
   for (int Round = 0; Round < Rounds; ++Round) {
+    // The child says when it has opened its first book and kept its place once, so the kill falls
+    // among turns, switches and saves however slowly the machine (or a sanitizer build) starts it.
+    int Ready[2];
+    ASSERT_EQ(::pipe(Ready), 0);
     const pid_t Child = ::fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
+      ::close(Ready[0]);
       // The reader: open, turn, switch, with the save timer firing all the time.
       TFakePlatform P;
       TCommandLine O;
@@ -273,9 +278,19 @@ TEST_F(Place, KilledAtAnyMomentLosesNoEarlierRecord) {
           F.NextPage();
           P.Window()->AdvanceTime(SaveDelay);
         }
+        if (Ready[1] >= 0) {
+          const char Byte = 1;
+          (void)!::write(Ready[1], &Byte, 1);
+          ::close(Ready[1]);
+          Ready[1] = -1;
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(30000 + Random() % 120000));
+    ::close(Ready[1]);
+    char Byte = 0;
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "round " << Round;
+    ::close(Ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(Random() % 120000));
     ::kill(Child, SIGKILL);
     int Status = 0;
     ::waitpid(Child, &Status, 0);
