@@ -91,7 +91,8 @@ void TBookLoader::Split(size_t End) {
   if (!FJoiner && count >= GuessLines && FParagraphMode == TParagraphMode::BlankLines) {
     // Join with what the lines so far say; Finish checks it against the whole book.
     const bool join = TLineTable::LooksHardWrapped(FSplitter.Long3(), FSplitter.Long150());
-    const uint32_t width = join ? TypicalLineWidth(FSplitter.Lengths(), count, FSplitter.Long3()) : 0;
+    const uint32_t width =
+        join ? TypicalLineWidth(FSplitter.Lengths(), count, FSplitter.Long3()) : 0;
     FJoiner.emplace(join, FullLineThreshold(width));
   }
   if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);

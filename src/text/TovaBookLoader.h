@@ -1,12 +1,13 @@
 #pragma once
-// One load of a book, fed in pieces as they are read: finding the encoding, turning UTF-8 and UTF-16
-// into CP949, splitting into lines and joining them into paragraphs, each piece handled while it is
-// still in the cache.
+// One load of a book, fed in pieces as they are read: finding the encoding, turning UTF-8 and
+// UTF-16 into CP949, splitting into lines and joining them into paragraphs, each piece handled
+// while it is still in the cache.
 //
 // CP949 books are split in the read buffer itself. A book without a byte-order mark is first read
 // as UTF-8 on trial into a second buffer; the first byte that is not valid UTF-8 ends the trial,
-// and the book is split from its untouched read buffer as CP949 from the start. So a CP949 file that
-// happens to be valid UTF-8 for its first kilobytes is still taken as CP949: the whole file decides.
+// and the book is split from its untouched read buffer as CP949 from the start. So a CP949 file
+// that happens to be valid UTF-8 for its first kilobytes is still taken as CP949: the whole file
+// decides.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct TLoadedBook {
 };
 
 class TBookLoader {
-public:
+ public:
   static constexpr size_t ChunkSize = 256u << 10;  // bytes read and handled at a time
   static constexpr size_t SampleSize = 64u << 10;  // bytes that show the UTF-16 pattern
   static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
@@ -57,7 +58,7 @@ public:
   // the error number of the read that failed. Throws std::length_error past MaxSize.
   int ReadAll(const TReader& Read, size_t Limit);
 
-private:
+ private:
   enum class TMode { Undetected, CP949, UTF8Trial, Transcode };
 
   static constexpr size_t kNothing = SIZE_MAX;

@@ -17,10 +17,14 @@
 
 const char* EncodingName(TTextEncoding Encoding) {
   switch (Encoding) {
-    case TTextEncoding::UTF8: return "UTF-8";
-    case TTextEncoding::UTF16LE: return "UTF-16LE";
-    case TTextEncoding::UTF16BE: return "UTF-16BE";
-    case TTextEncoding::CP949: break;
+    case TTextEncoding::UTF8:
+      return "UTF-8";
+    case TTextEncoding::UTF16LE:
+      return "UTF-16LE";
+    case TTextEncoding::UTF16BE:
+      return "UTF-16BE";
+    case TTextEncoding::CP949:
+      break;
   }
   return "CP949";
 }
@@ -51,7 +55,8 @@ bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
   while (i + 16 <= Size) {
     __m128i even = zero, odd = zero;
     for (int n = 0; n < 4096 && i + 16 <= Size; ++n, i += 16) {
-      const __m128i z = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + i)), zero);
+      const __m128i z =
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + i)), zero);
       even = _mm_add_epi16(even, _mm_and_si128(z, ones));
       odd = _mm_add_epi16(odd, _mm_and_si128(_mm_srli_epi16(z, 8), ones));
     }
@@ -91,7 +96,7 @@ constexpr uint16_t kUnfilled = 0xFFFF;
 constexpr uint16_t kFirstSpecial = 0xFF00;  // entries from here on are not CP949 bytes
 
 class TCp949Map {
-public:
+ public:
   static TCp949Map& Instance() {
     static TCp949Map map;
     return map;
@@ -106,7 +111,7 @@ public:
   // final. A reader that sees kUnfilled calls Get.
   const std::atomic<uint16_t>* Entries() const { return FEntries; }
 
-private:
+ private:
   TCp949Map() {
     for (auto& e : FEntries) e.store(kUnfilled, std::memory_order_relaxed);
     FEntries[65536].store(kUnmappable, std::memory_order_relaxed);
@@ -196,7 +201,7 @@ inline bool Ascii16(const uint8_t* p) {
 // or overlong sequences, surrogates, characters CP949 lacks, table entries not filled yet) stops
 // the windows at that character, and the careful way takes it.
 constexpr size_t kWindow = 64;
-constexpr size_t kWindowReach = kWindow + 4;  // bytes a window may load
+constexpr size_t kWindowReach = kWindow + 4;        // bytes a window may load
 constexpr uint64_t kWindowBody = (1ull << 62) - 1;  // starts whose sequence ends inside the window
 
 struct TWindow {
@@ -208,13 +213,15 @@ struct TWindow {
 
 // What of a window can be taken, from its masks (bit k for byte k): high bytes, continuations
 // (80..BF), leads of three (E0..EF), E0 bytes, and bytes 80..9F.
-inline bool TakeWindow(uint64_t high, uint64_t cont, uint64_t leads, uint64_t e0, uint64_t low, TWindow& W) {
+inline bool TakeWindow(uint64_t high, uint64_t cont, uint64_t leads, uint64_t e0, uint64_t low,
+                       TWindow& W) {
   // Every high byte a lead of three or a continuation, each lead followed by exactly two
   // continuations (a window starts at a character, so none before the first lead), and no E0
   // followed by 80..9F (an overlong form). Surrogates (ED A0..BF) are not in the table. When
   // something else turns up, the characters that end two bytes before it are still taken: none
   // of their bytes is in doubt.
-  const uint64_t odd = (high & ~(cont | leads)) | (cont ^ ((leads << 1) | (leads << 2))) | ((e0 << 1) & low);
+  const uint64_t odd =
+      (high & ~(cont | leads)) | (cont ^ ((leads << 1) | (leads << 2))) | ((e0 << 1) & low);
   uint64_t body = kWindowBody;
   if (odd) {
     const unsigned f = static_cast<unsigned>(__builtin_ctzll(odd));
@@ -241,12 +248,17 @@ inline bool ScanWindow(const uint8_t* p, TWindow& W) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const int sh = 16 * k;
     high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << sh;
-    cont |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0)))) << sh;
+    cont |=
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, leadC0))))
+        << sh;
     leads |= static_cast<uint64_t>(static_cast<uint32_t>(
                  _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead3))))
              << sh;
-    e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3)))) << sh;
-    low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0)))) << sh;
+    e0 |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead3))))
+          << sh;
+    low |=
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contA0))))
+        << sh;
   }
   return TakeWindow(high, cont, leads, e0, low, W);
 }
@@ -261,25 +273,30 @@ inline void WindowKeys(const uint8_t* p, uint16_t* Keys) {
   const __m128i zero = _mm_setzero_si128();
   for (int k = 0; k < 4; ++k) {
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)), low6);
-    const __m128i v2 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2)), low6);
+    const __m128i v1 =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1)), low6);
+    const __m128i v2 =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2)), low6);
     auto key = [&](__m128i a0, __m128i a1, __m128i a2) {
-      const __m128i cp = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a0, 12), _mm_slli_epi16(a1, 6)), a2);
+      const __m128i cp =
+          _mm_or_si128(_mm_or_si128(_mm_slli_epi16(a0, 12), _mm_slli_epi16(a1, 6)), a2);
       if (!Ascii) return cp;
       const __m128i ascii = _mm_cmplt_epi16(a0, ascii16);
       return _mm_or_si128(_mm_and_si128(ascii, a0), _mm_andnot_si128(ascii, cp));
     };
-    _mm_store_si128(reinterpret_cast<__m128i*>(Keys + 16 * k),
-                    key(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero), _mm_unpacklo_epi8(v2, zero)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(Keys + 16 * k + 8),
-                    key(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero), _mm_unpackhi_epi8(v2, zero)));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(Keys + 16 * k),
+        key(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero), _mm_unpacklo_epi8(v2, zero)));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(Keys + 16 * k + 8),
+        key(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero), _mm_unpackhi_epi8(v2, zero)));
   }
 }
 
 // Every character of a window looked up in turn (ASCII bytes are their own entries); stops at a
 // character whose entry is not CP949 bytes.
-inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize, size_t& I,
-                           uint8_t*& Out, bool& MultiByte) {
+inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In, size_t InSize,
+                           size_t& I, uint8_t*& Out, bool& MultiByte) {
   size_t i = I;
   uint8_t* out = Out;
   while (i + kWindowReach <= InSize) {
@@ -295,7 +312,8 @@ inline void ConvertWindows(const std::atomic<uint16_t>* Table, const uint8_t* In
       const uint32_t e = Table[keys[s]].load(std::memory_order_relaxed);
       if (e >= kFirstSpecial) break;
       const uint16_t e16 = static_cast<uint16_t>(e);
-      std::memcpy(out, &e16, 2);  // the first byte in the low half; a lone byte's spare is overwritten
+      std::memcpy(out, &e16,
+                  2);  // the first byte in the low half; a lone byte's spare is overwritten
       out += 1 + (e > 0xFF);
     }
     if (starts) {
@@ -332,8 +350,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void Convert
     const __m512i v = _mm512_loadu_si512(p);
     TWindow w;
     if (!TakeWindow(_mm512_movepi8_mask(v), _mm512_cmplt_epi8_mask(v, leadC0),
-                    _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead3), _mm512_cmpeq_epi8_mask(v, lead3),
-                    _mm512_cmplt_epi8_mask(v, contA0), w))
+                    _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, leadBits), lead3),
+                    _mm512_cmpeq_epi8_mask(v, lead3), _mm512_cmplt_epi8_mask(v, contA0), w))
       break;
     // The code points of the sequences, packed to the front of a vector per half window (a
     // half holds at most 11 leads), are looked up with one gather each; the pairs are then
@@ -344,12 +362,16 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void Convert
     for (int h = 0; h < 64 && !special; h += 32) {
       const __mmask32 m = static_cast<__mmask32>(w.Leads >> h);
       if (!m) continue;
-      const __m512i a0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h)));
-      const __m512i a1 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 1)));
-      const __m512i a2 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 2)));
-      const __m512i cp = _mm512_or_si512(
-          _mm512_or_si512(_mm512_slli_epi16(a0, 12), _mm512_slli_epi16(_mm512_and_si512(a1, low6), 6)),
-          _mm512_and_si512(a2, low6));
+      const __m512i a0 =
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h)));
+      const __m512i a1 =
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 1)));
+      const __m512i a2 =
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h + 2)));
+      const __m512i cp =
+          _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(a0, 12),
+                                          _mm512_slli_epi16(_mm512_and_si512(a1, low6), 6)),
+                          _mm512_and_si512(a2, low6));
       // (The zero-masked forms: the plain ones start from an undefined vector, which this
       // compiler warns about.)
       const __m512i idx = _mm512_maskz_cvtepu16_epi32(
@@ -367,7 +389,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi2,popcnt"))) void Convert
         special = true;
         break;
       }
-      const uint64_t pairs = (w.Leads >> h & 0xFFFFFFFFull) * 3 << h;  // bits s and s + 1 of each lead
+      const uint64_t pairs = (w.Leads >> h & 0xFFFFFFFFull) * 3
+                             << h;  // bits s and s + 1 of each lead
       // The low halves of the 32-bit lanes, packed: the pairs in order, first byte first.
       x = _mm512_mask_expand_epi8(x, pairs, _mm512_maskz_compress_epi16(0x55555555u, e));
     }
@@ -406,7 +429,8 @@ int EncodeCp949(uint32_t CodePoint, uint8_t Out[2]) {
   return unmappable ? 0 : static_cast<int>(n);
 }
 
-size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last) {
+size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize,
+                             bool Last) {
   TCp949Map& map = TCp949Map::Instance();
   // The state lives in locals while bytes are written: stores through a byte pointer could alias
   // the members and force them back to memory on every character.
@@ -524,7 +548,8 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   return i;
 }
 
-size_t TUtf16ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last) {
+size_t TUtf16ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize,
+                              bool Last) {
   TCp949Map& map = TCp949Map::Instance();
   size_t i = 0;
   uint8_t* out = Out + OutSize;

@@ -2,9 +2,10 @@
 // Finding a book's encoding and turning UTF-8 and UTF-16 text into the Korean double-byte code page
 // (CP949) that the rest of the reader works in.
 //
-// Rules: a byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE). Without one, text whose bytes show
-// zeros at every other position is UTF-16 of that order; a book that is valid UTF-8 from its first
-// byte to its last and holds at least one multi-byte sequence is UTF-8; everything else is CP949.
+// Rules: a byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE). Without one, text whose bytes
+// show zeros at every other position is UTF-16 of that order; a book that is valid UTF-8 from its
+// first byte to its last and holds at least one multi-byte sequence is UTF-8; everything else is
+// CP949.
 //
 // Characters go through a per-process table filled from glibc's iconv (CP949), 256 code points at
 // a time on first use, so a book costs one table look-up per character rather than one iconv call.
@@ -47,7 +48,7 @@ class TLimitUtf8VectorPaths {
 // Streaming UTF-8 to CP949. Strict: the first invalid sequence stops it for good (the book is then
 // not UTF-8). Lenient (a UTF-8 byte-order mark said so): an invalid byte becomes '?', counted.
 class TUtf8ToCp949 {
-public:
+ public:
   explicit TUtf8ToCp949(bool Strict) : FStrict(Strict) {}
   // Converts from In[0 .. InSize) into Out; stops before a sequence cut off at InSize unless Last.
   // Returns the input bytes used; OutSize grows by the bytes written (never more than used).
@@ -58,7 +59,7 @@ public:
   bool SawMultiByte() const { return FMultiByte; }
   size_t Unmappable() const { return FUnmappable; }
 
-private:
+ private:
   bool FStrict;
   bool FFailed = false;
   bool FMultiByte = false;
@@ -68,13 +69,13 @@ private:
 // Streaming UTF-16 to CP949. An unpaired surrogate or a trailing odd byte becomes '?', counted,
 // like any character outside CP949.
 class TUtf16ToCp949 {
-public:
+ public:
   explicit TUtf16ToCp949(bool BigEndian) : FBigEndian(BigEndian) {}
   // As TUtf8ToCp949::Convert; output never exceeds the input used.
   size_t Convert(const uint8_t* In, size_t InSize, uint8_t* Out, size_t& OutSize, bool Last);
   size_t Unmappable() const { return FUnmappable; }
 
-private:
+ private:
   bool FBigEndian;
   size_t FUnmappable = 0;
 };

@@ -5,7 +5,8 @@
 
 #include "TovaLineSplitter.h"
 
-void TLineJoiner::Feed(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths, size_t Count, bool Last) {
+void TLineJoiner::Feed(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths,
+                       size_t Count, bool Last) {
   const size_t end = Last ? Count : (Count > 0 ? Count - 1 : 0);
   // A piece starts where its first line lies; only the lines joined to it move, each onto the
   // piece's 0. The pieces never get ahead of the lines: a line is moved only onto bytes of the

@@ -23,14 +23,16 @@ struct TParagraphSpan {
 };
 
 class TLineJoiner {
-public:
+ public:
   // Join false: every line is a paragraph of its own. Join true: hard-wrapped lines are joined,
   // a line longer than Threshold counting as full.
-  TLineJoiner(bool Join, uint32_t Threshold) : FJoin(Join), FThreshold(Join ? Threshold : UINT32_MAX) {}
+  TLineJoiner(bool Join, uint32_t Threshold)
+      : FJoin(Join), FThreshold(Join ? Threshold : UINT32_MAX) {}
 
   // Lines [0, Count) of the tables are there. Handles every line not yet handled but the last
   // (the line after a line decides whether that one ends a piece), and with Last that one too.
-  void Feed(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths, size_t Count, bool Last);
+  void Feed(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths, size_t Count,
+            bool Last);
 
   bool Joins() const { return FJoin; }
   // Whether a book with this threshold gives the pieces made with the one in use.
@@ -40,7 +42,7 @@ public:
 
   std::vector<TParagraphSpan>& Paragraphs() { return FParagraphs; }
 
-private:
+ private:
   struct TPiece {
     uint32_t FirstLine;
     uint32_t Length;  // bytes of the joined lines, before trimming

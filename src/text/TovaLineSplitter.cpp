@@ -18,7 +18,8 @@ inline uint64_t ControlMask64(const uint8_t* Data) {
   const __m128i zero = _mm_setzero_si128();
   auto mask16 = [&](int k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 16 * k));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top), zero))));
+    return static_cast<uint64_t>(
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top), zero))));
   };
   return mask16(0) | mask16(1) << 16 | mask16(2) << 32 | mask16(3) << 48;
 #else
@@ -53,7 +54,8 @@ void TLineSplitter::Grow() {
 // The hot loop works on local copies of the state: writes through the byte buffer could alias the
 // members, and would keep the compiler from holding them in registers.
 template <class TNextMask>
-void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit, TNextMask&& NextMask) {
+void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
+                        TNextMask&& NextMask) {
   size_t lineStart = FLineStart, w = FWrite, runStart = FRunStart;
   size_t count = FCount, long3 = FLines.Long3, long150 = FLines.Long150, controls = FLines.Controls;
   uint32_t* starts = FLines.Starts.data();
@@ -117,7 +119,9 @@ void TLineSplitter::Feed(uint8_t* Buffer, size_t End) {
 TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
   Feed(Buffer, Size);
   const size_t tail = Size - FDone;
-  if (tail) Run(Buffer, FDone, FDone + 1, Size, [tail](const uint8_t* p) { return ControlMaskTail(p, tail); });
+  if (tail)
+    Run(Buffer, FDone, FDone + 1, Size,
+        [tail](const uint8_t* p) { return ControlMaskTail(p, tail); });
   FDone = Size;
   // The ordinary bytes after the last control byte.
   const size_t run = Size - FRunStart;

@@ -1,10 +1,11 @@
 #pragma once
-// The loader's steps on the bytes of a book: splitting into lines with the normalising of line ends,
-// tabs and control bytes; the text and hard-wrap tests. Joining is TLineJoiner's.
+// The loader's steps on the bytes of a book: splitting into lines with the normalising of line
+// ends, tabs and control bytes; the text and hard-wrap tests. Joining is TLineJoiner's.
 //
 // Everything works in place in one buffer. The splitter takes the book in pieces as they arrive
 // (straight after each read, while the bytes are still in the cache); the line tables grow as lines
-// are found, so a book of any number of lines fits them and a small book does not pay for large ones.
+// are found, so a book of any number of lines fits them and a small book does not pay for large
+// ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +49,20 @@ struct TLineTable {
   // 3 bytes is not taken as hard-wrapped: joining it could not change anything, since the full-line
   // threshold would be its own longest line.
   bool IsHardWrapped() const { return LooksHardWrapped(Long3, Long150); }
-  static bool LooksHardWrapped(size_t Long3, size_t Long150) { return Long3 > 0 && Long150 * 100 / Long3 < 10; }
+  static bool LooksHardWrapped(size_t Long3, size_t Long150) {
+    return Long3 > 0 && Long150 * 100 / Long3 < 10;
+  }
 };
 
 // Normalises a buffer in place into 0-terminated lines: 0 and 10 end a line, 13 is dropped, 9 and
 // the other bytes below 32 become spaces (those others counted as control bytes). Each line stays
 // where it starts in the file; only a dropped byte inside it moves the rest of the line.
 class TLineSplitter {
-public:
+ public:
   explicit TLineSplitter(size_t SizeHint);
 
-  // Bytes [0, End) of Buffer are there; handles what it can of them. Buffer may have moved since the
-  // last call (only offsets are kept), but its first End bytes must be the same.
+  // Bytes [0, End) of Buffer are there; handles what it can of them. Buffer may have moved since
+  // the last call (only offsets are kept), but its first End bytes must be the same.
   void Feed(uint8_t* Buffer, size_t End);
   // The whole book is [0, Size); Buffer must have Size + 1 bytes: a last line without a line end
   // gets its 0 in the spare byte. Size must be below 2^32 - 1.
@@ -72,13 +75,13 @@ public:
   size_t Long3() const { return FLines.Long3; }
   size_t Long150() const { return FLines.Long150; }
 
-private:
+ private:
   template <class TNextMask>
   // Handles the 64-byte blocks from Begin to End; bytes before Limit may be looked at.
   void Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit, TNextMask&& NextMask);
   void Grow();
 
-  TLineTable FLines;      // entries [0, FCount) are filled; FCapacity allocated
+  TLineTable FLines;  // entries [0, FCount) are filled; FCapacity allocated
   size_t FCount = 0;
   size_t FCapacity = 0;
   size_t FDone = 0;       // bytes handled so far
@@ -96,7 +99,9 @@ uint32_t TypicalLineWidth(const TLineTable& Lines);
 uint32_t TypicalLineWidth(const uint32_t* Lengths, size_t count, size_t Long3);
 
 // A line longer than this is a full line of a hard-wrapped text (about 90 % of the typical width).
-inline uint32_t FullLineThreshold(uint32_t TypicalWidth) { return TypicalWidth - TypicalWidth * 10 / 100; }
+inline uint32_t FullLineThreshold(uint32_t TypicalWidth) {
+  return TypicalWidth - TypicalWidth * 10 / 100;
+}
 
 // A lead byte at the very end of [Begin, End) would take the paragraph's terminating 0 as its
 // second byte; such a broken character becomes '?'. Returns whether it did.

@@ -53,7 +53,9 @@ void TTovaParagraph::SetLength(int32_t N) {
   FLength = N;
 }
 
-void TTovaParagraph::InsertChar(int32_t Pos, uint8_t B) { InsertText(Pos, &B, 1); }
+void TTovaParagraph::InsertChar(int32_t Pos, uint8_t B) {
+  InsertText(Pos, &B, 1);
+}
 
 void TTovaParagraph::InsertText(int32_t Pos, const uint8_t* Source, int32_t Count) {
   if (Count < 0 || Pos < 0 || Pos > FLength - (FLength > 0 ? 1 : 0))

@@ -14,7 +14,7 @@
 #include <utility>
 
 class TTovaParagraph {
-public:
+ public:
   // Copies Count bytes of Source and appends the terminating 0; Capacity is exactly Count + 1.
   TTovaParagraph(const uint8_t* Source, int32_t Count);
   // Inline: a document makes and drops tens of thousands of paragraphs at each load.
@@ -45,7 +45,7 @@ public:
   // Inserts Count bytes of Source before position Pos (0 <= Pos < Length).
   void InsertText(int32_t Pos, const uint8_t* Source, int32_t Count);
 
-private:
+ private:
   friend class TTovaText;
   struct TBorrow {};
   // Text[Length - 1] must be 0; the bytes stay owned by the caller.

@@ -99,5 +99,6 @@ void TTovaText::TakeBook(TLoadedBook& Book) {
 
   FParagraphs.reserve(Book.Paragraphs.size());
   for (const TParagraphSpan& p : Book.Paragraphs)
-    FParagraphs.push_back(TTovaParagraph(buffer + p.Start, static_cast<int32_t>(p.Length), TTovaParagraph::TBorrow{}));
+    FParagraphs.push_back(TTovaParagraph(buffer + p.Start, static_cast<int32_t>(p.Length),
+                                         TTovaParagraph::TBorrow{}));
 }

@@ -2,10 +2,10 @@
 // The book as a list of paragraphs, and the loader that makes them.
 //
 // A book file is read whole, its line ends, tabs and control bytes are normalised in place, files
-// that do not look like text are rejected (the document is then empty), and hard-wrapped text (lines
-// broken at a fixed width) is joined back into paragraphs. The file's own buffer, normalised and
-// joined in place, becomes the document's text block: the loader's paragraphs point into it, so a
-// 10 MB book costs one allocation, not one per paragraph. Raw pointers into paragraph text stay
+// that do not look like text are rejected (the document is then empty), and hard-wrapped text
+// (lines broken at a fixed width) is joined back into paragraphs. The file's own buffer, normalised
+// and joined in place, becomes the document's text block: the loader's paragraphs point into it, so
+// a 10 MB book costs one allocation, not one per paragraph. Raw pointers into paragraph text stay
 // valid until the next Clear or load. The loader never reads or writes outside its buffers,
 // whatever the file holds, and it never touches a window or a font.
 
@@ -22,14 +22,15 @@
 
 struct TLoadedBook;
 
-// A book file that cannot be opened or read, or is too large. The document keeps what it held before.
+// A book file that cannot be opened or read, or is too large. The document keeps what it held
+// before.
 class ETovaFileError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class TTovaText {
-public:
+ public:
   TTovaText() = default;
   ~TTovaText() { Clear(); }
   TTovaText(const TTovaText&) = delete;
@@ -63,7 +64,7 @@ public:
   // Largest book accepted, in bytes: a paragraph's length is a 32-bit count.
   static constexpr size_t MaxFileSize = 0x7FFFFFF0;
 
-private:
+ private:
   void TakeBook(TLoadedBook& Book);
 
   TTovaTextBlock FBlock;  // the loader's paragraphs point into this; freed by Clear
