@@ -14,7 +14,9 @@ EBZDecompressionError::EBZDecompressionError(int Code)
 EBZip2Error::EBZip2Error(int Code)
     : std::runtime_error("Compression Error " + std::to_string(Code)), FCode(Code) {}
 
-void TFreeDeleter::operator()(uint8_t* p) const { std::free(p); }
+void TFreeDeleter::operator()(uint8_t* p) const {
+  std::free(p);
+}
 
 namespace {
 
@@ -27,7 +29,7 @@ namespace {
 }
 
 class TDecompressStream {
-public:
+ public:
   TDecompressStream() {
     const int r = BZ2_bzDecompressInit(&FStream, 0, 0);
     if (r != BZ_OK) ThrowDecompressError(r);
@@ -36,7 +38,7 @@ public:
   bz_stream* operator->() { return &FStream; }
   bz_stream* Get() { return &FStream; }
 
-private:
+ private:
   bz_stream FStream{};
 };
 
@@ -115,9 +117,9 @@ std::vector<uint8_t> BZCompress(const uint8_t* Source, size_t SourceSize) {
   std::vector<uint8_t> out(destLen);
   static const char empty = 0;
   const char* src = SourceSize ? reinterpret_cast<const char*>(Source) : &empty;
-  const int r = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &destLen,
-                                         const_cast<char*>(src), static_cast<unsigned>(SourceSize),
-                                         9, 0, 0);
+  const int r =
+      BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &destLen,
+                               const_cast<char*>(src), static_cast<unsigned>(SourceSize), 9, 0, 0);
   if (r != BZ_OK) throw EBZip2Error(r);
   out.resize(destLen);
   return out;

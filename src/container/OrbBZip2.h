@@ -9,22 +9,22 @@
 
 // A bzip2 error result while decompressing: "error %d" with the library's (negative) result.
 class EBZDecompressionError : public std::runtime_error {
-public:
+ public:
   explicit EBZDecompressionError(int Code);
   int Code() const { return FCode; }
 
-private:
+ private:
   int FCode;
 };
 
 // Misuse or an internal fault of the library (and any failure while compressing):
 // "Compression Error %d" with the library's error number.
 class EBZip2Error : public std::runtime_error {
-public:
+ public:
   explicit EBZip2Error(int Code);
   int Code() const { return FCode; }
 
-private:
+ private:
   int FCode;
 };
 

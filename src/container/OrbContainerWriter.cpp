@@ -36,7 +36,9 @@ void WriteContainerFile(const std::string& FileName, const std::vector<TOrbConta
                         uint32_t KeyWord) {
   const std::vector<uint8_t> bytes = WriteContainer(Items, KeyWord);
   std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (out)
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error("Cannot write container \"" + FileName + "\"");
 }

@@ -18,7 +18,8 @@ void TOrbEncryptionFile::LoadFromFile(const std::string& FileName) {
 
 void TOrbEncryptionFile::LoadFromMemory(const void* Data, size_t Size) {
   Clear();
-  std::vector<uint8_t> bytes(static_cast<const uint8_t*>(Data), static_cast<const uint8_t*>(Data) + Size);
+  std::vector<uint8_t> bytes(static_cast<const uint8_t*>(Data),
+                             static_cast<const uint8_t*>(Data) + Size);
   Load(bytes.data(), bytes.size());
 }
 

@@ -19,7 +19,7 @@
 #include "OrbMemFile.h"
 
 class TOrbEncryptionFile {
-public:
+ public:
   // No item is allowed to decompress to more than this (bytes); a larger one stops the read.
   static constexpr size_t MaxItemSize = 64u << 20;
 
@@ -39,7 +39,7 @@ public:
   TOrbMemFile* Items(int Index) const;
   void Clear() { FItems.clear(); }
 
-private:
+ private:
   // Works in place on a writable copy of the whole file.
   void Load(uint8_t* Data, size_t Size);
 

@@ -7,7 +7,7 @@
 #include "OrbBZip2.h"
 
 class TOrbMemFile {
-public:
+ public:
   // Takes ownership of Data (Size bytes).
   TOrbMemFile(std::string Name, TOrbBytes Data, int32_t Size)
       : FData(std::move(Data)), FName(std::move(Name)), FSize(Size) {}
@@ -16,7 +16,7 @@ public:
   const std::string& Name() const { return FName; }
   int32_t Size() const { return FSize; }  // bytes at Data()
 
-private:
+ private:
   TOrbBytes FData;
   std::string FName;
   int32_t FSize;
