@@ -43,4 +43,6 @@ bool HasMMXFrom(bool CPUIDPresent, uint32_t Signature, uint32_t FeatureBits) {
   return (FeatureBits & 0x800000u) != 0;
 }
 
-bool HasMMX() { return HasMMXFrom(CPUIDSupported(), ProcessorSignature(), ProcessorFeatureBits()); }
+bool HasMMX() {
+  return HasMMXFrom(CPUIDSupported(), ProcessorSignature(), ProcessorFeatureBits());
+}

@@ -31,7 +31,9 @@ TRegionKind TOrbDC::SelectClipRgn(const TRegion* Region) {
   return FClip.Kind();
 }
 
-TRect TOrbDC::ImageRect() const { return TRect{0, 0, FTarget->Width(), FTarget->Height()}; }
+TRect TOrbDC::ImageRect() const {
+  return TRect{0, 0, FTarget->Width(), FTarget->Height()};
+}
 
 void TOrbDC::ClipToImageIfUnclipped() {
   if (FHasClip) return;
@@ -126,15 +128,24 @@ void TOrbDC::Blit(int X, int Y, int W, int H, const TOrbDIB32& Src, int SrcX, in
   // Destination block in image coordinates, trimmed so that its source lies inside Src.
   long long dx = static_cast<long long>(X) + FOrigin.X, dy = static_cast<long long>(Y) + FOrigin.Y;
   long long sx = SrcX, sy = SrcY, w = W, h = H;
-  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  if (sx < 0) {
+    w += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    dy -= sy;
+    sy = 0;
+  }
   w = std::min<long long>(w, Src.Width() - sx);
   h = std::min<long long>(h, Src.Height() - sy);
   if (w <= 0 || h <= 0) return;
   const long long lim = 1LL << 30;
   if (dx <= -lim || dy <= -lim || dx >= lim || dy >= lim) return;
   std::vector<TRect> pieces;
-  ClipPieces(TRect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h)},
+  ClipPieces(TRect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w),
+                   static_cast<int>(dy + h)},
              pieces);
   if (pieces.empty()) return;
   // A copy within one image goes through a scratch copy of the source block, so overlapping

@@ -72,26 +72,45 @@ void TOrbDIB32::CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int S
   // 64-bit arithmetic so that extreme arguments cannot overflow into a valid-looking block.
   long long x = DstRect.Left, y = DstRect.Top, w = DstRect.Width, h = DstRect.Height;
   long long sx = SrcX, sy = SrcY;
-  if (x < 0) { w += x; sx -= x; x = 0; }
-  if (y < 0) { h += y; sy -= y; y = 0; }
+  if (x < 0) {
+    w += x;
+    sx -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    sy -= y;
+    y = 0;
+  }
   w = std::min<long long>(w, Src->FWidth - sx);
   h = std::min<long long>(h, Src->FHeight - sy);
-  if (sx < 0) { w += sx; x -= sx; sx = 0; }
-  if (sy < 0) { h += sy; y -= sy; sy = 0; }
+  if (sx < 0) {
+    w += sx;
+    x -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    y -= sy;
+    sy = 0;
+  }
   w = std::min<long long>(w, FWidth - x);
   h = std::min<long long>(h, FHeight - y);
   if (w <= 0 || h <= 0) return;
   // memmove: a copy within one image may overlap along a row.
   const size_t bytes = static_cast<size_t>(w) * 4;
   for (long long r = 0; r < h; ++r)
-    std::memmove(ScanLine(static_cast<int>(y + r)) + x, Src->ScanLine(static_cast<int>(sy + r)) + sx, bytes);
+    std::memmove(ScanLine(static_cast<int>(y + r)) + x,
+                 Src->ScanLine(static_cast<int>(sy + r)) + sx, bytes);
   Changed();
 }
 
 void TOrbDIB32::FillBlock(int X, int Y, int W, int H, uint32_t Pixel) {
   if (Empty() || H <= 0 || W <= 0) return;
-  const long long x0 = std::max<long long>(X, 0), x1 = std::min<long long>(static_cast<long long>(X) + W, FWidth);
-  const long long y0 = std::max<long long>(Y, 0), y1 = std::min<long long>(static_cast<long long>(Y) + H, FHeight);
+  const long long x0 = std::max<long long>(X, 0),
+                  x1 = std::min<long long>(static_cast<long long>(X) + W, FWidth);
+  const long long y0 = std::max<long long>(Y, 0),
+                  y1 = std::min<long long>(static_cast<long long>(Y) + H, FHeight);
   if (x1 <= x0 || y1 <= y0) return;
   for (long long r = y0; r < y1; ++r)
     FillLongs(ScanLine(static_cast<int>(r)) + x0, static_cast<int>(x1 - x0), Pixel);
@@ -104,7 +123,8 @@ void TOrbDIB32::HorzLine(int X, int Y, int Length, uint32_t Pixel) {
 
 void TOrbDIB32::VertLine(int X, int Y, int Length, uint32_t Pixel) {
   if (Empty() || Length <= 0 || X < 0 || X >= FWidth) return;
-  const long long y0 = std::max<long long>(Y, 0), y1 = std::min<long long>(static_cast<long long>(Y) + Length, FHeight);
+  const long long y0 = std::max<long long>(Y, 0),
+                  y1 = std::min<long long>(static_cast<long long>(Y) + Length, FHeight);
   uint32_t* p = FBits + X;
   for (long long r = y0; r < y1; ++r) p[r * FWidth] = Pixel;
 }

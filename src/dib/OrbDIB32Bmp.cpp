@@ -21,7 +21,9 @@ constexpr uint32_t BI_RLE4 = 2;
 constexpr uint32_t BI_BITFIELDS = 3;
 constexpr uint32_t BI_ALPHABITFIELDS = 6;
 
-[[noreturn]] void Fail(const std::string& Problem) { throw EOrbImageError("BMP: " + Problem); }
+[[noreturn]] void Fail(const std::string& Problem) {
+  throw EOrbImageError("BMP: " + Problem);
+}
 
 // One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
 struct TChannel {
@@ -86,22 +88,26 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
     width = w, height = ht, planes = p, L.BitCount = bc;
   }
   if (planes != 1) Fail("corrupt header (plane count " + std::to_string(planes) + ")");
-  if (width <= 0 || height == 0) Fail("corrupt header (size " + std::to_string(width) + " x " + std::to_string(height) + ")");
+  if (width <= 0 || height == 0)
+    Fail("corrupt header (size " + std::to_string(width) + " x " + std::to_string(height) + ")");
   L.TopDown = height < 0;
   height = height < 0 ? -height : height;
   if (width > TOrbDIB32::MaxDimension || height > TOrbDIB32::MaxDimension)
-    Fail("picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ", at most " +
-         std::to_string(TOrbDIB32::MaxDimension) + " on a side)");
+    Fail("picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
+         ", at most " + std::to_string(TOrbDIB32::MaxDimension) + " on a side)");
   L.Width = static_cast<int>(width);
   L.Height = static_cast<int>(height);
   const int bc = L.BitCount;
   if (bc != 1 && bc != 4 && bc != 8 && bc != 16 && bc != 24 && bc != 32)
     Fail("unsupported bit count " + std::to_string(bc));
-  if (L.Compression == BI_RLE8 || L.Compression == BI_RLE4) Fail("run-length compressed pictures are not supported");
+  if (L.Compression == BI_RLE8 || L.Compression == BI_RLE4)
+    Fail("run-length compressed pictures are not supported");
   const bool fields = L.Compression == BI_BITFIELDS || L.Compression == BI_ALPHABITFIELDS;
-  if (!fields && L.Compression != BI_RGB) Fail("unsupported compression " + std::to_string(L.Compression));
+  if (!fields && L.Compression != BI_RGB)
+    Fail("unsupported compression " + std::to_string(L.Compression));
   // The 64-byte header numbers its compressions differently; only its plain form is read.
-  if (headerSize == 64 && L.Compression != BI_RGB) Fail("unsupported compression " + std::to_string(L.Compression));
+  if (headerSize == 64 && L.Compression != BI_RGB)
+    Fail("unsupported compression " + std::to_string(L.Compression));
   if (fields && bc != 16 && bc != 32) Fail("bit fields with bit count " + std::to_string(bc));
 
   if (fields) {
@@ -120,7 +126,8 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
     L.Red = TChannel(red);
     L.Green = TChannel(green);
     L.Blue = TChannel(blue);
-    if (!L.Red.Contiguous() || !L.Green.Contiguous() || !L.Blue.Contiguous()) Fail("corrupt colour masks");
+    if (!L.Red.Contiguous() || !L.Green.Contiguous() || !L.Blue.Contiguous())
+      Fail("corrupt colour masks");
   } else if (bc == 16) {
     L.Red = TChannel(0x7C00);
     L.Green = TChannel(0x03E0);
@@ -131,7 +138,9 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
     uint32_t used = 0;
     if (!core) h.Seek(32), h.U32(used);
     const uint32_t full = 1u << bc;
-    if (used > full) Fail("corrupt header (" + std::to_string(used) + " palette entries for " + std::to_string(bc) + " bits)");
+    if (used > full)
+      Fail("corrupt header (" + std::to_string(used) + " palette entries for " +
+           std::to_string(bc) + " bits)");
     L.PaletteCount = static_cast<int>(used == 0 ? full : used);
     const size_t entry = core ? 3 : 4;
     std::span<const uint8_t> table;
@@ -139,7 +148,8 @@ TBmpLayout ReadHeaders(std::span<const uint8_t> D) {
       Fail("file too short for its colour table");
     for (int i = 0; i < L.PaletteCount; ++i) {
       const uint8_t* p = &table[entry * i];
-      L.Palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+      L.Palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) |
+                     (static_cast<uint32_t>(p[1]) << 8) | p[0];
     }
     // Indices past the table read black, as they would from a table padded with zeros.
     for (int i = L.PaletteCount; i < 256; ++i) L.Palette[i] = 0xFF000000u;
@@ -163,13 +173,15 @@ void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
     case 16:
       for (int x = 0; x < w; ++x) {
         const uint32_t v = LoadLE16(Src + 2 * x);
-        Dst[x] = 0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) | L.Blue.Extract(v);
+        Dst[x] =
+            0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) | L.Blue.Extract(v);
       }
       break;
     case 24:
       for (int x = 0; x < w; ++x) {
         const uint8_t* p = Src + 3 * x;
-        Dst[x] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+        Dst[x] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) |
+                 (static_cast<uint32_t>(p[1]) << 8) | p[0];
       }
       break;
     case 32:
@@ -178,7 +190,8 @@ void DecodeRow(const TBmpLayout& L, const uint8_t* Src, uint32_t* Dst) {
       } else {
         for (int x = 0; x < w; ++x) {
           const uint32_t v = LoadLE32(Src + 4 * x);
-          Dst[x] = 0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) | L.Blue.Extract(v);
+          Dst[x] = 0xFF000000u | (L.Red.Extract(v) << 16) | (L.Green.Extract(v) << 8) |
+                   L.Blue.Extract(v);
         }
       }
       break;
@@ -211,7 +224,8 @@ void TOrbDIB32::LoadFromStream(std::span<const uint8_t> Data) {
 }
 
 void TOrbDIB32::LoadFromStream(std::istream& Stream) {
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(Stream)),
+                             std::istreambuf_iterator<char>());
   if (Stream.bad()) Fail("the stream could not be read");
   LoadFromStream(std::span<const uint8_t>(bytes));
 }

@@ -45,7 +45,8 @@ extern "C" void JpegOutputMessage(j_common_ptr) {}
 // Decodes into Out (a fresh, empty image). Only plain data lives in this frame across the
 // setjmp, so the jump back cannot skip a destructor; libjpeg's own memory goes with
 // jpeg_destroy_decompress on every path. Returns false with Message set on failure.
-bool DecodeJpeg(const uint8_t* Data, size_t Size, TOrbDIB32& Out, char* Message, size_t MessageSize) {
+bool DecodeJpeg(const uint8_t* Data, size_t Size, TOrbDIB32& Out, char* Message,
+                size_t MessageSize) {
   jpeg_decompress_struct info;
   TJpegErrors errors;
   std::memset(&info, 0, sizeof info);
@@ -69,7 +70,8 @@ bool DecodeJpeg(const uint8_t* Data, size_t Size, TOrbDIB32& Out, char* Message,
   const unsigned long long plausible = std::max<unsigned long long>(1ull << 16, 1024ull * Size);
   if (w < 1 || h < 1 || w > TOrbDIB32::MaxDimension || h > TOrbDIB32::MaxDimension ||
       static_cast<unsigned long long>(w) * h > plausible) {
-    std::snprintf(Message, MessageSize, "picture size %lu x %lu is out of range for a %zu-byte file", w, h, Size);
+    std::snprintf(Message, MessageSize,
+                  "picture size %lu x %lu is out of range for a %zu-byte file", w, h, Size);
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -80,8 +82,10 @@ bool DecodeJpeg(const uint8_t* Data, size_t Size, TOrbDIB32& Out, char* Message,
   }
   info.out_color_space = JCS_EXT_BGRX;  // straight into our pixel layout
   jpeg_start_decompress(&info);
-  if (info.output_components != 4 || !Out.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
-    std::snprintf(Message, MessageSize, "cannot hold a %u x %u picture", info.output_width, info.output_height);
+  if (info.output_components != 4 ||
+      !Out.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    std::snprintf(Message, MessageSize, "cannot hold a %u x %u picture", info.output_width,
+                  info.output_height);
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -126,7 +130,8 @@ void TOrbDIB32::LoadFromFile(const std::string& FileName) {
   const std::string ext = LowerExtension(FileName);
   const bool bmp = ext == ".bmp" || ext == ".dib";
   const bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif";
-  if (!bmp && !jpeg) throw EOrbImageError("\"" + FileName + "\": unknown picture type \"" + ext + "\"");
+  if (!bmp && !jpeg)
+    throw EOrbImageError("\"" + FileName + "\": unknown picture type \"" + ext + "\"");
   const TFileBytes file = ReadWholeFile(FileName);
   if (file.Error)
     throw EOrbImageError("\"" + FileName +

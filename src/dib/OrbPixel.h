@@ -18,7 +18,9 @@ constexpr uint32_t RGBToPixel(TColor Color) {
 TColor ColorToRGB(TColor Color);
 
 // RGBToPixel after resolving system colours.
-inline uint32_t ColorToPixel(TColor Color) { return RGBToPixel(ColorToRGB(Color)); }
+inline uint32_t ColorToPixel(TColor Color) {
+  return RGBToPixel(ColorToRGB(Color));
+}
 
 // Per-byte weighted mix: each byte becomes (W * a + (256 - W) * b + 128) / 256, with a from A and
 // b from B, W in 0..255. No carry crosses from one byte into the next. Note W = 255 does not give

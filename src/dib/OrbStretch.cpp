@@ -37,11 +37,11 @@ namespace {
 
 // Two destination pixels from four gathered source pixels per row: (s0, n0, s1, n1) of the upper
 // and the lower row, mixed vertically, then horizontally.
-inline __m128i GatherPair(const uint32_t* Top, const uint32_t* Bottom, int S0, int N0, int S1, int N1, __m128i Wy,
-                          __m128i Wx) {
+inline __m128i GatherPair(const uint32_t* Top, const uint32_t* Bottom, int S0, int N0, int S1,
+                          int N1, __m128i Wy, __m128i Wx) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i t = _mm_set_epi32(static_cast<int>(Top[N1]), static_cast<int>(Top[S1]), static_cast<int>(Top[N0]),
-                                  static_cast<int>(Top[S0]));
+  const __m128i t = _mm_set_epi32(static_cast<int>(Top[N1]), static_cast<int>(Top[S1]),
+                                  static_cast<int>(Top[N0]), static_cast<int>(Top[S0]));
   const __m128i b = _mm_set_epi32(static_cast<int>(Bottom[N1]), static_cast<int>(Bottom[S1]),
                                   static_cast<int>(Bottom[N0]), static_cast<int>(Bottom[S0]));
   const __m128i v0 = MixLanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), Wy);
@@ -99,7 +99,8 @@ void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, 
   const __m128i zero = _mm_setzero_si128();
   const __m128i wy = _mm_set1_epi16(static_cast<short>(Wy));
   const int c0 = static_cast<int>(XPos0 >> 16);
-  const int c1 = std::min(static_cast<int>((XPos0 + static_cast<uint32_t>(Count - 1) * XStep) >> 16) + 1, LastColumn);
+  const int c1 = std::min(
+      static_cast<int>((XPos0 + static_cast<uint32_t>(Count - 1) * XStep) >> 16) + 1, LastColumn);
   const int span = c1 - c0 + 1;
   uint32_t xpos = XPos0;
   int i = 0;
@@ -125,8 +126,9 @@ void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, 
     const int32_t* left = columns.Left.data();
     const uint64_t* weight = columns.Weight.data();
     auto pair = [&](int I) {  // pixels I and I + 1 as four 16-bit lanes each
-      const __m128i p = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I])),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I + 1])));
+      const __m128i p =
+          _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I])),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + left[I + 1])));
       const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
       const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + I));
       return MixLanes(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi), w);
@@ -144,7 +146,8 @@ void StretchRowSSE2(uint32_t* Dst, const uint32_t* Top, const uint32_t* Bottom, 
     xpos = x1 + XStep;
     const int s0 = static_cast<int>(x0 >> 16), s1 = static_cast<int>(x1 >> 16);
     const int n0 = s0 < LastColumn ? s0 + 1 : s0, n1 = s1 < LastColumn ? s1 + 1 : s1;
-    const __m128i out = _mm_packus_epi16(GatherPair(Top, Bottom, s0, n0, s1, n1, wy, PairWeights(x0, x1)), zero);
+    const __m128i out =
+        _mm_packus_epi16(GatherPair(Top, Bottom, s0, n0, s1, n1, wy, PairWeights(x0, x1)), zero);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), out);
   }
   if (i < Count) StretchRowScalar(Dst + i, Top, Bottom, xpos, XStep, Count - i, LastColumn, Wy);
@@ -155,19 +158,22 @@ namespace {
 // Bilinear case, pixel by pixel with every bounds check; used when the source block is not wholly
 // inside Src, where rows and columns whose source lies outside must be skipped one by one.
 void StretchChecked(TOrbDIB32& Dst, const TOrbDIB32& Src, long long DX, long long DY, long long DW,
-                    long long DH, long long SX, long long SY, long long SW, long long SH, uint32_t XStep,
-                    uint32_t YStep) {
+                    long long DH, long long SX, long long SY, long long SW, long long SH,
+                    uint32_t XStep, uint32_t YStep) {
   // Only the rows and columns that land inside Dst are visited; the positions of the skipped
   // ones are stepped over by multiplication (wrapping like the running sums would).
-  const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH, Dst.Height() - 1 - DY);
-  const long long c0 = std::max<long long>(0, -DX), c1 = std::min<long long>(DW, Dst.Width() - 1 - DX);
+  const long long r0 = std::max<long long>(0, -DY),
+                  r1 = std::min<long long>(DH, Dst.Height() - 1 - DY);
+  const long long c0 = std::max<long long>(0, -DX),
+                  c1 = std::min<long long>(DW, Dst.Width() - 1 - DX);
   uint32_t ypos = static_cast<uint32_t>(r0) * YStep;
   for (long long r = r0; r <= r1; ++r, ypos += YStep) {
     const long long y = DY + r;
     const long long sy = SY + (ypos >> 16);
     const long long ny = sy < SY + SH - 1 ? sy + 1 : sy;
     const uint32_t wy = 255 - ((ypos >> 8) & 255);
-    if (y < 0 || y >= Dst.Height() || sy < 0 || sy >= Src.Height() || ny < 0 || ny >= Src.Height()) continue;
+    if (y < 0 || y >= Dst.Height() || sy < 0 || sy >= Src.Height() || ny < 0 || ny >= Src.Height())
+      continue;
     const uint32_t* top = Src.ScanLine(static_cast<int>(sy));
     const uint32_t* bottom = Src.ScanLine(static_cast<int>(ny));
     uint32_t* out = Dst.ScanLine(static_cast<int>(y));
@@ -176,7 +182,8 @@ void StretchChecked(TOrbDIB32& Dst, const TOrbDIB32& Src, long long DX, long lon
       const long long x = DX + c;
       const long long sx = SX + (xpos >> 16);
       const long long nx = sx < SX + SW - 1 ? sx + 1 : sx;
-      if (x < 0 || x >= Dst.Width() || sx < 0 || sx >= Src.Width() || nx < 0 || nx >= Src.Width()) continue;
+      if (x < 0 || x >= Dst.Width() || sx < 0 || sx >= Src.Width() || nx < 0 || nx >= Src.Width())
+        continue;
       const uint32_t wx = 255 - ((xpos >> 8) & 255);
       const uint32_t left = MixPixels(top[sx], bottom[sx], wy);
       const uint32_t right = MixPixels(top[nx], bottom[nx], wy);
@@ -205,7 +212,8 @@ void TOrbDIB32::StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src,
       for (long long r = r0; r < r1 && x1 > x0; ++r) {
         const long long y = DY + r, sy = SY + r;
         if (sy < 0 || sy >= srcH) continue;
-        FillLongs(ScanLine(static_cast<int>(y)) + x0, static_cast<int>(x1 - x0), Src->ScanLine(static_cast<int>(sy))[SX]);
+        FillLongs(ScanLine(static_cast<int>(y)) + x0, static_cast<int>(x1 - x0),
+                  Src->ScanLine(static_cast<int>(sy))[SX]);
       }
     }
   } else if (SH == 1) {
@@ -216,7 +224,8 @@ void TOrbDIB32::StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src,
       if (x1 > x0) {
         const uint32_t* from = Src->ScanLine(static_cast<int>(SY)) + (SX + x0 - DX);
         const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
-        const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH, FHeight - DY);
+        const long long r0 = std::max<long long>(0, -DY),
+                        r1 = std::min<long long>(DH, FHeight - DY);
         for (long long r = r0; r < r1; ++r)
           std::memmove(ScanLine(static_cast<int>(DY + r)) + x0, from, bytes);
       }
@@ -233,17 +242,20 @@ void TOrbDIB32::StretchBlock(const TBlockRect& DstRect, const TOrbDIB32* Src,
     if (!inside) {
       StretchChecked(*this, *Src, DX, DY, DW, DH, SX, SY, SW, SH, XStep, YStep);
     } else {
-      const long long c0 = std::max<long long>(0, -DX), c1 = std::min<long long>(DW + 1, FWidth - DX);
-      const long long r0 = std::max<long long>(0, -DY), r1 = std::min<long long>(DH + 1, FHeight - DY);
+      const long long c0 = std::max<long long>(0, -DX),
+                      c1 = std::min<long long>(DW + 1, FWidth - DX);
+      const long long r0 = std::max<long long>(0, -DY),
+                      r1 = std::min<long long>(DH + 1, FHeight - DY);
       uint32_t ypos = static_cast<uint32_t>(r0) * YStep;
       for (long long r = r0; r < r1 && c1 > c0; ++r, ypos += YStep) {
         const long long y = DY + r;
         const long long sy = SY + (ypos >> 16);
         const long long ny = sy < SY + SH - 1 ? sy + 1 : sy;
         const uint32_t wy = 255 - ((ypos >> 8) & 255);
-        StretchRowSSE2(ScanLine(static_cast<int>(y)) + DX + c0, Src->ScanLine(static_cast<int>(sy)) + SX,
-                       Src->ScanLine(static_cast<int>(ny)) + SX, static_cast<uint32_t>(c0) * XStep, XStep,
-                       static_cast<int>(c1 - c0), static_cast<int>(SW - 1), wy);
+        StretchRowSSE2(ScanLine(static_cast<int>(y)) + DX + c0,
+                       Src->ScanLine(static_cast<int>(sy)) + SX,
+                       Src->ScanLine(static_cast<int>(ny)) + SX, static_cast<uint32_t>(c0) * XStep,
+                       XStep, static_cast<int>(c1 - c0), static_cast<int>(SW - 1), wy);
       }
     }
   }
