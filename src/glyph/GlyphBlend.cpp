@@ -138,8 +138,10 @@ inline void BlendRow(const uint16_t* Top, const uint16_t* Bottom, uint32_t Fy, u
   for (; i + 2 <= Count; i += 2) {
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Top + 4 * i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bottom + 4 * i));
-    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + i)), zero);
+    const __m128i v =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
+    const __m128i d =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + i)), zero);
     const __m128i o = _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(v, p), _mm_mullo_epi16(_mm_sub_epi16(ones, v), d)), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(o, o));
@@ -147,7 +149,8 @@ inline void BlendRow(const uint16_t* Top, const uint16_t* Bottom, uint32_t Fy, u
   if (i < Count) {
     const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Top + 4 * i));
     const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Bottom + 4 * i));
-    const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
+    const __m128i v =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, wy0), _mm_mullo_epi16(b, wy1)), 8);
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(D[i])), zero);
     const __m128i o = _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(v, p), _mm_mullo_epi16(_mm_sub_epi16(ones, v), d)), 8);
@@ -193,7 +196,8 @@ void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Des
         const int64_t p = int64_t(st.Start) + (int64_t(3) * (x0 + i) + j) * st.Step;
         const int64_t whole = p >> 16;
         // Lane 2 - j: blue takes the third sample, red the first.
-        columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole), uint8_t(p >> 8)};
+        columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole),
+                                  uint8_t(p >> 8)};
       }
     for (int r = firstRow; r <= lastRow; ++r) {
       const uint8_t* s = rows.S[r];
@@ -201,7 +205,8 @@ void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Des
       for (int i = 0; i < count; ++i) {
         for (int lane = 0; lane < 3; ++lane) {
           const TSampleColumn c = columns[4 * i + lane];
-          out[4 * i + lane] = uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
+          out[4 * i + lane] =
+              uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
         }
         out[4 * i + 3] = 0;
       }
@@ -242,7 +247,8 @@ void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_
     for (int i = 0; i < W; ++i) {
       for (int lane = 0; lane < 3; ++lane) {
         const TSampleColumn c = columns[4 * i + lane];
-        out[4 * i + lane] = uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
+        out[4 * i + lane] =
+            uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
       }
       out[4 * i + 3] = 0;
     }
@@ -263,15 +269,18 @@ void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_
       const __m128i b0 = _mm_load_si128(reinterpret_cast<const __m128i*>(bottom + 4 * i));
       const __m128i t1 = _mm_load_si128(reinterpret_cast<const __m128i*>(top + 4 * i + 8));
       const __m128i b1 = _mm_load_si128(reinterpret_cast<const __m128i*>(bottom + 4 * i + 8));
-      const __m128i v0 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t0, wy0), _mm_mullo_epi16(b0, wy1)), 8);
-      const __m128i v1 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t1, wy0), _mm_mullo_epi16(b1, wy1)), 8);
+      const __m128i v0 =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t0, wy0), _mm_mullo_epi16(b0, wy1)), 8);
+      const __m128i v1 =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t1, wy0), _mm_mullo_epi16(b1, wy1)), 8);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(v0, v1));
     }
 #endif
     for (; i < W; ++i) {
       uint32_t v = 0;
       for (int lane = 0; lane < 3; ++lane)
-        v |= uint32_t((top[4 * i + lane] * (255 - fy) + bottom[4 * i + lane] * fy) >> 8) << (8 * lane);
+        v |= uint32_t((top[4 * i + lane] * (255 - fy) + bottom[4 * i + lane] * fy) >> 8)
+             << (8 * lane);
       o[i] = v;
     }
   }
@@ -317,7 +326,7 @@ void BlendSpanSse2(const uint32_t* V, uint32_t* D, int Count, uint32_t Pixel) {
 
 #if defined(TAV_HAVE_AVX2_PATH)
 __attribute__((target("avx2"))) void BlendSpanAvx2(const uint32_t* V, uint32_t* D, int Count,
-                                                    uint32_t Pixel) {
+                                                   uint32_t Pixel) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i ones = _mm256_set1_epi16(255);
   const __m256i p = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(Pixel)), zero);
@@ -328,10 +337,14 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const uint32_t* V, uint32_t* 
     // unpack/pack work within each 128-bit half, so the pixels come back in their places.
     const __m256i vl = _mm256_unpacklo_epi8(v8, zero), vh = _mm256_unpackhi_epi8(v8, zero);
     const __m256i dl = _mm256_unpacklo_epi8(d8, zero), dh = _mm256_unpackhi_epi8(d8, zero);
-    const __m256i ol = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(vl, p), _mm256_mullo_epi16(_mm256_sub_epi16(ones, vl), dl)), 8);
-    const __m256i oh = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(vh, p), _mm256_mullo_epi16(_mm256_sub_epi16(ones, vh), dh)), 8);
+    const __m256i ol =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(vl, p),
+                                           _mm256_mullo_epi16(_mm256_sub_epi16(ones, vl), dl)),
+                          8);
+    const __m256i oh =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(vh, p),
+                                           _mm256_mullo_epi16(_mm256_sub_epi16(ones, vh), dh)),
+                          8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_packus_epi16(ol, oh));
   }
   if (i + 4 <= Count) {
@@ -385,7 +398,8 @@ void BlendCoverageWith(TBlendSpan Span, const uint32_t* Coverage, int H, int W,
   if (clip.Empty()) return;
   for (int r = clip.Y0; r < clip.Y1; ++r)
     Span(Coverage + size_t(r) * W + clip.X0,
-         Dest.Bits + (int64_t(Dest.Y) + r) * Dest.Width + Dest.X + clip.X0, clip.X1 - clip.X0, Pixel);
+         Dest.Bits + (int64_t(Dest.Y) + r) * Dest.Width + Dest.X + clip.X0, clip.X1 - clip.X0,
+         Pixel);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ std::unique_ptr<TTovaBaseFont> TheStores[5];
 void InitGlyphEngine(const std::string& ConfPath) {
   if (TheRenderer) return;
   TheRenderer = std::make_unique<TTovaFontRenderer>(ConfPath);
-  for (int f = 1; f <= 4; ++f) TheStores[f] = std::make_unique<TTovaBaseFont>(uint8_t(f), TheRenderer.get());
+  for (int f = 1; f <= 4; ++f)
+    TheStores[f] = std::make_unique<TTovaBaseFont>(uint8_t(f), TheRenderer.get());
 }
 
 void DoneGlyphEngine() {
@@ -23,7 +24,9 @@ void DoneGlyphEngine() {
   TheRenderer.reset();
 }
 
-bool GlyphEngineReady() { return TheRenderer != nullptr; }
+bool GlyphEngineReady() {
+  return TheRenderer != nullptr;
+}
 
 TTovaFontRenderer& FontRenderer() {
   if (!TheRenderer) throw std::logic_error("the glyph engine is not started");

@@ -1,11 +1,11 @@
 // The faces behind the four families, found through fontconfig and drawn with FreeType, and the
 // conversion of the book's double-byte codes to Unicode.
 //
-// The family names "바탕", "돋움", "굴림", "궁서" are resolved by a fontconfig file of the program's own
-// (tavinel-fonts.conf next to the executable), loaded into a private fontconfig configuration so that
-// nothing else in the process (the toolkit's own font lookup) sees it. Which installed faces serve
-// a family is a setting of that file, not code. For each family the faces come in fontconfig's
-// order; a character is drawn by the first face that has it.
+// The family names "바탕", "돋움", "굴림", "궁서" are resolved by a fontconfig file of the
+// program's own (tavinel-fonts.conf next to the executable), loaded into a private fontconfig
+// configuration so that nothing else in the process (the toolkit's own font lookup) sees it. Which
+// installed faces serve a family is a setting of that file, not code. For each family the faces
+// come in fontconfig's order; a character is drawn by the first face that has it.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,9 @@ float LinearFilter(float X) {
 
 namespace {
 // Round to nearest, ties to even (the default rounding mode, which nothing in the program changes).
-double RoundEven(double V) { return std::nearbyint(V); }
+double RoundEven(double V) {
+  return std::nearbyint(V);
+}
 }  // namespace
 
 TMappingTable BuildMappingTable(int DstCount, int SrcCount) {
@@ -44,7 +46,8 @@ TMappingTable BuildMappingTable(int DstCount, int SrcCount) {
         cluster.push_back({source, int32_t(w)});
       }
     }
-    if (!(sum > 0.0f)) throw std::logic_error("BuildMappingTable: a destination pixel has no source");
+    if (!(sum > 0.0f))
+      throw std::logic_error("BuildMappingTable: a destination pixel has no source");
     if (sum != 1.0f) {
       const double k = 1.0 / double(sum);
       for (TClusterEntry& e : cluster) e.Weight = int32_t(RoundEven(double(e.Weight) * k));

@@ -20,6 +20,6 @@ using TMappingTable = std::vector<TCluster>;
 // are fixed by the rounding of this arithmetic.
 float LinearFilter(float X);
 
-// Builds the table that shrinks SrcCount pixels to DstCount. SrcCount = 0 (or DstCount = 0) gives an
-// empty table; other counts need 2 <= DstCount < SrcCount (std::invalid_argument otherwise).
+// Builds the table that shrinks SrcCount pixels to DstCount. SrcCount = 0 (or DstCount = 0) gives
+// an empty table; other counts need 2 <= DstCount < SrcCount (std::invalid_argument otherwise).
 TMappingTable BuildMappingTable(int DstCount, int SrcCount);

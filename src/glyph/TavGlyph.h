@@ -11,10 +11,10 @@
 // A map is then stretched to the text size and blended per subpixel into a 32-bit TOrbDIB32
 // (GlyphBlend.h). TTovaFont is the only interface the rest of the program uses.
 //
-// Ownership: InitGlyphEngine makes the one renderer and the four stores, DoneGlyphEngine frees them;
-// a TTovaFont only points at a store. Everything runs on one thread: the renderer, the stores and
-// GlyphMap are shared without locks, and no two drawings may run at the same time.
-// The engine never draws outside the target image and never reads outside a glyph item.
+// Ownership: InitGlyphEngine makes the one renderer and the four stores, DoneGlyphEngine frees
+// them; a TTovaFont only points at a store. Everything runs on one thread: the renderer, the stores
+// and GlyphMap are shared without locks, and no two drawings may run at the same time. The engine
+// never draws outside the target image and never reads outside a glyph item.
 //
 // For the glyph item tool: render with TTovaFontRenderer (TovaFontRenderer.h says how), encode
 // with NearestPaletteIndex (CoveragePalette.h), and measure what the reader will draw with a

@@ -45,7 +45,9 @@ TTovaBaseFont::TTovaBaseFont(uint8_t Family, TTovaFontRenderer* Renderer)
       FGdiWidths(CodeCount, 0),
       FGdiMeasured(CodeCount, false) {}
 
-TTovaBaseFont::~TTovaBaseFont() { ClearGlyphs(); }
+TTovaBaseFont::~TTovaBaseFont() {
+  ClearGlyphs();
+}
 
 // Every store draws from one counter, so a font that switches to another family's store with the
 // same number of changes still sees a new generation.
@@ -258,7 +260,8 @@ bool TTovaBaseFont::FillHangulMap(uint16_t Code) {
   std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
   const uint16_t johab = CodeToJohab(Code);
   if (johab == 0) return false;
-  const int i = ChoIndex[(johab >> 10) & 31], v = JungIndex[(johab >> 5) & 31], f = JongIndex[johab & 31];
+  const int i = ChoIndex[(johab >> 10) & 31], v = JungIndex[(johab >> 5) & 31],
+            f = JongIndex[johab & 31];
   if (i < 0 || v < 0) return false;
 
   // Every lookup below stays inside its own group of FJamoPieces: a set number at or beyond the
@@ -307,8 +310,8 @@ void TTovaBaseFont::DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int Pix
   if (FillGdiMap(Code)) StretchBlendGlyph(Dest, Pixel, PixelSize, Width);
 }
 
-void TTovaBaseFont::DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
-                                    uint16_t Code) {
+void TTovaBaseFont::DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize,
+                                    int Width, uint16_t Code) {
   if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block)) {
     DrawGdiGlyph(Dest, Pixel, PixelSize, Width, Code);
     return;
@@ -317,7 +320,7 @@ void TTovaBaseFont::DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int 
   if (FillHangulMap(Code)) StretchBlendGlyph(Dest, Pixel, PixelSize, PixelSize);
 }
 
-void TTovaBaseFont::DrawSingleGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
-                                    uint8_t Ch) {
+void TTovaBaseFont::DrawSingleGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize,
+                                    int Width, uint8_t Ch) {
   if (FillSingleMap(Ch)) StretchBlendGlyph(Dest, Pixel, PixelSize, Width);
 }

@@ -4,7 +4,8 @@
 //     records of the family's glyph item;
 //   - Hangul syllables are composed from preloaded jamo pieces, chosen by the syllable's shape;
 //   - symbols, Hanja and the syllables the item lists are rasterised once by the renderer and kept.
-// It also gives advances in design pixels (those of double-byte codes measured through the renderer).
+// It also gives advances in design pixels (those of double-byte codes measured through the
+// renderer).
 //
 // The glyph item comes from outside, so the store reads it defensively: the item is copied, every
 // record is bounded by its block, and whatever lies outside the block, the 25 x 25 map or the
@@ -32,7 +33,8 @@ class TTovaBaseFont {
   static constexpr int LastSingle = 129;
   static constexpr int CodeCount = 0x8000;  // per-code tables over 0x8000 .. 0xFFFF
 
-  // Renderer: draws and measures the family's double-byte characters (not owned; outlives the store).
+  // Renderer: draws and measures the family's double-byte characters (not owned; outlives the
+  // store).
   TTovaBaseFont(uint8_t Family, TTovaFontRenderer* Renderer);
   ~TTovaBaseFont();
   TTovaBaseFont(const TTovaBaseFont&) = delete;
@@ -57,9 +59,12 @@ class TTovaBaseFont {
 
   // The drawing routines: fill GlyphMap, then stretch-blend it with Pixel into a box of PixelSize
   // rows and Width columns at Dest (clipped to the image).
-  void DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width, uint16_t Code);
-  void DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width, uint16_t Code);
-  void DrawSingleGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width, uint8_t Ch);
+  void DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                    uint16_t Code);
+  void DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                       uint16_t Code);
+  void DrawSingleGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize, int Width,
+                       uint8_t Ch);
 
   // The map-filling halves of the drawing routines, for measuring what the reader draws. Each
   // clears GlyphMap rows 0 .. 24 first and returns false when nothing is drawn for the code.
@@ -112,8 +117,8 @@ class TTovaBaseFont {
   std::vector<uint8_t> FPieceBlock;   // owned copy of the piece block
   std::vector<uint8_t> FSingleBlock;  // owned copy of the single-byte run block
   std::array<TRecord, LastSingle - FirstSingle + 1> FSingleGlyphs{};
-  std::vector<int32_t> FGdiWidths;    // CodeCount entries, design pixels
-  std::vector<bool> FGdiMeasured;     // CodeCount entries: the width above is known
+  std::vector<int32_t> FGdiWidths;          // CodeCount entries, design pixels
+  std::vector<bool> FGdiMeasured;           // CodeCount entries: the width above is known
   std::array<int32_t, 98> FSingleWidths{};  // codes 32 .. 129
   std::array<int32_t, 101> FJamoSets{};
   int32_t FJungBase = 0;  // CS * 19: where the vowel entries of FJamoPieces start

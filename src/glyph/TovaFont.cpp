@@ -30,7 +30,8 @@ struct TTovaFont::TGlyphCache {
   std::vector<TSlot> Slots;
   int32_t Head = -1, Tail = -1;  // most and least recently used
 
-  TGlyphCache(int Height, uint64_t Gen) : H(Height), Generation(Gen), SlotW(std::min(Height + 2, MaxCoverageSide)) {
+  TGlyphCache(int Height, uint64_t Gen)
+      : H(Height), Generation(Gen), SlotW(std::min(Height + 2, MaxCoverageSide)) {
     Capacity = int(std::max<size_t>(1, GlyphCacheBudget / (sizeof(uint32_t) * size_t(H) * SlotW)));
   }
   uint32_t* SlotPixels(int S) { return Pixels.data() + size_t(S) * H * SlotW; }
@@ -57,7 +58,8 @@ struct TTovaFont::TGlyphCache {
       s = int(Slots.size());
       if (Slots.size() == Slots.capacity()) {
         // Grown by doubling, but never past the budget.
-        const size_t room = std::min<size_t>(size_t(Capacity), std::max<size_t>(64, 2 * Slots.size()));
+        const size_t room =
+            std::min<size_t>(size_t(Capacity), std::max<size_t>(64, 2 * Slots.size()));
         Slots.reserve(room);
         Pixels.reserve(room * size_t(H) * SlotW);
       }
@@ -80,7 +82,9 @@ TTovaFont::TTovaFont() : FWideWidths(0x8000, -1), FCharWidths(256, 0) {}
 
 TTovaFont::~TTovaFont() = default;
 
-void TTovaFont::DropCache() { FCache.reset(); }
+void TTovaFont::DropCache() {
+  FCache.reset();
+}
 
 void TTovaFont::SetGlyphCache(bool On) {
   FCacheOn = On;
@@ -194,7 +198,8 @@ void TTovaFont::DrawWideChar(TOrbDIB32& Dib, int X, int Y, uint16_t Code) {
   if (IsFontRouted(Code))
     DrawKept(Code - 0x8000, dest, [&] { return FBaseFont->FillGdiBox(Code, FPixelSize, width); });
   else
-    DrawKept(Code - 0x8000, dest, [&] { return FBaseFont->FillHangulBox(Code, FPixelSize, width); });
+    DrawKept(Code - 0x8000, dest,
+             [&] { return FBaseFont->FillHangulBox(Code, FPixelSize, width); });
 }
 
 void TTovaFont::DrawText(TOrbDIB32& Dib, int X, int Y, const char* Text) {

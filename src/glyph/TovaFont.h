@@ -83,7 +83,7 @@ class TTovaFont {
   std::vector<int32_t> FWideWidths;    // 0x8000 entries, pixels; -1 = not computed yet
   std::vector<int32_t> FCharWidths;    // 256 entries, pixels
   uint32_t FPixel = 0;
-  float FScale = 0.0f;                 // PixelSize / design size
+  float FScale = 0.0f;  // PixelSize / design size
   bool FCacheOn = true;
   std::unique_ptr<TGlyphCache> FCache;  // made on the first draw
 };

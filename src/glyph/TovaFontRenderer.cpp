@@ -25,7 +25,8 @@ TTovaFontRenderer::TTovaFontRenderer(const std::string& ConfPath)
       FFont(std::make_unique<TGlyphFaces>(ConfPath)) {
   // The horizontal clusters have two or three entries; the reduction reads them as three taps.
   for (int j = 0; j < 75; ++j) {
-    if (FHorzTable[j].size() > 3) throw std::logic_error("a horizontal cluster has more than three taps");
+    if (FHorzTable[j].size() > 3)
+      throw std::logic_error("a horizontal cluster has more than three taps");
     for (size_t k = 0; k < FHorzTable[j].size(); ++k) {
       FHorzTaps[j].Index[k] = FHorzTable[j][k].SourceIndex;
       FHorzTaps[j].Weight[k] = FHorzTable[j][k].Weight;
@@ -47,7 +48,9 @@ void TTovaFontRenderer::SelectFamily(uint8_t Family) {
   if (Family != FFamily) FFamily = Family;
 }
 
-int TTovaFontRenderer::BaselineRow() { return FFont->BaselineRow(FFamily); }
+int TTovaFontRenderer::BaselineRow() {
+  return FFont->BaselineRow(FFamily);
+}
 
 int TTovaFontRenderer::Advance(uint32_t CodePoint) {
   FT_Face face = FFont->FaceFor(FFamily, CodePoint);
@@ -57,7 +60,9 @@ int TTovaFontRenderer::Advance(uint32_t CodePoint) {
   return int((advance + 0x8000) >> 16);
 }
 
-int TTovaFontRenderer::CodeAdvance(uint16_t Code) { return Advance(FFont->CodeToUnicode(Code)); }
+int TTovaFontRenderer::CodeAdvance(uint16_t Code) {
+  return Advance(FFont->CodeToUnicode(Code));
+}
 
 int TTovaFontRenderer::DrawToSurface(uint32_t CodePoint) {
   ClearSurface();
@@ -117,7 +122,8 @@ void TTovaFontRenderer::ReduceSurface(const uint8_t* Surface, int Width, uint32_
     for (int c = 0; c < SurfaceSize; ++c) ink[c] = row[c] == 0;
     for (int j = 0; j < columns; ++j) {
       const THorzTaps& t = FHorzTaps[j];
-      rowInk[r][j] = ink[t.Index[0]] * t.Weight[0] + ink[t.Index[1]] * t.Weight[1] + ink[t.Index[2]] * t.Weight[2];
+      rowInk[r][j] = ink[t.Index[0]] * t.Weight[0] + ink[t.Index[1]] * t.Weight[1] +
+                     ink[t.Index[2]] * t.Weight[2];
     }
   }
   for (int i = 0; i < DesignSize; ++i) {
@@ -149,7 +155,8 @@ void TTovaFontRenderer::ReduceSurface(const uint8_t* Surface, int Width, uint32_
     const uint8_t* row = FRowBuffer.data() + i * RowBufferStride + 2;
     uint32_t* cells = Out + i * Width;
     for (int x = 0; x < Width; ++x)
-      cells[x] = uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+      cells[x] =
+          uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
   }
 }
 

@@ -4,7 +4,8 @@
 //
 // The reduction: every subpixel column j (0 .. 74) and glyph row i (0 .. 24) sums the ink of the
 // surface pixels its two mapping tables list, weighted, saturating at about 64 % ink; the coverage
-// is then spread over five neighbouring subpixels (9, 25, 32, 25, 9 %), which softens colour fringes.
+// is then spread over five neighbouring subpixels (9, 25, 32, 25, 9 %), which softens colour
+// fringes.
 //
 // Use by the glyph item tool (the tool must encode with exactly this rasteriser and reduction):
 //   TTovaFontRenderer r;                 // or FontRenderer() after InitGlyphEngine()
