@@ -77,7 +77,8 @@ bool TOrbBaseControl::ShowHint() const {
 }
 
 bool TOrbBaseControl::MouseCapture() const {
-  const TOrbWindowedControl* host = FParent ? FParent : dynamic_cast<const TOrbWindowedControl*>(this);
+  const TOrbWindowedControl* host =
+      FParent ? FParent : dynamic_cast<const TOrbWindowedControl*>(this);
   return host && host->CaptureControl() == this;
 }
 
@@ -87,7 +88,9 @@ void TOrbBaseControl::SetMouseCapture(bool Value) {
   host->SetCaptureControl(Value ? this : nullptr);
 }
 
-void TOrbBaseControl::Invalidate() { InvalidateControl(FVisible); }
+void TOrbBaseControl::Invalidate() {
+  InvalidateControl(FVisible);
+}
 
 void TOrbBaseControl::InvalidateControl(bool IsVisible) {
   if (IsVisible && FParent) FParent->InvalidateRect(BoundsRect());

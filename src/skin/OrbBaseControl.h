@@ -20,8 +20,10 @@ class TOrbBaseControl;
 class TOrbWindowedControl;
 
 using TNotifyEvent = std::function<void(TOrbBaseControl* Sender)>;
-using TMouseEvent = std::function<void(TOrbBaseControl* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TOrbBaseControl* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseEvent = std::function<void(TOrbBaseControl* Sender, TMouseButton Button,
+                                       TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent =
+    std::function<void(TOrbBaseControl* Sender, TShiftState Shift, int X, int Y)>;
 
 // Control style flags.
 enum : unsigned {

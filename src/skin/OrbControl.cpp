@@ -1,6 +1,8 @@
 #include "OrbControl.h"
 
-TOrbControl::TOrbControl() { SetSizeRaw(96, 96); }
+TOrbControl::TOrbControl() {
+  SetSizeRaw(96, 96);
+}
 
 void TOrbControl::SetDefaultDrawing(bool Value) {
   if (Value == FDefaultDrawing) return;

@@ -6,10 +6,18 @@ void TOrbDIBButton::SetIndex(int& Field, int Value) {
   Invalidate();
 }
 
-void TOrbDIBButton::SetDisabledIndex(int Value) { SetIndex(FDisabledIndex, Value); }
-void TOrbDIBButton::SetEnabledIndex(int Value) { SetIndex(FEnabledIndex, Value); }
-void TOrbDIBButton::SetPressedIndex(int Value) { SetIndex(FPressedIndex, Value); }
-void TOrbDIBButton::SetScanedIndex(int Value) { SetIndex(FScanedIndex, Value); }
+void TOrbDIBButton::SetDisabledIndex(int Value) {
+  SetIndex(FDisabledIndex, Value);
+}
+void TOrbDIBButton::SetEnabledIndex(int Value) {
+  SetIndex(FEnabledIndex, Value);
+}
+void TOrbDIBButton::SetPressedIndex(int Value) {
+  SetIndex(FPressedIndex, Value);
+}
+void TOrbDIBButton::SetScanedIndex(int Value) {
+  SetIndex(FScanedIndex, Value);
+}
 
 // Every event handler of a press or a release has run before the button asks for its new frame.
 void TOrbDIBButton::WMLButtonDown(const TOrbMouseMessage& Message) {

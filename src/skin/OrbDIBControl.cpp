@@ -9,9 +9,13 @@ TOrbDIBControl::TOrbDIBControl() {
   SetBorderColor(clNone);
 }
 
-TOrbDIBControl::~TOrbDIBControl() { FDIBRect.OnChange = nullptr; }
+TOrbDIBControl::~TOrbDIBControl() {
+  FDIBRect.OnChange = nullptr;
+}
 
-TOrbCustomDIBPaintBox* TOrbDIBControl::Surface() const { return dynamic_cast<TOrbCustomDIBPaintBox*>(Parent()); }
+TOrbCustomDIBPaintBox* TOrbDIBControl::Surface() const {
+  return dynamic_cast<TOrbCustomDIBPaintBox*>(Parent());
+}
 
 void TOrbDIBControl::SetBatchUpdate(bool Value) {
   if (Value == FBatchUpdate) return;
@@ -71,7 +75,8 @@ void TOrbDIBControl::DoPaint() {
 
 void TOrbDIBControl::DrawDIB() {
   TOrbCustomDIBPaintBox* s = Surface();
-  if (DefaultDrawing() && FDIBCapsule && s && FFrameIndex >= 0 && FFrameIndex < static_cast<int>(FFrames.size())) {
+  if (DefaultDrawing() && FDIBCapsule && s && FFrameIndex >= 0 &&
+      FFrameIndex < static_cast<int>(FFrames.size())) {
     const TFrame f = FFrames[static_cast<size_t>(FFrameIndex)];
     s->Buffer().CopyBlock(Rect(Left(), Top(), Width(), Height()), &FDIBCapsule->Image(), f.X, f.Y);
   }

@@ -3,10 +3,11 @@
 // states). The control remembers that it has drawn itself, so a repaint with nothing changed costs
 // nothing, and it can hold back its repaint requests (BatchUpdate).
 //
-// DIBRect: Left, Top = where frame 0 starts in the skin image; Right = the width of one frame (frame
-// i starts at Left + i * Right); Bottom = the piece's height, stored but not read: the block drawn is
-// always the control's own Width x Height. A frame index outside 0 .. FrameCount - 1 draws no skin;
-// a frame reaching outside the skin image draws only its part inside (the block copy clips).
+// DIBRect: Left, Top = where frame 0 starts in the skin image; Right = the width of one frame
+// (frame i starts at Left + i * Right); Bottom = the piece's height, stored but not read: the block
+// drawn is always the control's own Width x Height. A frame index outside 0 .. FrameCount - 1 draws
+// no skin; a frame reaching outside the skin image draws only its part inside (the block copy
+// clips).
 #pragma once
 
 #include <vector>

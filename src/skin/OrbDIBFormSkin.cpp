@@ -18,14 +18,17 @@ constexpr TCursorShape ZoneCursor[9] = {
 
 }  // namespace
 
-TOrbDIBFormSkin::TOrbDIBFormSkin() { FBorderSize.SetValues(6, 6, 6, 6); }
+TOrbDIBFormSkin::TOrbDIBFormSkin() {
+  FBorderSize.SetValues(6, 6, 6, 6);
+}
 
 void TOrbDIBFormSkin::RenderBuffer() {
   TOrbDIBSurface::RenderBuffer();
   if (!Window() || Window()->State() != TWindowState::wsNormal || !DIBCapsule()) return;
   const TOrbDIB32* skin = &DIBCapsule()->Image();
   const int W = Width(), H = Height();
-  const int BL = FBorderSize.Left(), BT = FBorderSize.Top(), BR = FBorderSize.Right(), BB = FBorderSize.Bottom();
+  const int BL = FBorderSize.Left(), BT = FBorderSize.Top(), BR = FBorderSize.Right(),
+            BB = FBorderSize.Bottom();
   const TOrbTriangle &OT = FBorderOffsetTop, &OB = FBorderOffsetBottom, &OL = FBorderOffsetLeft,
                      &OR = FBorderOffsetRight;
   const int MT = W - BL - OT.P1() - OT.P3() - BR;
@@ -51,7 +54,8 @@ void TOrbDIBFormSkin::RenderBuffer() {
   b.CopyBlock(Rect(0, H - BB - OL.P3(), BL, OL.P3()), skin, 0, BT + BB + OL.P1() + OL.P2());
   // Right edge.
   b.CopyBlock(Rect(W - BR, BT, BR, OR.P1()), skin, BL, BT + BB);
-  b.StretchBlock(Rect(W - BR, BT + OR.P1(), BR, MR), skin, Rect(BL, BT + BB + OR.P1(), BR, OR.P2()));
+  b.StretchBlock(Rect(W - BR, BT + OR.P1(), BR, MR), skin,
+                 Rect(BL, BT + BB + OR.P1(), BR, OR.P2()));
   b.CopyBlock(Rect(W - BR, H - BB - OR.P3(), BR, OR.P3()), skin, BL, BT + BB + OR.P1() + OR.P2());
 }
 
@@ -80,7 +84,8 @@ void TOrbDIBFormSkin::WMMouseMove(const TOrbMouseMessage& Message) {
 
 void TOrbDIBFormSkin::HitTest(int x, int y) {
   const int W = Width(), H = Height();
-  const int BL = FBorderSize.Left(), BT = FBorderSize.Top(), BR = FBorderSize.Right(), BB = FBorderSize.Bottom();
+  const int BL = FBorderSize.Left(), BT = FBorderSize.Top(), BR = FBorderSize.Right(),
+            BB = FBorderSize.Bottom();
   std::uint8_t zone = 0;
   if (x < BL)
     zone = y < BT + FBorderOffsetLeft.P1() ? 5 : y >= H - (BB + FBorderOffsetLeft.P3()) ? 6 : 1;
@@ -104,31 +109,42 @@ void TOrbDIBFormSkin::DragTo(int px, int py) {
   if (px == SizeLastPoint.X && py == SizeLastPoint.Y) return;
   SizeLastPoint = {px, py};
   int dx = px - SizeStartCursor.X, dy = py - SizeStartCursor.Y;
-  int L = SizeStartBounds.Left, T = SizeStartBounds.Top, W = SizeStartBounds.Width(), H = SizeStartBounds.Height();
+  int L = SizeStartBounds.Left, T = SizeStartBounds.Top, W = SizeStartBounds.Width(),
+      H = SizeStartBounds.Height();
   const int MinW = Window()->MinWidth(), MinH = Window()->MinHeight();
   switch (FHitZone) {
-    case 1: case 5: case 6:
+    case 1:
+    case 5:
+    case 6:
       if (MinW > W - dx) dx = W - MinW;
       L += dx;
       W -= dx;
       break;
-    case 3: case 7: case 8:
+    case 3:
+    case 7:
+    case 8:
       if (MinW > W + dx) dx = MinW - W;
       W += dx;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (FHitZone) {
-    case 2: case 5: case 7:
+    case 2:
+    case 5:
+    case 7:
       if (MinH > H - dy) dy = H - MinH;
       T += dy;
       H -= dy;
       break;
-    case 4: case 6: case 8:
+    case 4:
+    case 6:
+    case 8:
       if (MinH > H + dy) dy = MinH - H;
       H += dy;
       break;
-    default: break;
+    default:
+      break;
   }
   // Shape and position change in the order that never shows a shape smaller than the window's
   // visible part: growing outwards takes the new shape first.

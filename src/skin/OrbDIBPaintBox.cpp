@@ -7,9 +7,13 @@ TOrbCustomDIBPaintBox::TOrbCustomDIBPaintBox() {
   SetSizeRaw(192, 192);
 }
 
-TOrbCustomDIBPaintBox::~TOrbCustomDIBPaintBox() { FBuffer.OnChange = nullptr; }
+TOrbCustomDIBPaintBox::~TOrbCustomDIBPaintBox() {
+  FBuffer.OnChange = nullptr;
+}
 
-void TOrbCustomDIBPaintBox::Loaded() { FBuffer.SetSize(Width(), Height()); }
+void TOrbCustomDIBPaintBox::Loaded() {
+  FBuffer.SetSize(Width(), Height());
+}
 
 void TOrbCustomDIBPaintBox::BufferChanged() {
   // Repainting from inside a paint would only paint the same area twice.

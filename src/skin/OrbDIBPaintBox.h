@@ -1,6 +1,6 @@
-// TOrbCustomDIBPaintBox: the double-buffered windowed control. It owns the back buffer, keeps it the
-// size of the control, knows whether the buffer's background is up to date, and hands the buffer to
-// the window on every paint. TOrbDIBSurface adds the paint sequence of the skin controls.
+// TOrbCustomDIBPaintBox: the double-buffered windowed control. It owns the back buffer, keeps it
+// the size of the control, knows whether the buffer's background is up to date, and hands the
+// buffer to the window on every paint. TOrbDIBSurface adds the paint sequence of the skin controls.
 #pragma once
 
 #include <functional>

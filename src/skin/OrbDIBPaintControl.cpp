@@ -2,7 +2,9 @@
 
 #include "OrbDIBPaintBox.h"
 
-TOrbDIBPaintControl::TOrbDIBPaintControl() { SetControlStyle(ControlStyle() & ~csDoubleClicks); }
+TOrbDIBPaintControl::TOrbDIBPaintControl() {
+  SetControlStyle(ControlStyle() & ~csDoubleClicks);
+}
 
 void TOrbDIBPaintControl::DrawDIB() {
   if (TOrbCustomDIBPaintBox* s = Surface())

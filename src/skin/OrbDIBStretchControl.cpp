@@ -6,7 +6,9 @@ TOrbDIBStretchControl::TOrbDIBStretchControl() {
   FDIBOffset.OnChange = [this](TOrbTriangle*) { DIBOffsetChanged(); };
 }
 
-TOrbDIBStretchControl::~TOrbDIBStretchControl() { FDIBOffset.OnChange = nullptr; }
+TOrbDIBStretchControl::~TOrbDIBStretchControl() {
+  FDIBOffset.OnChange = nullptr;
+}
 
 void TOrbDIBStretchControl::SetDirection(TStretchDirection Value) {
   if (Value == FDirection) return;
@@ -36,11 +38,13 @@ void TOrbDIBStretchControl::DrawDIB() {
       // Rectangles are (x, y, width, height). A slice of length 0 draws nothing.
       if (FDirection == sdHorizontal) {
         FBuffer.CopyBlock(Rect(0, 0, P1, H), skin, SX, SY);
-        if (P2 > 0) FBuffer.StretchBlock(Rect(P1, 0, W - P1 - P3, H), skin, Rect(SX + P1, SY, P2, H));
+        if (P2 > 0)
+          FBuffer.StretchBlock(Rect(P1, 0, W - P1 - P3, H), skin, Rect(SX + P1, SY, P2, H));
         FBuffer.CopyBlock(Rect(W - P3, 0, P3, H), skin, SX + P1 + P2, SY);
       } else {
         FBuffer.CopyBlock(Rect(0, 0, W, P1), skin, SX, SY);
-        if (P2 > 0) FBuffer.StretchBlock(Rect(0, P1, W, H - P1 - P3), skin, Rect(SX, SY + P1, W, P2));
+        if (P2 > 0)
+          FBuffer.StretchBlock(Rect(0, P1, W, H - P1 - P3), skin, Rect(SX, SY + P1, W, P2));
         FBuffer.CopyBlock(Rect(0, H - P3, W, P3), skin, SX, SY + P1 + P2);
       }
     }

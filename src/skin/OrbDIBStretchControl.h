@@ -1,6 +1,6 @@
 // TOrbDIBStretchControl: a frame piece of any length built from a short strip of the skin: a fixed
-// head (P1 pixels), a middle (P2 pixels in the skin) stretched to fill, and a fixed tail (P3), along
-// the chosen direction. The piece is assembled in a buffer of its own and then transferred.
+// head (P1 pixels), a middle (P2 pixels in the skin) stretched to fill, and a fixed tail (P3),
+// along the chosen direction. The piece is assembled in a buffer of its own and then transferred.
 #pragma once
 
 #include <cstdint>

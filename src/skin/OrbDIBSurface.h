@@ -24,7 +24,8 @@ class TOrbDIBSurface : public TOrbCustomDIBPaintBox {
   using TOrbCustomDIBPaintBox::WMPaint;
 
  protected:
-  // The children write into the buffer all the time; a repaint per write is what the surface avoids.
+  // The children write into the buffer all the time; a repaint per write is what the surface
+  // avoids.
   void BufferChanged() override {}
   // Fills the buffer with Color through its drawing context, so the paint's clip applies.
   void RenderBuffer() override;

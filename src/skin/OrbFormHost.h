@@ -1,6 +1,6 @@
-// TOrbFormHost: connects the desktop window to a skinned surface. It forwards painting, mouse input,
-// hints and size changes to the surface, which covers the whole client area, and hands everything
-// else (keys, dropped files, bounds, state, first show, closing) to the owner's events.
+// TOrbFormHost: connects the desktop window to a skinned surface. It forwards painting, mouse
+// input, hints and size changes to the surface, which covers the whole client area, and hands
+// everything else (keys, dropped files, bounds, state, first show, closing) to the owner's events.
 #pragma once
 
 #include <functional>

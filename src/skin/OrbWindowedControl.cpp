@@ -12,7 +12,9 @@ TOrbWindowedControl::~TOrbWindowedControl() {
   for (TOrbBaseControl* c : FControls) c->FParent = nullptr;
 }
 
-void TOrbWindowedControl::InsertControl(TOrbBaseControl* Control) { FControls.push_back(Control); }
+void TOrbWindowedControl::InsertControl(TOrbBaseControl* Control) {
+  FControls.push_back(Control);
+}
 
 void TOrbWindowedControl::RemoveControl(TOrbBaseControl* Control) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
@@ -25,7 +27,8 @@ TOrbBaseControl* TOrbWindowedControl::ControlAtPos(int X, int Y, bool AllowDisab
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
     TOrbBaseControl* c = *it;
     if (!c->Visible() || (!AllowDisabled && !c->Enabled())) continue;
-    if (X >= c->Left() && X < c->Left() + c->Width() && Y >= c->Top() && Y < c->Top() + c->Height()) return c;
+    if (X >= c->Left() && X < c->Left() + c->Width() && Y >= c->Top() && Y < c->Top() + c->Height())
+      return c;
   }
   return nullptr;
 }
@@ -72,7 +75,8 @@ TOrbBaseControl* TOrbWindowedControl::Target(int X, int Y) const {
   return c ? c : const_cast<TOrbWindowedControl*>(this);
 }
 
-TOrbMouseMessage TOrbWindowedControl::MessageFor(const TOrbBaseControl* Control, const TPlatformMouseEvent& E) const {
+TOrbMouseMessage TOrbWindowedControl::MessageFor(const TOrbBaseControl* Control,
+                                                 const TPlatformMouseEvent& E) const {
   TOrbMouseMessage m;
   m.X = E.X;
   m.Y = E.Y;
@@ -94,8 +98,8 @@ bool TOrbWindowedControl::IsDoubleClick(const TPlatformMouseEvent& E) {
   }
   const TLastPress& p = FLastPress;
   const bool dbl = p.Valid && p.Button == E.Button && E.Time >= p.Time &&
-                   E.Time - p.Time < static_cast<std::uint64_t>(interval) && std::abs(E.X - p.X) <= distance &&
-                   std::abs(E.Y - p.Y) <= distance;
+                   E.Time - p.Time < static_cast<std::uint64_t>(interval) &&
+                   std::abs(E.X - p.X) <= distance && std::abs(E.Y - p.Y) <= distance;
   // The press after a double click starts a new pair.
   if (dbl)
     FLastPress.Valid = false;
@@ -112,7 +116,9 @@ void TOrbWindowedControl::HandleMouseDown(const TPlatformMouseEvent& E) {
   // A capture whose release never came (a dialog took it) ends with the next press of no other
   // held button.
   const TShiftState others = E.Shift & (ssLeft | ssRight | ssMiddle) &
-                             ~(E.Button == TMouseButton::mbLeft ? ssLeft : E.Button == TMouseButton::mbRight ? ssRight : ssMiddle);
+                             ~(E.Button == TMouseButton::mbLeft    ? ssLeft
+                               : E.Button == TMouseButton::mbRight ? ssRight
+                                                                   : ssMiddle);
   if (FCaptureControl && !others) SetCaptureControl(nullptr);
   // The pointer may not have been seen at this place yet: the control under it is entered first.
   UpdateHover();
@@ -121,9 +127,15 @@ void TOrbWindowedControl::HandleMouseDown(const TPlatformMouseEvent& E) {
   if (!(c->ControlStyle() & csDoubleClicks)) dbl = false;
   const TOrbMouseMessage m = MessageFor(c, E);
   switch (E.Button) {
-    case TMouseButton::mbLeft: dbl ? c->WMLButtonDblClk(m) : c->WMLButtonDown(m); break;
-    case TMouseButton::mbRight: dbl ? c->WMRButtonDblClk(m) : c->WMRButtonDown(m); break;
-    case TMouseButton::mbMiddle: dbl ? c->WMMButtonDblClk(m) : c->WMMButtonDown(m); break;
+    case TMouseButton::mbLeft:
+      dbl ? c->WMLButtonDblClk(m) : c->WMLButtonDown(m);
+      break;
+    case TMouseButton::mbRight:
+      dbl ? c->WMRButtonDblClk(m) : c->WMRButtonDown(m);
+      break;
+    case TMouseButton::mbMiddle:
+      dbl ? c->WMMButtonDblClk(m) : c->WMMButtonDown(m);
+      break;
   }
   FHoverDirty = true;
   EndDispatch();
@@ -137,9 +149,15 @@ void TOrbWindowedControl::HandleMouseUp(const TPlatformMouseEvent& E) {
   TOrbBaseControl* c = Target(E.X, E.Y);
   const TOrbMouseMessage m = MessageFor(c, E);
   switch (E.Button) {
-    case TMouseButton::mbLeft: c->WMLButtonUp(m); break;
-    case TMouseButton::mbRight: c->WMRButtonUp(m); break;
-    case TMouseButton::mbMiddle: c->WMMButtonUp(m); break;
+    case TMouseButton::mbLeft:
+      c->WMLButtonUp(m);
+      break;
+    case TMouseButton::mbRight:
+      c->WMRButtonUp(m);
+      break;
+    case TMouseButton::mbMiddle:
+      c->WMMButtonUp(m);
+      break;
   }
   if (E.Button == TMouseButton::mbRight && FMouseInWindow && FWindow) {
     // The context menu of the control under the pointer, else of the nearest parent that has one.

@@ -2,20 +2,25 @@
 // children, turns the window's raw input into control messages and paints the children.
 //
 // Input rules, the same for every child:
-//   - A press goes to the child holding the mouse capture, else to the topmost visible enabled child
+//   - A press goes to the child holding the mouse capture, else to the topmost visible enabled
+//   child
 //     under the pointer (the last created wins), else to this control itself. A control with
 //     csCaptureMouse captures the mouse on a left press; the capture ends at the left release, so
 //     the release and every move in between reach the pressed control wherever the pointer is.
 //   - Double clicks: a press of the same button within the desktop's interval and distance of the
-//     previous press (which was not itself the second of a double click) is a double click. A control
-//     with csDoubleClicks receives it as a double-click message instead of the press; others as a press.
-//   - Enter and leave: the topmost visible child under the pointer (enabled or not), else this control,
+//     previous press (which was not itself the second of a double click) is a double click. A
+//     control with csDoubleClicks receives it as a double-click message instead of the press;
+//     others as a press.
+//   - Enter and leave: the topmost visible child under the pointer (enabled or not), else this
+//   control,
 //     is the one "under the mouse". While a control holds the capture only it is told, when the
 //     pointer leaves or re-enters it. After the capture ends, the control under the pointer is told
 //     that the mouse entered.
-//   - The cursor shown is that of the control holding the capture, else that of the control under the
+//   - The cursor shown is that of the control holding the capture, else that of the control under
+//   the
 //     pointer.
-//   - A right release shows the popup menu of the enabled control under the pointer (or of its parent).
+//   - A right release shows the popup menu of the enabled control under the pointer (or of its
+//   parent).
 //   - Hints: the hint of the control under the pointer, when its ShowHint holds.
 #pragma once
 
@@ -39,7 +44,8 @@ class TOrbWindowedControl : public TOrbBaseControl {
 
   // Children in creation order.
   const std::vector<TOrbBaseControl*>& Controls() const { return FControls; }
-  // The topmost visible child whose rectangle holds (X, Y); disabled children only when AllowDisabled.
+  // The topmost visible child whose rectangle holds (X, Y); disabled children only when
+  // AllowDisabled.
   TOrbBaseControl* ControlAtPos(int X, int Y, bool AllowDisabled) const;
   TOrbBaseControl* CaptureControl() const { return FCaptureControl; }
   // The control the mouse last "entered" (see the rules above), or nullptr.
@@ -75,7 +81,8 @@ class TOrbWindowedControl : public TOrbBaseControl {
   void SetCaptureControl(TOrbBaseControl* Control);
 
   TOrbBaseControl* Target(int X, int Y) const;
-  TOrbMouseMessage MessageFor(const TOrbBaseControl* Control, const TPlatformMouseEvent& Event) const;
+  TOrbMouseMessage MessageFor(const TOrbBaseControl* Control,
+                              const TPlatformMouseEvent& Event) const;
   bool IsDoubleClick(const TPlatformMouseEvent& Event);
   bool InClient(int X, int Y) const { return 0 <= X && X < Width() && 0 <= Y && Y < Height(); }
   void UpdateHover();
