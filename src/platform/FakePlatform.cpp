@@ -6,15 +6,18 @@
 namespace {
 
 std::string RectText(const TRect& r) {
-  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom);
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+         "," + std::to_string(r.Bottom);
 }
 
 const char* StateName(TWindowState s) {
   switch (s) {
-    case TWindowState::wsNormal: return "Normal";
-    case TWindowState::wsMinimized: return "Minimized";
-    case TWindowState::wsMaximized: return "Maximized";
+    case TWindowState::wsNormal:
+      return "Normal";
+    case TWindowState::wsMinimized:
+      return "Minimized";
+    case TWindowState::wsMaximized:
+      return "Maximized";
   }
   return "?";
 }
@@ -28,9 +31,12 @@ TRect Unite(const TRect& a, const TRect& b) {
 
 TShiftState ButtonFlag(TMouseButton b) {
   switch (b) {
-    case TMouseButton::mbLeft: return ssLeft;
-    case TMouseButton::mbRight: return ssRight;
-    case TMouseButton::mbMiddle: return ssMiddle;
+    case TMouseButton::mbLeft:
+      return ssLeft;
+    case TMouseButton::mbRight:
+      return ssRight;
+    case TMouseButton::mbMiddle:
+      return ssMiddle;
   }
   return 0;
 }
@@ -65,14 +71,16 @@ class TFakeSettings : public TPlatformSettings {
   bool ValueExists(const std::string& Name) const override { return Values().count(Name) != 0; }
   std::int32_t ReadInteger(const std::string& Name) const override {
     auto it = Values().find(Name);
-    if (it == Values().end()) throw ESettingsError(ESettingsError::TKind::Missing, "missing value " + Name);
+    if (it == Values().end())
+      throw ESettingsError(ESettingsError::TKind::Missing, "missing value " + Name);
     if (!std::holds_alternative<std::int32_t>(it->second))
       throw ESettingsError(ESettingsError::TKind::WrongType, "not an integer: " + Name);
     return std::get<std::int32_t>(it->second);
   }
   std::string ReadString(const std::string& Name) const override {
     auto it = Values().find(Name);
-    if (it == Values().end()) throw ESettingsError(ESettingsError::TKind::Missing, "missing value " + Name);
+    if (it == Values().end())
+      throw ESettingsError(ESettingsError::TKind::Missing, "missing value " + Name);
     if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
     return std::to_string(std::get<std::int32_t>(it->second));
   }
@@ -114,11 +122,16 @@ class TFakeSettings : public TPlatformSettings {
 
 const char* FakeCursorName(TCursorShape c) {
   switch (c) {
-    case TCursorShape::crDefault: return "Default";
-    case TCursorShape::crSizeWE: return "SizeWE";
-    case TCursorShape::crSizeNS: return "SizeNS";
-    case TCursorShape::crSizeNWSE: return "SizeNWSE";
-    case TCursorShape::crSizeNESW: return "SizeNESW";
+    case TCursorShape::crDefault:
+      return "Default";
+    case TCursorShape::crSizeWE:
+      return "SizeWE";
+    case TCursorShape::crSizeNS:
+      return "SizeNS";
+    case TCursorShape::crSizeNWSE:
+      return "SizeNWSE";
+    case TCursorShape::crSizeNESW:
+      return "SizeNESW";
   }
   return "?";
 }
@@ -128,15 +141,19 @@ const char* FakeCursorName(TCursorShape c) {
 TFakeWindow::TFakeWindow(TFakePlatform& Platform, TPlatformWindowEvents& Events)
     : FPlatform(Platform), FEvents(Events) {}
 
-TPlatform& TFakeWindow::Platform() { return FPlatform; }
+TPlatform& TFakeWindow::Platform() {
+  return FPlatform;
+}
 
-void TFakeWindow::Log(const std::string& Line) { FPlatform.Calls.push_back(Line); }
+void TFakeWindow::Log(const std::string& Line) {
+  FPlatform.Calls.push_back(Line);
+}
 
 void TFakeWindow::SetBounds(int Left, int Top, int Width, int Height) {
   Width = std::max(Width, FMinWidth);
   Height = std::max(Height, FMinHeight);
-  Log("SetBounds " + std::to_string(Left) + "," + std::to_string(Top) + "," + std::to_string(Width) + "x" +
-      std::to_string(Height));
+  Log("SetBounds " + std::to_string(Left) + "," + std::to_string(Top) + "," +
+      std::to_string(Width) + "x" + std::to_string(Height));
   DesktopResize(Left, Top, Width, Height);
 }
 
@@ -283,7 +300,8 @@ void TFakeWindow::Expose(const TRect& Area) {
   if (!px.Bits) return;
   for (int y = std::max(Area.Top, 0); y < std::min({Area.Bottom, px.Height, FScreenH}); ++y)
     for (int x = std::max(Area.Left, 0); x < std::min({Area.Right, px.Width, FScreenW}); ++x)
-      FScreen[static_cast<size_t>(y) * FScreenW + x] = px.Bits[static_cast<size_t>(y) * px.Width + x];
+      FScreen[static_cast<size_t>(y) * FScreenW + x] =
+          px.Bits[static_cast<size_t>(y) * px.Width + x];
 }
 
 TPlatformMouseEvent TFakeWindow::MakeEvent(int X, int Y, std::uint64_t Time, TMouseButton Button,
@@ -305,7 +323,8 @@ void TFakeWindow::Press(int X, int Y, std::uint64_t Time, TMouseButton Button, T
   FEvents.MouseDown(MakeEvent(X, Y, Time, Button, Shift | FButtons));
 }
 
-void TFakeWindow::Release(int X, int Y, std::uint64_t Time, TMouseButton Button, TShiftState Shift) {
+void TFakeWindow::Release(int X, int Y, std::uint64_t Time, TMouseButton Button,
+                          TShiftState Shift) {
   FButtons &= ~ButtonFlag(Button);
   FPlatform.Cursor = {FBounds.Left + X, FBounds.Top + Y};
   FEvents.MouseUp(MakeEvent(X, Y, Time, Button, Shift | FButtons));
@@ -316,9 +335,13 @@ void TFakeWindow::Move(int X, int Y, std::uint64_t Time, TShiftState Shift) {
   FEvents.MouseMove(MakeEvent(X, Y, Time, TMouseButton::mbLeft, Shift | FButtons));
 }
 
-void TFakeWindow::Leave() { FEvents.MouseLeave(); }
+void TFakeWindow::Leave() {
+  FEvents.MouseLeave();
+}
 
-void TFakeWindow::Key(int Key, TShiftState Shift) { FEvents.KeyDown(Key, Shift); }
+void TFakeWindow::Key(int Key, TShiftState Shift) {
+  FEvents.KeyDown(Key, Shift);
+}
 void TFakeWindow::Wheel(int Delta, TShiftState Shift) {
   FEvents.Wheel(Delta, Shift);
 }
@@ -400,7 +423,8 @@ void TFakePlatform::PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) {
   if (pick && pick->OnClick) pick->OnClick(*pick);
 }
 
-std::unique_ptr<TPlatformSettings> TFakePlatform::OpenSettings(const std::string& Group, bool CanCreate) {
+std::unique_ptr<TPlatformSettings> TFakePlatform::OpenSettings(const std::string& Group,
+                                                               bool CanCreate) {
   Calls.push_back(std::string("OpenSettings ") + Group + (CanCreate ? " create" : ""));
   if (!Store.count(Group)) {
     if (!CanCreate) return nullptr;

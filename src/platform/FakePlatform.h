@@ -61,8 +61,10 @@ class TFakeWindow : public TPlatformWindow {
   const std::vector<std::uint32_t>& Screen() const { return FScreen; }
 
   // Input. Time is in milliseconds; screen coordinates follow from the window's bounds.
-  void Press(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft, TShiftState Shift = 0);
-  void Release(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft, TShiftState Shift = 0);
+  void Press(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft,
+             TShiftState Shift = 0);
+  void Release(int X, int Y, std::uint64_t Time, TMouseButton Button = TMouseButton::mbLeft,
+               TShiftState Shift = 0);
   void Move(int X, int Y, std::uint64_t Time = 0, TShiftState Shift = 0);
   void Leave();
   void Key(int Key, TShiftState Shift = 0);
@@ -81,7 +83,8 @@ class TFakeWindow : public TPlatformWindow {
   TPlatformWindowEvents& Events() { return FEvents; }
 
  private:
-  TPlatformMouseEvent MakeEvent(int X, int Y, std::uint64_t Time, TMouseButton Button, TShiftState Shift) const;
+  TPlatformMouseEvent MakeEvent(int X, int Y, std::uint64_t Time, TMouseButton Button,
+                                TShiftState Shift) const;
   void Log(const std::string& Line);
 
   TFakePlatform& FPlatform;
@@ -117,7 +120,7 @@ class TFakePlatform : public TPlatform {
   int DoubleClickPx = 4;
   bool OpenDocumentResult = true;
   std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
-  std::optional<TColor> NextColor;             // consumed by the next colour dialog; none = cancelled
+  std::optional<TColor> NextColor;       // consumed by the next colour dialog; none = cancelled
   std::optional<std::string> NextInput;  // consumed by the next InputText; none = cancelled
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
@@ -145,7 +148,8 @@ class TFakePlatform : public TPlatform {
   bool InputText(const std::string& Caption, const std::string& Prompt,
                  std::string& Value) override;
   void PopupMenu(const TPlatformMenu& Menu, TPoint ScreenPos) override;
-  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override;
+  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group,
+                                                  bool CanCreate) override;
   bool OpenDocument(const std::string& PathOrUrl) override;
 
  private:

@@ -74,7 +74,8 @@ class TPlatform {
 
   // Open the settings group (for the reader: organisation "Quorvane", application "Tavinel",
   // group "Trial"). Returns nullptr when the group does not exist and CanCreate is false.
-  virtual std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) = 0;
+  virtual std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group,
+                                                          bool CanCreate) = 0;
 
   // Hand a local file or a URL to the desktop's handler for it; false when nothing took it.
   virtual bool OpenDocument(const std::string& PathOrUrl) = 0;

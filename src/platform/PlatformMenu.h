@@ -25,7 +25,8 @@ class TPlatformCanvas {
   virtual int TextWidth(const std::string& Utf8) = 0;
   virtual int TextHeight() = 0;
   // A block of 32-bit pixels (0xXXRRGGBB, the fourth byte ignored), Stride pixels per row.
-  virtual void DrawPixels(int X, int Y, const std::uint32_t* Bits, int Width, int Height, int Stride) = 0;
+  virtual void DrawPixels(int X, int Y, const std::uint32_t* Bits, int Width, int Height,
+                          int Stride) = 0;
 };
 
 struct TPlatformMenuItem {

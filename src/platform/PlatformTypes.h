@@ -31,8 +31,8 @@ constexpr TShiftState ssMiddle = 1u << 5;
 constexpr TShiftState ssDouble = 1u << 6;
 
 // Key codes handed to key events: the classic virtual-key numbers, so that the reader's key table
-// reads the same on every desktop. Letters and digits are their upper-case ASCII codes. Keys without
-// a code here are not reported.
+// reads the same on every desktop. Letters and digits are their upper-case ASCII codes. Keys
+// without a code here are not reported.
 namespace TKeyCode {
 constexpr int vkBack = 8;
 constexpr int vkTab = 9;

@@ -46,11 +46,16 @@ TColor FromQColor(const QColor& c) {
 
 Qt::CursorShape ToQtCursor(TCursorShape c) {
   switch (c) {
-    case TCursorShape::crDefault: return Qt::ArrowCursor;
-    case TCursorShape::crSizeWE: return Qt::SizeHorCursor;
-    case TCursorShape::crSizeNS: return Qt::SizeVerCursor;
-    case TCursorShape::crSizeNWSE: return Qt::SizeFDiagCursor;
-    case TCursorShape::crSizeNESW: return Qt::SizeBDiagCursor;
+    case TCursorShape::crDefault:
+      return Qt::ArrowCursor;
+    case TCursorShape::crSizeWE:
+      return Qt::SizeHorCursor;
+    case TCursorShape::crSizeNS:
+      return Qt::SizeVerCursor;
+    case TCursorShape::crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case TCursorShape::crSizeNESW:
+      return Qt::SizeBDiagCursor;
   }
   return Qt::ArrowCursor;
 }
@@ -58,30 +63,46 @@ Qt::CursorShape ToQtCursor(TCursorShape c) {
 int KeyFromQt(int k) {
   using namespace TKeyCode;
   switch (k) {
-    case Qt::Key_Backspace: return vkBack;
-    case Qt::Key_Tab: return vkTab;
+    case Qt::Key_Backspace:
+      return vkBack;
+    case Qt::Key_Tab:
+      return vkTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vkReturn;
-    case Qt::Key_Escape: return vkEscape;
-    case Qt::Key_Space: return vkSpace;
-    case Qt::Key_PageUp: return vkPrior;
-    case Qt::Key_PageDown: return vkNext;
-    case Qt::Key_End: return vkEnd;
-    case Qt::Key_Home: return vkHome;
-    case Qt::Key_Left: return vkLeft;
-    case Qt::Key_Up: return vkUp;
-    case Qt::Key_Right: return vkRight;
-    case Qt::Key_Down: return vkDown;
-    case Qt::Key_Delete: return vkDelete;
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_Escape:
+      return vkEscape;
+    case Qt::Key_Space:
+      return vkSpace;
+    case Qt::Key_PageUp:
+      return vkPrior;
+    case Qt::Key_PageDown:
+      return vkNext;
+    case Qt::Key_End:
+      return vkEnd;
+    case Qt::Key_Home:
+      return vkHome;
+    case Qt::Key_Left:
+      return vkLeft;
+    case Qt::Key_Up:
+      return vkUp;
+    case Qt::Key_Right:
+      return vkRight;
+    case Qt::Key_Down:
+      return vkDown;
+    case Qt::Key_Delete:
+      return vkDelete;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
       return vkOemPlus;
     case Qt::Key_Minus:
       return vkOemMinus;
-    default: break;
+    default:
+      break;
   }
   if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vkF1 + (k - Qt::Key_F1);
-  if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;  // same codes
+  if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+    return k;  // same codes
   return 0;
 }
 
@@ -98,10 +119,17 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 
 bool ButtonFromQt(Qt::MouseButton b, TMouseButton& r) {
   switch (b) {
-    case Qt::LeftButton: r = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: r = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: r = TMouseButton::mbMiddle; return true;
-    default: return false;
+    case Qt::LeftButton:
+      r = TMouseButton::mbLeft;
+      return true;
+    case Qt::RightButton:
+      r = TMouseButton::mbRight;
+      return true;
+    case Qt::MiddleButton:
+      r = TMouseButton::mbMiddle;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -132,7 +160,8 @@ QString QtFilterFromClassic(const std::string& Filter) {
     QStringList patterns;
     for (QString p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
       p = p.trimmed();
-      if (p == QLatin1String("*.*")) p = QStringLiteral("*");  // "*.*" would hide names without a dot
+      if (p == QLatin1String("*.*"))
+        p = QStringLiteral("*");  // "*.*" would hide names without a dot
       patterns << p;
     }
     out << name + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
@@ -141,7 +170,8 @@ QString QtFilterFromClassic(const std::string& Filter) {
 }
 
 bool ParseSettingsInteger(const QString& Text, std::int32_t& Value) {
-  // QString::toInt checks the 32-bit range and rejects trailing characters; QVariant::toInt does not.
+  // QString::toInt checks the 32-bit range and rejects trailing characters; QVariant::toInt does
+  // not.
   bool ok = false;
   const int v = Text.toInt(&ok, 10);
   if (!ok) return false;

@@ -18,8 +18,8 @@
 
 TQtHostWindow::TQtHostWindow(TPlatform& Platform, TPlatformWindowEvents& Events)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FPlatform(Platform), FEvents(Events) {
-  // We paint every pixel of every exposed area ourselves: no background fill, no double buffer of Qt's
-  // beyond its backing store.
+  // We paint every pixel of every exposed area ourselves: no background fill, no double buffer of
+  // Qt's beyond its backing store.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
@@ -49,7 +49,9 @@ TWindowState TQtHostWindow::QtState() const {
   return TWindowState::wsNormal;
 }
 
-TWindowState TQtHostWindow::State() const { return isVisible() ? QtState() : FHiddenState; }
+TWindowState TQtHostWindow::State() const {
+  return isVisible() ? QtState() : FHiddenState;
+}
 
 void TQtHostWindow::SetState(TWindowState State) {
   FFullScreen = false;  // any other state ends full screen
@@ -99,7 +101,9 @@ void TQtHostWindow::SetFullScreen(bool FullScreen) {
   }
 }
 
-void TQtHostWindow::SetMinSize(int Width, int Height) { setMinimumSize(Width, Height); }
+void TQtHostWindow::SetMinSize(int Width, int Height) {
+  setMinimumSize(Width, Height);
+}
 
 void TQtHostWindow::SetRegion(const TRegion& Region) {
   // The offscreen platform (snapshots, tests) has no window shapes and only warns about them.
@@ -136,7 +140,9 @@ void TQtHostWindow::Update() {
   repaint(FDirty);
 }
 
-void TQtHostWindow::SetTitle(const std::string& Utf8) { setWindowTitle(ToQString(Utf8)); }
+void TQtHostWindow::SetTitle(const std::string& Utf8) {
+  setWindowTitle(ToQString(Utf8));
+}
 
 void TQtHostWindow::Show() {
   if (isVisible()) {
@@ -148,7 +154,9 @@ void TQtHostWindow::Show() {
   ShowInState(FHiddenState);
 }
 
-void TQtHostWindow::Close() { close(); }
+void TQtHostWindow::Close() {
+  close();
+}
 
 void TQtHostWindow::StartTimer(int Milliseconds, std::function<void()> Then) {
   // The window is the timer's context: a window destroyed first takes the timer with it.
@@ -210,9 +218,13 @@ void TQtHostWindow::Press(QMouseEvent* Event) {
   FEvents.MouseDown(MouseEventFromQt(*Event));
 }
 
-void TQtHostWindow::mousePressEvent(QMouseEvent* Event) { Press(Event); }
+void TQtHostWindow::mousePressEvent(QMouseEvent* Event) {
+  Press(Event);
+}
 
-void TQtHostWindow::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event); }
+void TQtHostWindow::mouseDoubleClickEvent(QMouseEvent* Event) {
+  Press(Event);
+}
 
 void TQtHostWindow::mouseReleaseEvent(QMouseEvent* Event) {
   TMouseButton b;
@@ -222,7 +234,9 @@ void TQtHostWindow::mouseReleaseEvent(QMouseEvent* Event) {
   FEvents.MouseUp(MouseEventFromQt(*Event));
 }
 
-void TQtHostWindow::mouseMoveEvent(QMouseEvent* Event) { FEvents.MouseMove(MouseEventFromQt(*Event)); }
+void TQtHostWindow::mouseMoveEvent(QMouseEvent* Event) {
+  FEvents.MouseMove(MouseEventFromQt(*Event));
+}
 
 void TQtHostWindow::leaveEvent(QEvent*) {
   if (FDown == Qt::NoButton) FEvents.MouseLeave();
@@ -269,7 +283,8 @@ void TQtHostWindow::showEvent(QShowEvent*) {
   FShownOnce = true;
   // Queued, so that the window is on the screen before the reader's first checks run (they may
   // show a message box or close the window).
-  QMetaObject::invokeMethod(this, [this] { FEvents.Shown(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { FEvents.Shown(); }, Qt::QueuedConnection);
 }
 
 void TQtHostWindow::closeEvent(QCloseEvent* Event) {

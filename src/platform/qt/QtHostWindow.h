@@ -68,7 +68,7 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
 
   TPlatform& FPlatform;
   TPlatformWindowEvents& FEvents;
-  QRegion FDirty;  // asked for and not painted yet, so Update() can paint exactly that
+  QRegion FDirty;          // asked for and not painted yet, so Update() can paint exactly that
   Qt::MouseButtons FDown;  // buttons whose press we reported
   bool FShownOnce = false;
   // The state asked for while the window is hidden, applied by Show(): under X11 a state set on a

@@ -35,7 +35,9 @@ class TRowCanvas : public TPlatformCanvas {
     FPainter.setPen(ToQColor(Color));
     FPainter.drawText(QPoint(X, Y + fm.ascent()), t);
   }
-  int TextWidth(const std::string& Utf8) override { return FPainter.fontMetrics().horizontalAdvance(ToQString(Utf8)); }
+  int TextWidth(const std::string& Utf8) override {
+    return FPainter.fontMetrics().horizontalAdvance(ToQString(Utf8));
+  }
   int TextHeight() override { return FPainter.fontMetrics().height(); }
   void DrawPixels(int X, int Y, const std::uint32_t* Bits, int W, int H, int Stride) override {
     if (!Bits || W <= 0 || H <= 0) return;
@@ -101,7 +103,8 @@ class TReaderMenuStyle : public QProxyStyle {
     Painter->save();
     Painter->translate(row.topLeft());
     Painter->setClipRect(QRect(0, 0, row.width(), row.height()));
-    if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(Option)) Painter->setFont(mi->font);
+    if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(Option))
+      Painter->setFont(mi->font);
     TRowCanvas canvas(*Painter);
     item->OnDraw(*item, canvas, TRect{0, 0, row.width(), row.height()},
                  (Option->state & State_Selected) != 0);
@@ -122,7 +125,8 @@ class TReaderMenuStyle : public QProxyStyle {
   }
 };
 
-void Fill(TReaderMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuRun& Run, QStyle* Style) {
+void Fill(TReaderMenu* Menu, const std::vector<TPlatformMenuItem>& Items, TMenuRun& Run,
+          QStyle* Style) {
   for (const TPlatformMenuItem& item : Items) {
     if (item.Separator) {
       Menu->addSeparator();

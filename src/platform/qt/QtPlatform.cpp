@@ -39,8 +39,8 @@
 namespace {
 
 int& PrepareEnvironment(int& argc) {
-  // X11 (also through XWayland) shapes, places and minimizes a frameless window; native Wayland does
-  // none of that. Respect an explicit choice.
+  // X11 (also through XWayland) shapes, places and minimizes a frameless window; native Wayland
+  // does none of that. Respect an explicit choice.
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   const char* display = std::getenv("DISPLAY");
   if ((!qpa || !*qpa) && display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -53,8 +53,8 @@ int& PrepareEnvironment(int& argc) {
 
 void LoadKoreanSupport(QApplication& App) {
   auto* translator = new QTranslator(&App);
-  if (translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     App.installTranslator(translator);
   // Qt's dialogs and menus show Hangul only with a font that has it; put the Korean families first
   // and keep the desktop's own font as the last resort.
@@ -151,27 +151,34 @@ class TQtOpenDialog : public TPlatformOpenDialog {
 class TQtSettings : public TPlatformSettings {
  public:
   explicit TQtSettings(const QString& Group)
-      : FSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Tavinel")) {
+      : FSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
+                  QStringLiteral("Tavinel")) {
     FSettings.beginGroup(Group);
   }
   ~TQtSettings() override { FSettings.sync(); }
 
-  bool ValueExists(const std::string& Name) const override { return FSettings.contains(ToQString(Name)); }
+  bool ValueExists(const std::string& Name) const override {
+    return FSettings.contains(ToQString(Name));
+  }
   std::int32_t ReadInteger(const std::string& Name) const override {
     const QVariant v = Value(Name);
     std::int32_t r = 0;
     // Values come back from the settings file as text; read them strictly.
     if (v.typeId() == QMetaType::QStringList || !ParseSettingsInteger(v.toString(), r))
-      throw ESettingsError(ESettingsError::TKind::WrongType, "settings value is not an integer: " + Name);
+      throw ESettingsError(ESettingsError::TKind::WrongType,
+                           "settings value is not an integer: " + Name);
     return r;
   }
   std::string ReadString(const std::string& Name) const override {
     const QVariant v = Value(Name);
     if (v.typeId() == QMetaType::QStringList)
-      throw ESettingsError(ESettingsError::TKind::WrongType, "settings value is not a string: " + Name);
+      throw ESettingsError(ESettingsError::TKind::WrongType,
+                           "settings value is not a string: " + Name);
     return FromQString(v.toString());
   }
-  void WriteInteger(const std::string& Name, std::int32_t Value) override { FSettings.setValue(ToQString(Name), Value); }
+  void WriteInteger(const std::string& Name, std::int32_t Value) override {
+    FSettings.setValue(ToQString(Name), Value);
+  }
   void WriteString(const std::string& Name, const std::string& Value) override {
     FSettings.setValue(ToQString(Name), ToQString(Value));
   }
@@ -186,7 +193,8 @@ class TQtSettings : public TPlatformSettings {
  private:
   QVariant Value(const std::string& Name) const {
     const QString key = ToQString(Name);
-    if (!FSettings.contains(key)) throw ESettingsError(ESettingsError::TKind::Missing, "settings value missing: " + Name);
+    if (!FSettings.contains(key))
+      throw ESettingsError(ESettingsError::TKind::Missing, "settings value missing: " + Name);
     return FSettings.value(key);
   }
   mutable QSettings FSettings;
@@ -237,8 +245,12 @@ class TQtPlatform : public TPlatform {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
   }
-  int DoubleClickTime() const override { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
-  int DoubleClickDistance() const override { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
+  int DoubleClickTime() const override {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  }
+  int DoubleClickDistance() const override {
+    return QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  }
   TColor SystemColor(TColor Color) const override {
     const QPalette pal = QApplication::palette();
     const QPalette menu = QApplication::palette("QMenu");
@@ -263,7 +275,8 @@ class TQtPlatform : public TPlatform {
     return IsSystemColor(Color) ? 0 : Color;
   }
   void MessageBox(const std::string& Text, const std::string& Caption) override {
-    QMessageBox box(QMessageBox::NoIcon, ToQString(Caption), ToQString(Text), QMessageBox::Ok, Main());
+    QMessageBox box(QMessageBox::NoIcon, ToQString(Caption), ToQString(Text), QMessageBox::Ok,
+                    Main());
     box.exec();
   }
   std::unique_ptr<TPlatformOpenDialog> CreateOpenDialog() override {
@@ -291,17 +304,21 @@ class TQtPlatform : public TPlatform {
     MenuRowColor(true);
     ExecQtPopupMenu(Menu, ScreenPos, Main());
   }
-  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group, bool CanCreate) override {
+  std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group,
+                                                  bool CanCreate) override {
     const QString g = ToQString(Group);
     {
-      QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Tavinel"));
+      QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
+                      QStringLiteral("Tavinel"));
       if (!CanCreate && !probe.childGroups().contains(g)) return nullptr;
     }
     return std::make_unique<TQtSettings>(g);
   }
   bool OpenDocument(const std::string& PathOrUrl) override {
     const QString s = PathToQString(PathOrUrl);
-    const QUrl url = s.contains(QLatin1String("://")) ? QUrl(s) : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
+    const QUrl url = s.contains(QLatin1String("://"))
+                         ? QUrl(s)
+                         : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
     return QDesktopServices::openUrl(url);
   }
 
@@ -321,4 +338,6 @@ class TQtPlatform : public TPlatform {
 
 }  // namespace
 
-std::unique_ptr<TPlatform> CreateQtPlatform(int& argc, char** argv) { return std::make_unique<TQtPlatform>(argc, argv); }
+std::unique_ptr<TPlatform> CreateQtPlatform(int& argc, char** argv) {
+  return std::make_unique<TQtPlatform>(argc, argv);
+}
