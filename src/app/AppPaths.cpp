@@ -34,7 +34,9 @@ bool MakeFolders(const std::string& Dir) {
 
 // The history is replaced by renaming a new file over it, so what counts is whether new files
 // can be made in its folder.
-bool CanWriteIn(const std::string& Dir) { return !Dir.empty() && ::access(Dir.c_str(), W_OK | X_OK) == 0; }
+bool CanWriteIn(const std::string& Dir) {
+  return !Dir.empty() && ::access(Dir.c_str(), W_OK | X_OK) == 0;
+}
 
 }  // namespace
 
@@ -55,9 +57,12 @@ std::string InstalledDataDir(const std::string& ExeDir) {
   const size_t Slash = Dir.find_last_of('/');
   // "bin" alone (a relative folder) has the current folder as its parent; "." has "..".
   std::string Prefix;
-  if (Slash != std::string::npos) Prefix = Dir.substr(0, Slash + 1);
-  else if (Dir == ".") Prefix = "../";
-  else if (Dir == "..") Prefix = "../../";
+  if (Slash != std::string::npos)
+    Prefix = Dir.substr(0, Slash + 1);
+  else if (Dir == ".")
+    Prefix = "../";
+  else if (Dir == "..")
+    Prefix = "../../";
   return Prefix + "share/tavinel/";
 }
 
@@ -79,7 +84,8 @@ std::string HelpFilePath() {
 
 std::string UserDataDir() {
   const char* Xdg = std::getenv("XDG_DATA_HOME");
-  if (Xdg && Xdg[0] == '/') return std::string(Xdg) + (std::string(Xdg).back() == '/' ? "" : "/") + "Tavinel/";
+  if (Xdg && Xdg[0] == '/')
+    return std::string(Xdg) + (std::string(Xdg).back() == '/' ? "" : "/") + "Tavinel/";
   const char* Home = std::getenv("HOME");
   if (Home && Home[0] == '/') return std::string(Home) + "/.local/share/Tavinel/";
   return {};
@@ -89,7 +95,8 @@ std::string ChooseHistoryPath(const std::string& Dir) {
   // An installed copy shares its prefix with other programs: its bin/ is no place for our data
   // even where the user owns it.
   const std::string Shared = InstalledDataDir(Dir);
-  const bool Installed = !IsFile(Dir + "Tavinel.dat") && !Shared.empty() && IsFile(Shared + "Tavinel.dat");
+  const bool Installed =
+      !IsFile(Dir + "Tavinel.dat") && !Shared.empty() && IsFile(Shared + "Tavinel.dat");
   if (!Installed && CanWriteIn(Dir)) return Dir + "History.dat";
   const std::string Data = UserDataDir();
   if (!Data.empty() && MakeFolders(Data.substr(0, Data.size() - 1)) && CanWriteIn(Data))

@@ -11,15 +11,15 @@
 #include <vector>
 
 struct TCommandLine {
-  std::vector<std::string> Books;   // paths in order; only the first is opened
-  std::string SnapshotFile;         // --snapshot FILE.png: render, write the picture, exit
-  std::optional<int> Width, Height; // --size WxH: the window's bounds in the normal state
-  bool Maximized = false;           // --maximized
-  std::optional<int> Page;          // --page N, 0-based
-  bool OnePage = false;             // --one-page
-  std::optional<int> FontSize;      // --font-size P (14..19)
-  std::optional<int> Family;        // --family F (1 바탕, 2 돋움, 3 굴림, 4 궁서)
-  std::optional<int> Preset;        // --preset N: a colour scheme of the page menu, by its tag (0..5)
+  std::vector<std::string> Books;    // paths in order; only the first is opened
+  std::string SnapshotFile;          // --snapshot FILE.png: render, write the picture, exit
+  std::optional<int> Width, Height;  // --size WxH: the window's bounds in the normal state
+  bool Maximized = false;            // --maximized
+  std::optional<int> Page;           // --page N, 0-based
+  bool OnePage = false;              // --one-page
+  std::optional<int> FontSize;       // --font-size P (14..19)
+  std::optional<int> Family;         // --family F (1 바탕, 2 돋움, 3 굴림, 4 궁서)
+  std::optional<int> Preset;  // --preset N: a colour scheme of the page menu, by its tag (0..5)
   bool Help = false;
   bool Version = false;
   std::string Error;  // non-empty: the command line was not understood; the text says why

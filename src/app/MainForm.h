@@ -18,8 +18,8 @@
 //   MainFormLayout.cpp      the page layout (src/layout) measured with the text font
 //   MainFormPaint.cpp       the splash, the pages, the shadow of the fold
 //   MainFormNavigation.cpp  page moves, page modes, text size, keys, the progress marker
-//   MainFormFrame.cpp       where the pieces go, the window's outline and commands, title, page count
-//   MainFormMenu.cpp        the page area's menu: font family, text and page colours
+//   MainFormFrame.cpp       where the pieces go, the window's outline and commands, title, page
+//   count MainFormMenu.cpp        the page area's menu: font family, text and page colours
 #pragma once
 
 #include <cstdint>
@@ -32,10 +32,10 @@
 
 #include "CommandLine.h"
 #include "OrbControl.h"
-#include "base/Color.h"
-#include "base/Geometry.h"
 #include "PageLayout.h"
 #include "ReaderMessages.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
 #include "platform/Platform.h"
 
 class TOrbBaseControl;
@@ -238,8 +238,8 @@ class TMainForm : public TPlatformWindowEvents {
   // A drag in progress (the progress marker, or the window by its caption); while it is set,
   // page changes leave the marker alone.
   bool Dragging = false;
-  TPoint DragPos;          // screen pixels, cursor at the start (or last step) of the drag
-  int DragStartLeft = 0;   // the marker's Left when its drag began
+  TPoint DragPos;         // screen pixels, cursor at the start (or last step) of the drag
+  int DragStartLeft = 0;  // the marker's Left when its drag began
 
   // TPlatformWindowEvents: the desktop's side of the window.
   TPlatformPixels Paint(const TRect& Area) override;
@@ -360,7 +360,7 @@ class TMainForm : public TPlatformWindowEvents {
   int FTag = 0;              // -1: the settings are not written at exit
   int FExitCode = 0;
   bool FShownOnce = false;
-  std::string FHistoryPath;  // empty when no folder for History.dat can be written
+  std::string FHistoryPath;     // empty when no folder for History.dat can be written
   bool FHistoryWarned = false;  // the history's failure has been shown once
   bool FQuitting = false;       // ending on a signal: nothing may wait for the user
   bool FQuiet = false;          // messages to standard error only (the last book reopened)
@@ -377,13 +377,13 @@ class TMainForm : public TPlatformWindowEvents {
   uint8_t FPageMode = 0;  // 1 one page, 2 two facing pages
   // The page table, the page rectangles (relative to dibBookSheet) and the anchor.
   TPageLayout FLayout;
-  std::unique_ptr<TTovaFont> FUIFont;    // splash and caption texts
-  std::unique_ptr<TTovaFont> FTextFont;  // the book's text
-  uint8_t FViewState = 0;     // 0 splash, 1 book
-  std::string FTitle;         // caption text of the open book
+  std::unique_ptr<TTovaFont> FUIFont;       // splash and caption texts
+  std::unique_ptr<TTovaFont> FTextFont;     // the book's text
+  uint8_t FViewState = 0;                   // 0 splash, 1 book
+  std::string FTitle;                       // caption text of the open book
   std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
   TBlockRect FNormalBounds;  // window bounds the last time it was in the normal state
-  int FWheelRest = 0;  // wheel steps not yet a whole notch, signed as they came
+  int FWheelRest = 0;        // wheel steps not yet a whole notch, signed as they came
 
   std::unique_ptr<TOpenTovaDialog> OpenDialog;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.

@@ -37,8 +37,8 @@ class TFd {
 }  // namespace
 
 // File names on Linux are UTF-8, while the caption is drawn in CP949 like the book. A name that is
-// not valid UTF-8 is taken to be CP949 already (a name copied from an old archive) and kept as it is;
-// a character CP949 lacks shows as '?'.
+// not valid UTF-8 is taken to be CP949 already (a name copied from an old archive) and kept as it
+// is; a character CP949 lacks shows as '?'.
 static std::string FileNameToCp949(const std::string& Name) {
   std::string Out(Name.size(), '\0');
   size_t OutSize = 0;

@@ -42,7 +42,9 @@ void TMainForm::CreateComponents() {
   for (TOrbTriangle* T : {&DIBForm->BorderOffsetTop(), &DIBForm->BorderOffsetBottom(),
                           &DIBForm->BorderOffsetLeft(), &DIBForm->BorderOffsetRight()})
     T->SetValues(SkinLayout::kEdgeHead, SkinLayout::kEdgeMiddle, SkinLayout::kEdgeTail);
-  DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { DIBFormMouseDown(); };
+  DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+    DIBFormMouseDown();
+  };
   DIBForm->OnResize = [this](TOrbBaseControl*) { DIBFormResize(); };
   DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TRegion>& RGN, int AWidth,
                                  int AHeight) { DIBFormGetFormRgn(RGN, AWidth, AHeight); };
@@ -115,19 +117,29 @@ void TMainForm::CreateComponents() {
 
   // Initial states: the library, search and options buttons are not built; the reading buttons
   // appear with a book.
-  for (TOrbDIBButton* B : {dibBookList, dibSearch, dibOption, dibMarkPen, dibTag}) B->SetEnabled(false);
-  for (TOrbDIBButton* B : {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
+  for (TOrbDIBButton* B : {dibBookList, dibSearch, dibOption, dibMarkPen, dibTag})
+    B->SetEnabled(false);
+  for (TOrbDIBButton* B :
+       {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
     B->SetVisible(false);
   dibProgress->SetVisible(false);
 
   // Events.
   dibView->OnClick = [this](TOrbBaseControl*) { dibViewClick(); };
-  dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { dibPrevPageMouseDown(); };
-  dibNextPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { dibNextPageMouseDown(); };
+  dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+    dibPrevPageMouseDown();
+  };
+  dibNextPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+    dibNextPageMouseDown();
+  };
   dibOnePage->OnClick = [this](TOrbBaseControl*) { dibOnePageClick(); };
   dibTwoPage->OnClick = [this](TOrbBaseControl*) { dibTwoPageClick(); };
-  dibLarge->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { dibLargeMouseDown(); };
-  dibSmall->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { dibSmallMouseDown(); };
+  dibLarge->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+    dibLargeMouseDown();
+  };
+  dibSmall->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+    dibSmallMouseDown();
+  };
   dibBookSheet->OnClick = [this](TOrbBaseControl*) {
     // The cursor's place in the page area, read from the desktop as the click is handled.
     const TPoint P = CursorPos();
@@ -139,7 +151,9 @@ void TMainForm::CreateComponents() {
   dibProgress->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
     dibProgressMouseDown(Button);
   };
-  dibProgress->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) { dibProgressMouseMove(); };
+  dibProgress->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) {
+    dibProgressMouseMove();
+  };
   dibProgress->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
     dibProgressMouseUp(Button);
   };
@@ -147,13 +161,15 @@ void TMainForm::CreateComponents() {
   dibBottomBorder->OnMouseDown = [this](TOrbBaseControl* C, TMouseButton Button, TShiftState, int X,
                                         int) { dibBottomBorderMouseDown(Button, C->Left() + X); };
   // The frame: moving by the caption, the window commands and what the pieces draw over their skin.
-  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight, dibCaption,
-                                                            dibRightBorder, dibLogo}) {
+  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight,
+                                                            dibCaption, dibRightBorder, dibLogo}) {
     C->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
       dibCaptionMouseDown(Button);
     };
     C->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) { dibCaptionMouseMove(); };
-    C->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) { dibCaptionMouseUp(Button); };
+    C->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+      dibCaptionMouseUp(Button);
+    };
   }
   for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibCaption, dibTopRight, dibLogo})
     C->OnDblClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
@@ -193,7 +209,9 @@ void TMainForm::SetProgressLeft(int Left) {
   dibProgress->SetLeft(Left);
 }
 
-void TMainForm::InvalidateCaption() { dibCaption->Invalidate(); }
+void TMainForm::InvalidateCaption() {
+  dibCaption->Invalidate();
+}
 void TMainForm::InvalidatePageCount() {
   dibBottomRight->Invalidate();
   UpdatePageInfo();
@@ -203,10 +221,18 @@ void TMainForm::InvalidatePageCount() {
 TPlatformPixels TMainForm::Paint(const TRect& Area) {
   return DIBForm->WMPaint(Area);
 }
-void TMainForm::MouseDown(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseDown(Event); }
-void TMainForm::MouseUp(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseUp(Event); }
-void TMainForm::MouseMove(const TPlatformMouseEvent& Event) { DIBForm->HandleMouseMove(Event); }
-void TMainForm::MouseLeave() { DIBForm->HandleMouseLeave(); }
+void TMainForm::MouseDown(const TPlatformMouseEvent& Event) {
+  DIBForm->HandleMouseDown(Event);
+}
+void TMainForm::MouseUp(const TPlatformMouseEvent& Event) {
+  DIBForm->HandleMouseUp(Event);
+}
+void TMainForm::MouseMove(const TPlatformMouseEvent& Event) {
+  DIBForm->HandleMouseMove(Event);
+}
+void TMainForm::MouseLeave() {
+  DIBForm->HandleMouseLeave();
+}
 void TMainForm::KeyDown(int Key, TShiftState Shift) {
   FormKeyDown(Key, Shift);
 }
@@ -220,8 +246,12 @@ void TMainForm::Resized(int Width, int Height) {
   DIBForm->SetBounds(0, 0, Width, Height);
 }
 // The frame ring, the outline and the margins follow the state, also when the size stays.
-void TMainForm::StateChanged(TWindowState State) { DIBFormResize(); }
-void TMainForm::FilesDropped(const std::vector<std::string>& Paths) { WMDropFiles(Paths); }
+void TMainForm::StateChanged(TWindowState State) {
+  DIBFormResize();
+}
+void TMainForm::FilesDropped(const std::vector<std::string>& Paths) {
+  WMDropFiles(Paths);
+}
 std::string TMainForm::HintAt(TPoint Point, TRect& Area) {
   return DIBForm->HintAt(Point, Area);
 }

@@ -49,7 +49,9 @@ constexpr int CaptionInfoGap = 16;
 
 }  // namespace
 
-std::string TMainForm::HomePage() { return TAVINEL_HOME_PAGE; }
+std::string TMainForm::HomePage() {
+  return TAVINEL_HOME_PAGE;
+}
 
 void TMainForm::DIBFormResize() {
   // The surface covers the whole client area, so its size is the window's.
@@ -131,13 +133,15 @@ void TMainForm::dibCaptionMouseUp(TMouseButton Button) {
   if (Button == TMouseButton::mbLeft) Dragging = false;
 }
 
-void TMainForm::dibMinimizeClick() { FPlatform.MinimizeApplication(); }
+void TMainForm::dibMinimizeClick() {
+  FPlatform.MinimizeApplication();
+}
 
 void TMainForm::dibMaximizeClick() {
   // The size change relays the book out; the anchor keeps the page being read.
   HoldAnchor();
   FWindow->SetState(FWindow->State() == TWindowState::wsNormal ? TWindowState::wsMaximized
-                                                                : TWindowState::wsNormal);
+                                                               : TWindowState::wsNormal);
   const TRect B = FWindow->Bounds();
   DIBForm->UpdateFormRegion(B.Width() + 1, B.Height() + 1);
 }
@@ -158,7 +162,9 @@ void TMainForm::dibWebClick() {
   if (!Address.empty()) FPlatform.OpenDocument(Address);
 }
 
-uint32_t TMainForm::PagePixel() const { return RGBToPixel(DIBForm->Color()); }
+uint32_t TMainForm::PagePixel() const {
+  return RGBToPixel(DIBForm->Color());
+}
 
 int CaptionTextWidth(TTovaFont& Font, const std::string& Text) {
   int W = 0;

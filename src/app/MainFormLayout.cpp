@@ -57,4 +57,6 @@ void TMainForm::HoldAnchor() {
   FLayout.HoldAnchor(FCurrentPage);
 }
 
-void TMainForm::DIBFormMouseDown() { HoldAnchor(); }
+void TMainForm::DIBFormMouseDown() {
+  HoldAnchor();
+}

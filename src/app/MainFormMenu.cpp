@@ -67,8 +67,12 @@ void TMainForm::CreateBookMenu() {
   Font.Items.front().OnMeasure = Measure;
 
   TItem Preset = Item("본문 색상 구성", 0);
-  for (const auto& [Caption, Tag] :
-       {std::pair{"표준색", 0}, {"초록색", 3}, {"하늘색", 2}, {"파랑색", 4}, {"나무색", 5}, {"회청색", 1}}) {
+  for (const auto& [Caption, Tag] : {std::pair{"표준색", 0},
+                                     {"초록색", 3},
+                                     {"하늘색", 2},
+                                     {"파랑색", 4},
+                                     {"나무색", 5},
+                                     {"회청색", 1}}) {
     TItem P = Item(Caption, Tag);
     P.OnClick = [this](const TItem& S) { miSPCStandardClick(S); };
     P.OnDraw = [this](const TItem& S, TPlatformCanvas& C, const TRect& R, bool Sel) {
@@ -160,7 +164,8 @@ void TMainForm::miSBCCustomClick(const TPlatformMenuItem& Sender) {
 
 void TMainForm::miSPCStandardClick(const TPlatformMenuItem& Sender) {
   TColor Sheet, Text;
-  if (!FTextFont || !Lookup(PresetSheetColors, Sender.Tag, Sheet) || !Lookup(PresetTextColors, Sender.Tag, Text))
+  if (!FTextFont || !Lookup(PresetSheetColors, Sender.Tag, Sheet) ||
+      !Lookup(PresetTextColors, Sender.Tag, Text))
     return;
   FTextFont->SetColor(Text);
   DIBForm->SetColor(Sheet);
@@ -195,7 +200,8 @@ void TMainForm::miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatform
   // Each preset shows its name in its own text colour on its own page colour.
   TColor Sheet, Text;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
-  if (!Lookup(PresetSheetColors, Sender.Tag, Sheet) || !Lookup(PresetTextColors, Sender.Tag, Text)) return;
+  if (!Lookup(PresetSheetColors, Sender.Tag, Sheet) || !Lookup(PresetTextColors, Sender.Tag, Text))
+    return;
   const TRect Inner = Shrink(R, 2);
   Canvas.FillRect(Inner, Sheet);
   Canvas.TextOut(Inner.Left + 5, Inner.Top + 2, Sender.Caption, Text, Sheet);

@@ -241,8 +241,12 @@ void TMainForm::FormWheel(int Delta) {
   }
 }
 
-void TMainForm::dibPrevPageMouseDown() { PrevPage(); }
-void TMainForm::dibNextPageMouseDown() { NextPage(); }
+void TMainForm::dibPrevPageMouseDown() {
+  PrevPage();
+}
+void TMainForm::dibNextPageMouseDown() {
+  NextPage();
+}
 
 void TMainForm::dibBookSheetClick(int X) {
   if (FViewState != 1) return;
@@ -278,10 +282,16 @@ void TMainForm::UpdateSizeButtons() {
   dibSmall->SetEnabled(FTextFont->FontSize() != 14);
 }
 
-void TMainForm::dibLargeMouseDown() { ChangeTextSize(+1); }
-void TMainForm::dibSmallMouseDown() { ChangeTextSize(-1); }
+void TMainForm::dibLargeMouseDown() {
+  ChangeTextSize(+1);
+}
+void TMainForm::dibSmallMouseDown() {
+  ChangeTextSize(-1);
+}
 
-int TMainForm::TrackLeft() const { return dibBottomBorder->Left(); }
+int TMainForm::TrackLeft() const {
+  return dibBottomBorder->Left();
+}
 
 int TMainForm::TrackRight() const {
   return dibBottomBorder->Left() + dibBottomBorder->Width() - dibProgress->Width();
@@ -294,7 +304,9 @@ int TMainForm::ProgressMarkerLeft() const {
   return TrackLeft() + static_cast<int>(Span * FCurrentPage / LastView());
 }
 
-void TMainForm::PlaceProgressMarker() { SetProgressLeft(ProgressMarkerLeft()); }
+void TMainForm::PlaceProgressMarker() {
+  SetProgressLeft(ProgressMarkerLeft());
+}
 
 void TMainForm::dibBottomBorderMouseDown(TMouseButton Button, int X) {
   // A press on the marker's track jumps there, the marker centred on the press.

@@ -100,8 +100,8 @@ void TMainForm::RememberLastBook() {
   }
 }
 
-TPageRect TMainForm::FitToScreens(const TPageRect& B, const std::vector<TRect>& Screens,
-                                  int MinW, int MinH) {
+TPageRect TMainForm::FitToScreens(const TPageRect& B, const std::vector<TRect>& Screens, int MinW,
+                                  int MinH) {
   if (Screens.empty()) return B;
   auto Overlap = [&](const TRect& S) {
     const int64_t W =

@@ -27,7 +27,9 @@
 
 namespace {
 
-bool Exists(const std::string& Path) { return !Path.empty() && ::access(Path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& Path) {
+  return !Path.empty() && ::access(Path.c_str(), F_OK) == 0;
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ TMainForm::~TMainForm() {
   FWindow.reset();
 }
 
-TOrbDIB32& TMainForm::Buffer() { return DIBForm->Buffer(); }
+TOrbDIB32& TMainForm::Buffer() {
+  return DIBForm->Buffer();
+}
 
 void TMainForm::FormCreate() {
   // The executable's folder; tests may have chosen another before the window was made.
@@ -150,7 +154,9 @@ void TMainForm::ApplyCommandLine() {
   if (FOptions.Preset) ApplyPreset(*FOptions.Preset);
 }
 
-void TMainForm::Show() { FWindow->Show(); }
+void TMainForm::Show() {
+  FWindow->Show();
+}
 
 void TMainForm::Shown() {
   if (FShownOnce) return;

@@ -9,7 +9,8 @@
 
 class TOpenTovaDialog {
  public:
-  static inline const std::string Filter = "텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*";
+  static inline const std::string Filter =
+      "텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*";
 
   explicit TOpenTovaDialog(TPlatform& Platform) : FDialog(Platform.CreateOpenDialog()) {
     FDialog->SetFilter(Filter);

@@ -73,8 +73,8 @@ class TReadingHistory {
 
   // The stored position of the book, if a record matches and its numbers are decimal. Whether the
   // position lies inside the book is the caller's test. An unreadable file counts as empty.
-  static std::optional<THistoryPosition> Lookup(const std::string& Path, const std::string& FileName,
-                                                int64_t FileSize);
+  static std::optional<THistoryPosition> Lookup(const std::string& Path,
+                                                const std::string& FileName, int64_t FileSize);
   // Stores the position of the book: updates its record or appends one, holding the history's
   // lock from the read to the rename. A path holding CR or LF cannot be kept in a line of its own,
   // so such a book is not stored (returns false). Throws EHistoryError when the file cannot be
