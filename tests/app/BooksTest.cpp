@@ -4,8 +4,8 @@
 
 #include "OrbDIBButton.h"
 #include "OrbDIBControl.h"
-#include "ReadingHistory.h"
 #include "ReaderFixture.h"
+#include "ReadingHistory.h"
 
 namespace {
 
@@ -99,7 +99,9 @@ TEST_F(Books, StoredPlaceOutsideTheBookOpensAtTheStart) {
   const char* Records[] = {"999999\r\n0", "0\r\n999999", "x\r\n0", "0\r\n-1"};
   for (const char* R : Records) {
     Start();
-    std::ofstream(Form->HistoryPath(), std::ios::binary) << Path << "\r\n" << Size << "\r\n" << R << "\r\n";
+    std::ofstream(Form->HistoryPath(), std::ios::binary) << Path << "\r\n"
+                                                         << Size << "\r\n"
+                                                         << R << "\r\n";
     Form->OpenBook(Path);
     EXPECT_EQ(Form->CurrentPage(), 0) << R;
     Form.reset();
@@ -260,9 +262,10 @@ TEST_F(Books, OnlyTheFirstCommandLineBookOpens) {
 TEST_F(Books, OpenDialog) {
   Start();
   const auto& C = Platform.Calls;
-  EXPECT_NE(std::find(C.begin(), C.end(),
-                      "OpenDialog.SetFilter 텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*"),
-            C.end());
+  EXPECT_NE(
+      std::find(C.begin(), C.end(),
+                "OpenDialog.SetFilter 텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*"),
+      C.end());
   Form->dibViewClick();  // cancelled: nothing happens
   EXPECT_EQ(Form->ViewState(), 0);
   Platform.NextOpenDialogFile = Sample();

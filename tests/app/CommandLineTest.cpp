@@ -11,9 +11,9 @@ namespace {
 
 TEST(CommandLine, Options) {
   {
-    const TCommandLine C = ParseCommandLine({"--snapshot", "out.png", "--size", "1280x800", "--page", "7",
-                                             "--one-page", "--font-size", "14", "--family", "3", "book.txt",
-                                             "second.txt"});
+    const TCommandLine C = ParseCommandLine({"--snapshot", "out.png", "--size", "1280x800",
+                                             "--page", "7", "--one-page", "--font-size", "14",
+                                             "--family", "3", "book.txt", "second.txt"});
     EXPECT_EQ(C.Error, "");
     EXPECT_EQ(C.SnapshotFile, "out.png");
     EXPECT_EQ(C.Width, 1280);
@@ -39,10 +39,21 @@ TEST(CommandLine, Options) {
 
 TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> Bad = {
-      {"--size"},           {"--size", "1280"},     {"--size", "0x10"},     {"--size", "axb"},
-      {"--size", "20000x100"}, {"--page", "-1"},    {"--page", "x"},        {"--font-size", "13"},
-      {"--font-size", "20"}, {"--family", "0"},     {"--family", "5"},      {"--snapshot"},
-      {"--snapshot", ""},   {"-odd.txt"},           {"--bogus"},
+      {"--size"},
+      {"--size", "1280"},
+      {"--size", "0x10"},
+      {"--size", "axb"},
+      {"--size", "20000x100"},
+      {"--page", "-1"},
+      {"--page", "x"},
+      {"--font-size", "13"},
+      {"--font-size", "20"},
+      {"--family", "0"},
+      {"--family", "5"},
+      {"--snapshot"},
+      {"--snapshot", ""},
+      {"-odd.txt"},
+      {"--bogus"},
   };
   for (const auto& Args : Bad) {
     const TCommandLine C = ParseCommandLine(Args);
@@ -89,9 +100,9 @@ TEST(BookTitle, ShortensNames) {
       {"/b/" + Syllables + "x.txt", "- " + Syllables + "..."},
       // Linux names are UTF-8: the caption gets CP949, '?' for what CP949 lacks, and a name
       // that is not UTF-8 is kept as CP949.
-      {"/b/\xEA\xB0\x80\xEB\x82\x98.txt", "- \xB0\xA1\xB3\xAA"},       // 가나
-      {"/b/\xF0\x9F\x93\x96 \xEA\xB0\x80.txt", "- ? \xB0\xA1"},          // 📖 가
-      {"/b/\xB0\xA1\xB3\xAA.txt", "- \xB0\xA1\xB3\xAA"},                  // already CP949
+      {"/b/\xEA\xB0\x80\xEB\x82\x98.txt", "- \xB0\xA1\xB3\xAA"},  // 가나
+      {"/b/\xF0\x9F\x93\x96 \xEA\xB0\x80.txt", "- ? \xB0\xA1"},   // 📖 가
+      {"/b/\xB0\xA1\xB3\xAA.txt", "- \xB0\xA1\xB3\xAA"},          // already CP949
   };
   for (const auto& C : Cases) EXPECT_EQ(BookTitle(C.Path), C.Title) << C.Path;
 }

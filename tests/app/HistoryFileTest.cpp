@@ -65,10 +65,10 @@ TEST_F(HistoryFile, ReadsEveryKindOfLineEnd) {
 
 TEST_F(HistoryFile, MatchesPathAndSizeExactly) {
   const std::vector<std::string> Lines = {
-      "/books/A.txt", "100", "1", "2",  //
-      "/books/a.txt", "100", "3", "4",  //
+      "/books/A.txt", "100",  "1", "2",  //
+      "/books/a.txt", "100",  "3", "4",  //
       "/books/a.txt", "0100", "5", "6",  // a size with a leading zero is another size
-      "/books/b.txt", "7",              // an incomplete record is never read
+      "/books/b.txt", "7",               // an incomplete record is never read
   };
   EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/A.txt", 100), 0);
   EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/a.txt", 100), 1);
@@ -82,8 +82,14 @@ TEST_F(HistoryFile, LookupRejectsRecordsThatAreNotNumbers) {
     bool Usable;
   };
   const Case Cases[] = {
-      {"12", "34", true},   {"0", "0", true},     {"x", "0", false},  {"1", "", false},
-      {"-1", "0", false},   {"1", "-5", false},   {"1 ", "0", false}, {"+1", "0", false},
+      {"12", "34", true},
+      {"0", "0", true},
+      {"x", "0", false},
+      {"1", "", false},
+      {"-1", "0", false},
+      {"1", "-5", false},
+      {"1 ", "0", false},
+      {"+1", "0", false},
       {"99999999999", "0", false},  // beyond a paragraph index
       {"1", "1234567890123456789", false},
   };

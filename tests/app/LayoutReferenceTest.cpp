@@ -12,16 +12,22 @@
 
 namespace {
 
-bool EndsLine(uint8_t B) { return B == 0 || B == 10; }
+bool EndsLine(uint8_t B) {
+  return B == 0 || B == 10;
+}
 
 // The line fitting rules, one byte at a time, no tables but the font's.
 const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
   const int32_t* CW = Font.CharWidths();
-  auto Wide = [&Font](const uint8_t* C) { return Font.WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])); };
+  auto Wide = [&Font](const uint8_t* C) {
+    return Font.WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1]));
+  };
   int Remaining = Width;
   int Pending = 0;
   const uint8_t* Cur = P;
-  auto Overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) { return UnitStart == P ? UnitEnd : UnitStart; };
+  auto Overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
+    return UnitStart == P ? UnitEnd : UnitStart;
+  };
   // Closing marks ( ) , ? ! and a full stop (with a double quote after it) stay with a character.
   auto TakeMarks = [CW](const uint8_t* Next, int& W) {
     const uint8_t B = *Next;
@@ -129,9 +135,11 @@ class LayoutReference : public ReaderTest {
     EXPECT_EQ(Got.size(), Ref.size()) << What;
     for (size_t I = 0; I < std::min(Got.size(), Ref.size()); ++I) {
       if (Got[I].ParagraphIndex != Ref[I].first || Got[I].Text != Ref[I].second) {
-        ADD_FAILURE() << What << ": page " << I << " starts at paragraph " << Got[I].ParagraphIndex << " +"
-                      << (Got[I].Text - Form->Text()->Paragraphs(Got[I].ParagraphIndex).Text()) << ", reference "
-                      << Ref[I].first << " +" << (Ref[I].second - Form->Text()->Paragraphs(Ref[I].first).Text());
+        ADD_FAILURE() << What << ": page " << I << " starts at paragraph " << Got[I].ParagraphIndex
+                      << " +"
+                      << (Got[I].Text - Form->Text()->Paragraphs(Got[I].ParagraphIndex).Text())
+                      << ", reference " << Ref[I].first << " +"
+                      << (Ref[I].second - Form->Text()->Paragraphs(Ref[I].first).Text());
         return -1;
       }
     }
@@ -164,18 +172,24 @@ class LayoutReference : public ReaderTest {
 // modes, in all four families, at the benchmark's window.
 TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
   const std::string Book = Dir + "/large.txt";
-  ASSERT_EQ(std::system(("'" + std::string(TAV_BIN_DIR) + "/tav_bookgen' '" + Book + "' 10 > /dev/null").c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("'" + std::string(TAV_BIN_DIR) + "/tav_bookgen' '" + Book + "' 10 > /dev/null").c_str()),
+      0);
   Start({}, 1920, 1080);
   Form->OpenBook(Book);
   ASSERT_GT(Form->Text()->ParagraphCount(), 1000);
   for (int Mode : {2, 1}) {
-    if (Mode == 1) Form->dibOnePageClick(); else Form->dibTwoPageClick();
+    if (Mode == 1)
+      Form->dibOnePageClick();
+    else
+      Form->dibTwoPageClick();
     for (int Family = 1; Family <= 4; ++Family) {
       Font().SetFamily(Family);
       for (int Size = 14; Size <= 19; ++Size) {
         Font().SetSize(Size);
-        const std::string What = "mode " + std::to_string(Mode) + ", family " + std::to_string(Family) + ", " +
-                                 std::to_string(Size) + " pt";
+        const std::string What = "mode " + std::to_string(Mode) + ", family " +
+                                 std::to_string(Family) + ", " + std::to_string(Size) + " pt";
         if (Compare(What) < 0) return;
       }
     }
@@ -226,7 +240,7 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
       }
     }
     if (Pick(8) == 0) T += static_cast<char>(0xB0 + Pick(0x19));  // a lone lead byte at the end
-    if (Pick(10) == 0) T += '\x1F';                                  // a marker without parameter
+    if (Pick(10) == 0) T += '\x1F';                               // a marker without parameter
     return T;
   };
   std::vector<std::string> Made;
@@ -235,15 +249,19 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
   ASSERT_GT(Form->Text()->ParagraphCount(), 1000);
   int Checked = 0;
   for (int Mode : {2, 1}) {
-    if (Mode == 1) Form->dibOnePageClick(); else Form->dibTwoPageClick();
+    if (Mode == 1)
+      Form->dibOnePageClick();
+    else
+      Form->dibTwoPageClick();
     for (int Family : {1, 3}) {
       Font().SetFamily(Family);
       for (int Size : {14, 17, 19}) {
         Font().SetSize(Size);
         for (int Sheet : {1900, 700, 300}) {
           SetSheet(Sheet, 900);
-          const std::string What = "mode " + std::to_string(Mode) + ", family " + std::to_string(Family) + ", " +
-                                   std::to_string(Size) + " pt, sheet " + std::to_string(Sheet);
+          const std::string What = "mode " + std::to_string(Mode) + ", family " +
+                                   std::to_string(Family) + ", " + std::to_string(Size) +
+                                   " pt, sheet " + std::to_string(Sheet);
           if (Compare(What) < 0) return;
           ++Checked;
         }
@@ -259,11 +277,19 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
 TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
   std::mt19937 Rng(1215);
   auto Pick = [&Rng](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
-  const std::vector<std::string> Pieces = {
-      "\xB0\xA1", "\xB3\xAA", "\xC7\xD1", " ", ".", ". ", ".\"", ". \"",
-      "\xB0 ",  // a space as second byte
-      "\xB0.",  // a full stop as second byte
-      "\xB0\xA1.\xB3\xAA", "\xB0\xA1. \xB3\xAA", "\xB0\xA1 \xB3\xAA"};
+  const std::vector<std::string> Pieces = {"\xB0\xA1",
+                                           "\xB3\xAA",
+                                           "\xC7\xD1",
+                                           " ",
+                                           ".",
+                                           ". ",
+                                           ".\"",
+                                           ". \"",
+                                           "\xB0 ",  // a space as second byte
+                                           "\xB0.",  // a full stop as second byte
+                                           "\xB0\xA1.\xB3\xAA",
+                                           "\xB0\xA1. \xB3\xAA",
+                                           "\xB0\xA1 \xB3\xAA"};
   std::vector<std::string> Made;
   for (int I = 0; I < 1500; ++I) {
     std::string T;

@@ -50,7 +50,8 @@ class Layout : public ReaderTest {
   }
 };
 
-const std::string Ga = "\xB0\xA1", Na = "\xB3\xAA", Da = "\xB4\xD9", Ra = "\xB6\xF3";  // 가 나 다 라
+const std::string Ga = "\xB0\xA1", Na = "\xB3\xAA", Da = "\xB4\xD9",
+                  Ra = "\xB6\xF3";  // 가 나 다 라
 
 TEST_F(Layout, FitLineBreaks) {
   Start();
@@ -71,7 +72,8 @@ TEST_F(Layout, FitLineBreaks) {
       {"full stop and quote stay together", Ga + Na + ".\"" + Da, W(Ga + Na + "."), 2},
       {"full stop and quote fit", Ga + Na + ".\"" + Da, W(Ga + Na + ".\""), 6},
       {"quote after a syllable is a word of its own", Ga + Na + "\"" + Da, W(Ga + Na), 4},
-      {"opening quote goes with the syllable after it", Ga + " \"" + Na + Da, W(Ga + " \"" + Na) - 1, 3},
+      {"opening quote goes with the syllable after it", Ga + " \"" + Na + Da,
+       W(Ga + " \"" + Na) - 1, 3},
       {"and so does its closing mark", Ga + " \"" + Na + "," + Da, W(Ga + " \"" + Na), 3},
       {"opening quote and syllable fit", Ga + " \"" + Na + Da, W(Ga + " \"" + Na), 6},
       {"trailing spaces cost nothing", "ab   cd", W("ab"), 5},
@@ -120,19 +122,23 @@ TEST_F(Layout, SamplePageStarts) {
     int Mode, Size, W, H;
   } Configs[] = {{2, 19, 1211, 776}, {1, 19, 731, 576}, {2, 14, 1211, 776}, {1, 14, 731, 576}};
   for (const auto& C : Configs) {
-    if (C.Mode == 1) Form->dibOnePageClick(); else Form->dibTwoPageClick();
+    if (C.Mode == 1)
+      Form->dibOnePageClick();
+    else
+      Form->dibTwoPageClick();
     Font().SetSize(C.Size);
     SetSheet(C.W, C.H);
     Form->Paginate();
     const TPageRect& R = Form->LeftPageRect();
     Dump += "== " + std::to_string(C.Mode) + " page(s), " + std::to_string(C.Size) + " pt, sheet " +
-            std::to_string(C.W) + "x" + std::to_string(C.H) + ", page " + std::to_string(R.Width) + "x" +
-            std::to_string(R.Height) + ": " + std::to_string(Form->PageCount()) + " pages\n";
+            std::to_string(C.W) + "x" + std::to_string(C.H) + ", page " + std::to_string(R.Width) +
+            "x" + std::to_string(R.Height) + ": " + std::to_string(Form->PageCount()) + " pages\n";
     for (int I = 0; I < Form->PageCount(); ++I) {
       const TPageEntry& E = Form->Pages()[I];
       const uint8_t* Start = Form->Text()->Paragraphs(E.ParagraphIndex).Text();
       // The first few characters, to make a diff readable.
-      std::string Head(reinterpret_cast<const char*>(E.Text), strnlen(reinterpret_cast<const char*>(E.Text), 24));
+      std::string Head(reinterpret_cast<const char*>(E.Text),
+                       strnlen(reinterpret_cast<const char*>(E.Text), 24));
       if (!Head.empty() && static_cast<uint8_t>(Head.back()) >= 128) {
         int Lead = 0;  // drop a lead byte cut from its pair
         for (uint8_t B : Head) Lead = B >= 128 ? !Lead : 0;
@@ -147,7 +153,8 @@ TEST_F(Layout, SamplePageStarts) {
     std::ofstream(Expected, std::ios::binary) << Dump;
     GTEST_SKIP() << "re-recorded " << Expected;
   }
-  EXPECT_EQ(Dump, ReadFile(Expected)) << "page starts differ; if intended, run tests/app/rerecord.sh";
+  EXPECT_EQ(Dump, ReadFile(Expected))
+      << "page starts differ; if intended, run tests/app/rerecord.sh";
 }
 
 TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {

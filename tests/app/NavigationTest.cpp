@@ -358,12 +358,15 @@ TEST_F(Navigation, TextSizeButtons) {
     bool Larger;
     int Size;
     bool LargeEnabled, SmallEnabled;
-  } Steps[] = {{false, 18, true, true}, {false, 17, true, true}, {false, 16, true, true},
+  } Steps[] = {{false, 18, true, true}, {false, 17, true, true},  {false, 16, true, true},
                {false, 15, true, true}, {false, 14, true, false}, {false, 14, true, false},
-               {true, 15, true, true},   {true, 16, true, true},  {true, 17, true, true},
-               {true, 18, true, true},   {true, 19, false, true}, {true, 19, false, true}};
+               {true, 15, true, true},  {true, 16, true, true},   {true, 17, true, true},
+               {true, 18, true, true},  {true, 19, false, true},  {true, 19, false, true}};
   for (const auto& S : Steps) {
-    if (S.Larger) Form->dibLargeMouseDown(); else Form->dibSmallMouseDown();
+    if (S.Larger)
+      Form->dibLargeMouseDown();
+    else
+      Form->dibSmallMouseDown();
     EXPECT_EQ(Font().FontSize(), S.Size);
     EXPECT_EQ(Form->dibLarge->Enabled(), S.LargeEnabled) << S.Size;
     EXPECT_EQ(Form->dibSmall->Enabled(), S.SmallEnabled) << S.Size;
@@ -372,7 +375,8 @@ TEST_F(Navigation, TextSizeButtons) {
   Form->dibSmall->SetEnabled(true);
   Time += 1000;
   Win().Press(Form->dibSmall->Left() + 3, Form->dibSmall->Top() + 3, Time, TMouseButton::mbRight);
-  Win().Release(Form->dibSmall->Left() + 3, Form->dibSmall->Top() + 3, Time + 5, TMouseButton::mbRight);
+  Win().Release(Form->dibSmall->Left() + 3, Form->dibSmall->Top() + 3, Time + 5,
+                TMouseButton::mbRight);
   EXPECT_EQ(Font().FontSize(), 18);
 }
 
@@ -403,7 +407,8 @@ TEST_F(Navigation, DraggingTheMarker) {
   // Half-way: the page follows the marker's place, rounded down to an even view.
   const int Mid = (TrackLeft + TrackRight) / 2;
   Win().Move(X + (Mid - Marker->Left()), Y);
-  const int32_t Expect = int32_t(int64_t(Mid - TrackLeft) * (Form->PageCount() - 1) / (TrackRight - TrackLeft)) & ~1;
+  const int32_t Expect =
+      int32_t(int64_t(Mid - TrackLeft) * (Form->PageCount() - 1) / (TrackRight - TrackLeft)) & ~1;
   EXPECT_EQ(Marker->Left(), Mid);
   EXPECT_EQ(Form->CurrentPage(), Expect);
   // Far beyond the right end: the marker stops there and the last view is shown.
@@ -450,7 +455,8 @@ TEST_F(Navigation, PageNumberOnTheMarker) {
   for (int D = 0; D < 3; ++D)
     for (int Y = 0; Y < 10; ++Y)
       for (int X = 0; X < 8; ++X)
-        ASSERT_EQ(Buf.ScanLine(Y0 + Y)[X0 + 8 * D + X], Skin.ScanLine(49 + Y)[105 + 8 * Digits[D] + X])
+        ASSERT_EQ(Buf.ScanLine(Y0 + Y)[X0 + 8 * D + X],
+                  Skin.ScanLine(49 + Y)[105 + 8 * Digits[D] + X])
             << "digit " << D << " at " << X << "," << Y;
 }
 

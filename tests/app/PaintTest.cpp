@@ -18,17 +18,21 @@ constexpr int LineX = 40, LineY = 100, BoxW = 900, BoxH = 40;
 
 class Paint : public ReaderTest {
  protected:
-  void Clear() { Form->Buffer().FillBlock(0, 0, Form->Buffer().Width(), Form->Buffer().Height(), Paper); }
+  void Clear() {
+    Form->Buffer().FillBlock(0, 0, Form->Buffer().Width(), Form->Buffer().Height(), Paper);
+  }
   std::vector<uint32_t> Box() {
     std::vector<uint32_t> Out;
     for (int Y = LineY; Y < LineY + BoxH; ++Y)
-      Out.insert(Out.end(), Form->Buffer().ScanLine(Y) + LineX - 10, Form->Buffer().ScanLine(Y) + LineX + BoxW);
+      Out.insert(Out.end(), Form->Buffer().ScanLine(Y) + LineX - 10,
+                 Form->Buffer().ScanLine(Y) + LineX + BoxW);
     return Out;
   }
   // The line drawn by DrawLine, and the same glyphs drawn one by one at the given places.
   std::vector<uint32_t> Drawn(const std::string& Bytes, int Count, int Width, int Mode) {
     Clear();
-    Form->DrawLine(LineX, LineY, Width, Mode, Count, reinterpret_cast<const uint8_t*>(Bytes.c_str()));
+    Form->DrawLine(LineX, LineY, Width, Mode, Count,
+                   reinterpret_cast<const uint8_t*>(Bytes.c_str()));
     return Box();
   }
   std::vector<uint32_t> Placed(const std::vector<std::pair<int, uint8_t>>& Glyphs) {
@@ -46,7 +50,8 @@ TEST_F(Paint, JustifiedLineSpreadsFreePixelsOverItsSpaces) {
   const std::string Text = "a a a a a a a a bbb";
   const int Content = 8 * CW('a') + 7 * CW(' ');
   std::vector<std::pair<int, uint8_t>> Expected;
-  for (int K = 0; K < 8; ++K) Expected.push_back({K * (CW('a') + CW(' ') + 2) + std::min(K, 3), 'a'});
+  for (int K = 0; K < 8; ++K)
+    Expected.push_back({K * (CW('a') + CW(' ') + 2) + std::min(K, 3), 'a'});
   EXPECT_EQ(Drawn(Text, 15, Content + 17, 3), Placed(Expected));
   // Trailing spaces of a line are not measured: the same line with two spaces after it.
   EXPECT_EQ(Drawn("a a a a a a a a   bbb", 17, Content + 17, 3), Placed(Expected));
@@ -73,10 +78,13 @@ TEST_F(Paint, AlignmentModes) {
   EXPECT_EQ(Drawn(Text, Count, Content + Free, 2), Placed(At(Free))) << "right";
   EXPECT_EQ(Drawn(Text, Count, Content + Free, 3), Placed(At(0))) << "last line of a paragraph";
   // A justified line without spaces stays left-aligned.
-  EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3), Placed({{0, 'a'}, {CW('a'), 'b'}, {CW('a') + CW('b'), 'c'},
-                                                   {CW('a') + CW('b') + CW('c'), 'd'},
-                                                   {CW('a') + CW('b') + CW('c') + CW('d'), 'e'},
-                                                   {CW('a') + CW('b') + CW('c') + CW('d') + CW('e'), 'f'}}));
+  EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3),
+            Placed({{0, 'a'},
+                    {CW('a'), 'b'},
+                    {CW('a') + CW('b'), 'c'},
+                    {CW('a') + CW('b') + CW('c'), 'd'},
+                    {CW('a') + CW('b') + CW('c') + CW('d'), 'e'},
+                    {CW('a') + CW('b') + CW('c') + CW('d') + CW('e'), 'f'}}));
 }
 
 TEST_F(Paint, EverySecondQuoteCloses) {
@@ -116,7 +124,8 @@ TEST_F(Paint, PageBeginningInsideAQuotation) {
   EXPECT_TRUE(Form->DoubleQuoteOpen());
   // The page holding the closing mark closes it.
   int32_t Closing = 1;
-  while (Closing + 1 < Form->PageCount() && Form->Pages()[Closing + 1].ParagraphIndex == 0) ++Closing;
+  while (Closing + 1 < Form->PageCount() && Form->Pages()[Closing + 1].ParagraphIndex == 0)
+    ++Closing;
   Form->DrawPage(Closing, Form->LeftPageRect());
   EXPECT_FALSE(Form->DoubleQuoteOpen());
 }
@@ -138,9 +147,10 @@ TEST_F(Paint, ShadowOfTheFold) {
     int Column, Row;
     uint32_t Mask;
   } Points[] = {
-      {0, 0, 1},  {2, 0, 0},   {19, 0, 0},  {19, 5, 0},   {20, 5, 34}, {19, 6, 50},
-      {19, 7, 49}, {19, H / 2, 49}, {0, H / 2, 1}, {38, H / 2, 1}, {19, H - 7, 49}, {19, H - 6, 49},
-      {0, H - 6, 0}, {19, H, 50},  {17, H, 2},  {16, H, 0},
+      {0, 0, 1},     {2, 0, 0},      {19, 0, 0},      {19, 5, 0},
+      {20, 5, 34},   {19, 6, 50},    {19, 7, 49},     {19, H / 2, 49},
+      {0, H / 2, 1}, {38, H / 2, 1}, {19, H - 7, 49}, {19, H - 6, 49},
+      {0, H - 6, 0}, {19, H, 50},    {17, H, 2},      {16, H, 0},
   };
   for (const auto& P : Points)
     EXPECT_EQ(Grey(Band + P.Column, Top + P.Row), Dark(P.Mask)) << P.Column << "," << P.Row;

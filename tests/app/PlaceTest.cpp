@@ -212,7 +212,7 @@ TEST_F(Place, AStartWithoutABookGoesOnWithTheLastOne) {
 TEST_F(Place, StoredBoundsAreFittedToTheScreens) {
   const std::vector<TRect> One = {TRect::FromBounds(0, 0, 1920, 1040)};
   const std::vector<TRect> Two = {TRect::FromBounds(0, 0, 1920, 1040),
-                                          TRect::FromBounds(1920, 200, 1280, 1024)};
+                                  TRect::FromBounds(1920, 200, 1280, 1024)};
   struct Case {
     TPageRect Stored;
     const std::vector<TRect>* Screens;

@@ -26,7 +26,8 @@ class ReaderTest : public ::testing::Test {
     char Tmpl[] = "/tmp/tav_reader_XXXXXX";
     Dir = mkdtemp(Tmpl);
     // The reader looks for Tavinel.dat in its own folder, which here is the test's folder.
-    std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat", Dir + "/Tavinel.dat");
+    std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat",
+                                    Dir + "/Tavinel.dat");
     DirGuard.emplace(Dir + "/");
   }
   void TearDown() override {

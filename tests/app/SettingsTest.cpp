@@ -19,9 +19,17 @@ class Settings : public ReaderTest {
     Form->Show();
   }
   TValues Full() const {
-    return {{"Left", 10},      {"Top", 20},      {"Width", 900},      {"Height", 700},
-            {"WinState", 0},   {"SheetColor", 0x959595}, {"FontColor", 0x404000}, {"FontFamily", 3},
-            {"FontSize", 16},  {"PageMode", 1},  {"LastFile", std::string("/books/old/a.txt")}};
+    return {{"Left", 10},
+            {"Top", 20},
+            {"Width", 900},
+            {"Height", 700},
+            {"WinState", 0},
+            {"SheetColor", 0x959595},
+            {"FontColor", 0x404000},
+            {"FontFamily", 3},
+            {"FontSize", 16},
+            {"PageMode", 1},
+            {"LastFile", std::string("/books/old/a.txt")}};
   }
   std::vector<std::string> Writes() const {
     std::vector<std::string> Out;
@@ -56,8 +64,9 @@ TEST_F(Settings, QuittingMaximizedKeepsTheStoredPlacement) {
   Form.reset();
   const std::vector<std::string> W = Writes();
   ASSERT_GE(W.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(W.begin(), W.begin() + 5),
-            (std::vector<std::string>{"Left=10", "Top=20", "Width=900", "Height=700", "WinState=2"}));
+  EXPECT_EQ(
+      std::vector<std::string>(W.begin(), W.begin() + 5),
+      (std::vector<std::string>{"Left=10", "Top=20", "Width=900", "Height=700", "WinState=2"}));
 }
 
 TEST_F(Settings, EverythingRestored) {

@@ -29,20 +29,40 @@ class Frame : public ReaderTest {
  protected:
   TOrbBaseControl* Piece(const std::string& Name) {
     TMainForm& F = *Form;
-    const std::map<std::string, TOrbBaseControl*> All = {
-        {"dibTopLeft", F.dibTopLeft},       {"dibTopRight", F.dibTopRight},     {"dibBottomLeft", F.dibBottomLeft},
-        {"dibBottomRight", F.dibBottomRight}, {"dibCaption", F.dibCaption},     {"dibLogo", F.dibLogo},
-        {"dibLeftBorder", F.dibLeftBorder}, {"dibRightBorder", F.dibRightBorder}, {"dibBottomBorder", F.dibBottomBorder},
-        {"dibProgress", F.dibProgress},     {"dibMinimize", F.dibMinimize},     {"dibMaximize", F.dibMaximize},
-        {"dibClose", F.dibClose},           {"dibView", F.dibView},             {"dibBookList", F.dibBookList},
-        {"dibSearch", F.dibSearch},         {"dibPrevPage", F.dibPrevPage},     {"dibNextPage", F.dibNextPage},
-        {"dibOnePage", F.dibOnePage},       {"dibTwoPage", F.dibTwoPage},       {"dibMarkPen", F.dibMarkPen},
-        {"dibTag", F.dibTag},               {"dibLarge", F.dibLarge},           {"dibSmall", F.dibSmall},
-        {"dibOption", F.dibOption},         {"dibWeb", F.dibWeb},               {"dibHelp", F.dibHelp},
-        {"dibExit", F.dibExit},             {"dibBookSheet", F.dibBookSheet}};
+    const std::map<std::string, TOrbBaseControl*> All = {{"dibTopLeft", F.dibTopLeft},
+                                                         {"dibTopRight", F.dibTopRight},
+                                                         {"dibBottomLeft", F.dibBottomLeft},
+                                                         {"dibBottomRight", F.dibBottomRight},
+                                                         {"dibCaption", F.dibCaption},
+                                                         {"dibLogo", F.dibLogo},
+                                                         {"dibLeftBorder", F.dibLeftBorder},
+                                                         {"dibRightBorder", F.dibRightBorder},
+                                                         {"dibBottomBorder", F.dibBottomBorder},
+                                                         {"dibProgress", F.dibProgress},
+                                                         {"dibMinimize", F.dibMinimize},
+                                                         {"dibMaximize", F.dibMaximize},
+                                                         {"dibClose", F.dibClose},
+                                                         {"dibView", F.dibView},
+                                                         {"dibBookList", F.dibBookList},
+                                                         {"dibSearch", F.dibSearch},
+                                                         {"dibPrevPage", F.dibPrevPage},
+                                                         {"dibNextPage", F.dibNextPage},
+                                                         {"dibOnePage", F.dibOnePage},
+                                                         {"dibTwoPage", F.dibTwoPage},
+                                                         {"dibMarkPen", F.dibMarkPen},
+                                                         {"dibTag", F.dibTag},
+                                                         {"dibLarge", F.dibLarge},
+                                                         {"dibSmall", F.dibSmall},
+                                                         {"dibOption", F.dibOption},
+                                                         {"dibWeb", F.dibWeb},
+                                                         {"dibHelp", F.dibHelp},
+                                                         {"dibExit", F.dibExit},
+                                                         {"dibBookSheet", F.dibBookSheet}};
     return All.at(Name);
   }
-  static TBox BoxOf(const TOrbBaseControl* C) { return {C->Left(), C->Top(), C->Width(), C->Height()}; }
+  static TBox BoxOf(const TOrbBaseControl* C) {
+    return {C->Left(), C->Top(), C->Width(), C->Height()};
+  }
 
   // The desktop maximizes or restores the window: the state first, then the new size.
   void Maximize(int W, int H) {
@@ -138,7 +158,8 @@ TEST_F(Frame, LayoutOfEveryPieceAt600x450NormalAnd1024x768Maximized) {
   };
   auto Check = [&](bool Max) {
     for (const Row& R : Table)
-      EXPECT_EQ(BoxOf(Piece(R.Name)), Max ? R.Maximized : R.Normal) << R.Name << (Max ? " maximized" : " normal");
+      EXPECT_EQ(BoxOf(Piece(R.Name)), Max ? R.Maximized : R.Normal)
+          << R.Name << (Max ? " maximized" : " normal");
     // The maximize button shows the restore glyph exactly while the window is maximized.
     EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), Max ? 163 : 115);
   };
@@ -204,12 +225,14 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
   }
   // Button frames at rest / under the mouse / pressed / disabled.
   auto Indexes = [](TOrbDIBButton* B) {
-    return std::vector<int>{B->EnabledIndex(), B->ScanedIndex(), B->PressedIndex(), B->DisabledIndex()};
+    return std::vector<int>{B->EnabledIndex(), B->ScanedIndex(), B->PressedIndex(),
+                            B->DisabledIndex()};
   };
   EXPECT_EQ(Indexes(Form->dibLogo), (std::vector<int>{0, 0, 0, 1}));
   for (TOrbDIBButton* B : {Form->dibMinimize, Form->dibMaximize, Form->dibClose})
     EXPECT_EQ(Indexes(B), (std::vector<int>{0, 1, 2, 0}));
-  for (TOrbDIBButton* B : {Form->dibView, Form->dibWeb, Form->dibHelp, Form->dibExit, Form->dibPrevPage, Form->dibSmall})
+  for (TOrbDIBButton* B : {Form->dibView, Form->dibWeb, Form->dibHelp, Form->dibExit,
+                           Form->dibPrevPage, Form->dibSmall})
     EXPECT_EQ(Indexes(B), (std::vector<int>{0, 1, 2, 3}));
   // Only the page area draws nothing of its own.
   EXPECT_FALSE(Form->dibBookSheet->DefaultDrawing());
@@ -225,8 +248,16 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
     int X, Y;
     bool Inside;
   };
-  for (const Probe P : {Probe{0, 0, false}, {1, 1, false}, {599, 0, false}, {0, 449, false}, {599, 449, false},
-                        {8, 0, true}, {0, 8, true}, {599, 225, true}, {300, 449, true}, {591, 0, true}})
+  for (const Probe P : {Probe{0, 0, false},
+                        {1, 1, false},
+                        {599, 0, false},
+                        {0, 449, false},
+                        {599, 449, false},
+                        {8, 0, true},
+                        {0, 8, true},
+                        {599, 225, true},
+                        {300, 449, true},
+                        {591, 0, true}})
     EXPECT_EQ(Win().Region().Contains(P.X, P.Y), P.Inside) << P.X << "," << P.Y;
 
   Maximize(1024, 768);
@@ -245,8 +276,8 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
 TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
   Start({}, 820, 620);
   Win().DesktopResize(200, 100, 800, 600);
-  const char* const Draggers[] = {"dibTopLeft", "dibTopRight", "dibBottomRight", "dibCaption", "dibRightBorder",
-                                  "dibLogo"};
+  const char* const Draggers[] = {"dibTopLeft", "dibTopRight",    "dibBottomRight",
+                                  "dibCaption", "dibRightBorder", "dibLogo"};
   for (const char* Name : Draggers) {
     TOrbBaseControl* C = Piece(Name);
     const TRect B0 = Win().Bounds();
@@ -256,7 +287,8 @@ TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
     Win().Press(X, Y, Time);
     EXPECT_TRUE(Form->Dragging) << Name;
     Win().Move(X + 30, Y + 10, Time + 10);  // client coordinates of the window as it was
-    Win().Move(X + 30 + 20 - 30, Y + 10 - 5 - 10, Time + 20);  // 20 right, 5 up, after the window moved
+    Win().Move(X + 30 + 20 - 30, Y + 10 - 5 - 10,
+               Time + 20);  // 20 right, 5 up, after the window moved
     Win().Release(X + 20, Y + 5, Time + 30);
     EXPECT_FALSE(Form->Dragging) << Name;
     const TRect B1 = Win().Bounds();
@@ -364,11 +396,15 @@ TEST_F(Frame, WindowCommands) {
   WriteFile("Tavinel.html", "<html></html>");
   Platform.Calls.clear();
   ClickOn(Form->dibHelp);
-  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), "OpenDocument " + AppDir + "Tavinel.html"), 1);
+  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
+                       "OpenDocument " + AppDir + "Tavinel.html"),
+            1);
   WriteFile("Tavinel.chm", "ITSF");
   Platform.Calls.clear();
   ClickOn(Form->dibHelp);
-  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), "OpenDocument " + AppDir + "Tavinel.chm"), 1);
+  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
+                       "OpenDocument " + AppDir + "Tavinel.chm"),
+            1);
 }
 
 TEST_F(Frame, CloseButtonsSaveThePlaceAndClose) {
@@ -393,12 +429,16 @@ TEST_F(Frame, InnerEdgeLinesTakeThePageColour) {
     bool Horizontal;
   };
   auto CheckLines = [&](uint32_t Page, const char* When) {
-    for (const Line L : {Line{"dibCaption", true}, {"dibBottomBorder", true}, {"dibLeftBorder", false},
+    for (const Line L : {Line{"dibCaption", true},
+                         {"dibBottomBorder", true},
+                         {"dibLeftBorder", false},
                          {"dibRightBorder", false}}) {
       const TOrbBaseControl* C = Piece(L.Piece);
       // The row or column the line runs along, and its two ends 2 pixels in from the piece's ends.
-      const int Fixed = L.Horizontal ? (std::string(L.Piece) == "dibCaption" ? C->Top() + C->Height() - 1 : C->Top())
-                                     : (std::string(L.Piece) == "dibLeftBorder" ? C->Left() + C->Width() - 1 : C->Left());
+      const int Fixed =
+          L.Horizontal
+              ? (std::string(L.Piece) == "dibCaption" ? C->Top() + C->Height() - 1 : C->Top())
+              : (std::string(L.Piece) == "dibLeftBorder" ? C->Left() + C->Width() - 1 : C->Left());
       const int From = L.Horizontal ? C->Left() : C->Top();
       const int Length = L.Horizontal ? C->Width() : C->Height();
       auto At = [&](int I) { return L.Horizontal ? Px(From + I, Fixed) : Px(Fixed, From + I); };
@@ -543,7 +583,8 @@ TEST_F(Frame, PageCountDigitsAreCentredInTheirField) {
       int Differ = 0;
       for (int Y = 0; Y < 13; ++Y)
         for (int X = 0; X < 10; ++X)
-          Differ += Px(X0 + 10 * static_cast<int>(I) + X, Top + 5 + Y) != SkinPx(105 + 10 * D + X, 59 + Y);
+          Differ += Px(X0 + 10 * static_cast<int>(I) + X, Top + 5 + Y) !=
+                    SkinPx(105 + 10 * D + X, 59 + Y);
       EXPECT_EQ(Differ, 0) << R.Count << " digit " << I;
     }
   }
@@ -559,7 +600,8 @@ TEST_F(Frame, PageCountShowsTheLaidOutBook) {
     int X = Left + 9 + (53 - 10 * static_cast<int>(Digits.size())) / 2, Differ = 0;
     for (const char C : Digits) {
       for (int Y = 0; Y < 13; ++Y)
-        for (int I = 0; I < 10; ++I) Differ += Px(X + I, Y0 + Y) != SkinPx(105 + 10 * (C - '0') + I, 59 + Y);
+        for (int I = 0; I < 10; ++I)
+          Differ += Px(X + I, Y0 + Y) != SkinPx(105 + 10 * (C - '0') + I, 59 + Y);
       X += 10;
     }
     return Differ;

@@ -20,15 +20,18 @@ class TRecordingCanvas : public TPlatformCanvas {
     Ops.push_back("Rectangle " + Text(R) + " " + Hex(Pen) + " " + Hex(Brush));
   }
   void TextOut(int X, int Y, const std::string& S, TColor C, TColor Bk) override {
-    Ops.push_back("Text " + std::to_string(X) + "," + std::to_string(Y) + " " + S + " " + Hex(C) + " on " + Hex(Bk));
+    Ops.push_back("Text " + std::to_string(X) + "," + std::to_string(Y) + " " + S + " " + Hex(C) +
+                  " on " + Hex(Bk));
   }
   int TextWidth(const std::string& S) override { return 7 * static_cast<int>(S.size()); }
   int TextHeight() override { return 15; }
-  void DrawPixels(int, int, const std::uint32_t*, int, int, int) override { Ops.push_back("Pixels"); }
+  void DrawPixels(int, int, const std::uint32_t*, int, int, int) override {
+    Ops.push_back("Pixels");
+  }
 
   static std::string Text(const TRect& R) {
-    return std::to_string(R.Left) + "," + std::to_string(R.Top) + "-" + std::to_string(R.Right) + "," +
-           std::to_string(R.Bottom);
+    return std::to_string(R.Left) + "," + std::to_string(R.Top) + "-" + std::to_string(R.Right) +
+           "," + std::to_string(R.Bottom);
   }
   static std::string Hex(TColor C) {
     char B[16];
@@ -46,7 +49,8 @@ class Menu : public ReaderTest {
     for (const std::string& Step : Path) {
       Found = nullptr;
       for (const TPlatformMenuItem& I : *Items) {
-        const bool Swatch = Step[0] == '#' && I.Caption.empty() && !I.Separator && I.Tag == std::stoi(Step.substr(1));
+        const bool Swatch = Step[0] == '#' && I.Caption.empty() && !I.Separator &&
+                            I.Tag == std::stoi(Step.substr(1));
         if (Swatch || (!I.Separator && I.Caption == Step)) {
           Found = &I;
           break;
@@ -69,7 +73,8 @@ class Menu : public ReaderTest {
       for (const std::string& Step : Steps) {
         I = nullptr;
         for (const TPlatformMenuItem& C : *Items)
-          if (!C.Separator && (C.Caption == Step || (Step[0] == '#' && C.Caption.empty() && C.Tag == std::stoi(Step.substr(1)))))
+          if (!C.Separator && (C.Caption == Step || (Step[0] == '#' && C.Caption.empty() &&
+                                                     C.Tag == std::stoi(Step.substr(1)))))
             I = &C;
         if (!I) return nullptr;
         Items = &I->Items;
@@ -89,7 +94,8 @@ class Menu : public ReaderTest {
   // button showing a new frame), so this goes on until nothing is left.
   std::vector<TRect> Flush() {
     std::vector<TRect> Asked = Win().PendingRepaints();
-    for (int Round = 0; Round < 10 && !Win().PendingRepaints().empty(); ++Round) Win().PaintPending();
+    for (int Round = 0; Round < 10 && !Win().PendingRepaints().empty(); ++Round)
+      Win().PaintPending();
     EXPECT_TRUE(Win().PendingRepaints().empty());
     return Asked;
   }
@@ -109,9 +115,13 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
   // One line per item: depth, caption ("-" a separator, "#" a swatch), tag, and which of the
   // reader's measure (M) and draw (D) handlers the row has.
   std::vector<std::string> Got;
-  std::function<void(const std::vector<TPlatformMenuItem>&, int)> Walk = [&](const auto& Items, int Depth) {
+  std::function<void(const std::vector<TPlatformMenuItem>&, int)> Walk = [&](const auto& Items,
+                                                                             int Depth) {
     for (const TPlatformMenuItem& I : Items) {
-      std::string Line = std::string(Depth * 2, ' ') + (I.Separator ? "-" : I.Caption.empty() ? "#" : I.Caption) +
+      std::string Line = std::string(Depth * 2, ' ') +
+                         (I.Separator         ? "-"
+                          : I.Caption.empty() ? "#"
+                                              : I.Caption) +
                          " " + std::to_string(I.Tag);
       if (I.OnMeasure) Line += " M";
       if (I.OnDraw) Line += " D";
@@ -121,13 +131,41 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
     }
   };
   Walk(Form->pmBook.Items, 0);
-  const std::vector<std::string> Want = {
-      "본문 글꼴 선택 0 M", "  굴림 3 M", "  궁서 4", "  돋움 2", "  바탕 1", "- 0",
-      "본문 색상 구성 0", "  표준색 0 D", "  초록색 3 D", "  하늘색 2 D", "  파랑색 4 D", "  나무색 5 D", "  회청색 1 D",
-      "본문 글꼴 색상 0", "  # 0 D", "  # 1 D", "  # 2 D", "  # 3 D", "  # 4 D", "  # 5 D", "  # 6 D", "  # 7 D",
-      "  - 0", "  선택(&S)... 0",
-      "본문 배경 색상 0", "  # 0 D", "  # 1 D", "  # 2 D", "  # 3 D", "  # 4 D", "  # 5 D", "  # 6 D", "  # 7 D",
-      "  - 0", "  선택(&S)... 0"};
+  const std::vector<std::string> Want = {"본문 글꼴 선택 0 M",
+                                         "  굴림 3 M",
+                                         "  궁서 4",
+                                         "  돋움 2",
+                                         "  바탕 1",
+                                         "- 0",
+                                         "본문 색상 구성 0",
+                                         "  표준색 0 D",
+                                         "  초록색 3 D",
+                                         "  하늘색 2 D",
+                                         "  파랑색 4 D",
+                                         "  나무색 5 D",
+                                         "  회청색 1 D",
+                                         "본문 글꼴 색상 0",
+                                         "  # 0 D",
+                                         "  # 1 D",
+                                         "  # 2 D",
+                                         "  # 3 D",
+                                         "  # 4 D",
+                                         "  # 5 D",
+                                         "  # 6 D",
+                                         "  # 7 D",
+                                         "  - 0",
+                                         "  선택(&S)... 0",
+                                         "본문 배경 색상 0",
+                                         "  # 0 D",
+                                         "  # 1 D",
+                                         "  # 2 D",
+                                         "  # 3 D",
+                                         "  # 4 D",
+                                         "  # 5 D",
+                                         "  # 6 D",
+                                         "  # 7 D",
+                                         "  - 0",
+                                         "  선택(&S)... 0"};
   EXPECT_EQ(Got, Want);
 }
 
@@ -186,8 +224,9 @@ TEST_F(Menu, PresetsSetPageAndTextColourTogether) {
     TColor Sheet, Text;
   };
   const Row Table[] = {
-      {"초록색", 0x004E00, 0xFBFBFB}, {"회청색", 0x959595, 0x000000}, {"하늘색", 0xD1D1A5, 0x000000},
-      {"파랑색", 0x804000, 0xFBFBFB}, {"나무색", 0x004848, 0xFBFBFB}, {"표준색", 15334911, 0x000000},
+      {"초록색", 0x004E00, 0xFBFBFB}, {"회청색", 0x959595, 0x000000},
+      {"하늘색", 0xD1D1A5, 0x000000}, {"파랑색", 0x804000, 0xFBFBFB},
+      {"나무색", 0x004848, 0xFBFBFB}, {"표준색", 15334911, 0x000000},
   };
   for (const Row& R : Table) {
     Flush();
@@ -215,8 +254,10 @@ TEST_F(Menu, PresetsSetPageAndTextColourTogether) {
 
 TEST_F(Menu, SwatchesSetOneColourEach) {
   StartWithSample({}, 900, 640);
-  const TColor Texts[] = {0x000000, 0x000040, 0x002442, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040};
-  const TColor Sheets[] = {0xE9E9E9, 0xDFDFFF, 0xDFF0FF, 0xE9FDFF, 0xE9FFE9, 0xFFFFE9, 0xFFE0DF, 0xFFE9FF};
+  const TColor Texts[] = {0x000000, 0x000040, 0x002442, 0x004040,
+                          0x004000, 0x404000, 0x400000, 0x400040};
+  const TColor Sheets[] = {0xE9E9E9, 0xDFDFFF, 0xDFF0FF, 0xE9FDFF,
+                           0xE9FFE9, 0xFFFFE9, 0xFFE0DF, 0xFFE9FF};
   // From the last swatch to the first, so that every choice is a change.
   for (int Tag = 7; Tag >= 0; --Tag) {
     const TColor SheetBefore = Sheet();
@@ -253,7 +294,8 @@ TEST_F(Menu, ColourDialogConfirmOrCancel) {
     Platform.NextColor.reset();
     Choose({Sub, "선택(&S)..."});
     EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
-                         "ColorDialog " + std::to_string(std::string(Sub) == "본문 글꼴 색상" ? Ink0 : Sheet0)),
+                         "ColorDialog " +
+                             std::to_string(std::string(Sub) == "본문 글꼴 색상" ? Ink0 : Sheet0)),
               1)
         << Sub << ": the dialog starts at the colour in use";
     EXPECT_EQ(Ink(), Ink0) << Sub;
@@ -310,10 +352,18 @@ TEST_F(Menu, RowsAreMeasuredAndDrawnAsSamples) {
   };
   const std::string M6 = TRecordingCanvas::Hex(Menu), H6 = TRecordingCanvas::Hex(High);
   const Draw Table[] = {
-      {{"본문 글꼴 색상", "#2"}, false, {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 002442"}},
-      {{"본문 글꼴 색상", "#0"}, true, {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 000000"}},
-      {{"본문 배경 색상", "#3"}, false, {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 E9FDFF"}},
-      {{"본문 배경 색상", "#6"}, true, {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 FFE0DF"}},
+      {{"본문 글꼴 색상", "#2"},
+       false,
+       {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 002442"}},
+      {{"본문 글꼴 색상", "#0"},
+       true,
+       {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 000000"}},
+      {{"본문 배경 색상", "#3"},
+       false,
+       {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 E9FDFF"}},
+      {{"본문 배경 색상", "#6"},
+       true,
+       {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 FFE0DF"}},
       {{"본문 색상 구성", "초록색"},
        false,
        {"Fill 0,0-40,22 " + M6, "Fill 2,2-38,20 004E00", "Text 7,4 초록색 FBFBFB on 004E00"}},
@@ -383,7 +433,8 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
 TEST(MenuOptions, PresetOptionTakesAPresetTag) {
   EXPECT_EQ(ParseCommandLine({"--preset", "3", "book.txt"}).Preset, 3);
   EXPECT_EQ(ParseCommandLine({"book.txt"}).Preset, std::nullopt);
-  for (const char* Bad : {"6", "-1", "x", ""}) EXPECT_FALSE(ParseCommandLine({"--preset", Bad}).Error.empty()) << Bad;
+  for (const char* Bad : {"6", "-1", "x", ""})
+    EXPECT_FALSE(ParseCommandLine({"--preset", Bad}).Error.empty()) << Bad;
   EXPECT_FALSE(ParseCommandLine({"--preset"}).Error.empty());
 }
 

@@ -19,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes B(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 // Wraps an item list, given in plain, into a container exactly as the writer does: scramble with
 // the key's table, then the checksum. Lets the tests build lists the writer would never make.
@@ -47,7 +49,9 @@ Bytes PlainItem(const std::string& name, const Bytes& payload, int64_t sizeField
   return out;
 }
 
-Bytes Packed(const Bytes& data) { return BZCompress(data.data(), data.size()); }
+Bytes Packed(const Bytes& data) {
+  return BZCompress(data.data(), data.size());
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -55,7 +59,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Bytes ItemData(const TOrbMemFile* item) { return Bytes(item->Data(), item->Data() + item->Size()); }
+Bytes ItemData(const TOrbMemFile* item) {
+  return Bytes(item->Data(), item->Data() + item->Size());
+}
 
 std::vector<TOrbContainerItem> SampleItems() {
   Bytes big(300000);
@@ -95,11 +101,13 @@ TEST(OrbEncryptionFile, WriterAndReaderRoundTrip) {
 
 TEST(OrbEncryptionFile, WriterRefusesWhatTheReaderCouldNotRead) {
   EXPECT_THROW(WriteContainer({}, 0x10002349u ^ KeyMask), std::invalid_argument);
-  EXPECT_THROW(WriteContainer({{std::string("a\0b", 3), {}}}, DefaultContainerKeyWord), std::invalid_argument);
+  EXPECT_THROW(WriteContainer({{std::string("a\0b", 3), {}}}, DefaultContainerKeyWord),
+               std::invalid_argument);
 }
 
 TEST(OrbEncryptionFile, AnyChangedByteLeavesNoItems) {
-  const Bytes file = WriteContainer({{"a", B("first")}, {"b", B("second item")}}, DefaultContainerKeyWord);
+  const Bytes file =
+      WriteContainer({{"a", B("first")}, {"b", B("second item")}}, DefaultContainerKeyWord);
   TOrbEncryptionFile reader;
   for (size_t i = 0; i < file.size(); ++i) {
     for (uint8_t flip : {0x01, 0x80, 0xFF}) {
@@ -121,15 +129,19 @@ TEST(OrbEncryptionFile, ContainersWithoutItems) {
       {"empty file", {}},
       {"shorter than 8 bytes", Bytes(good.begin(), good.begin() + 7)},
       {"8 bytes, checksum right, no items", Wrap({})},
-      {"checksum right, key word whose table never completes", [] {
+      {"checksum right, key word whose table never completes",
+       [] {
          Bytes f = Wrap(PlainItem("a", Packed(B("x"))));
          const uint32_t badKey = 0x10002349u ^ KeyMask;
-         for (int i = 0; i < 4; ++i) f[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(badKey >> (8 * i));
+         for (int i = 0; i < 4; ++i)
+           f[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(badKey >> (8 * i));
          const uint32_t sum = ContainerChecksum(f.data() + 4, f.size() - 4);
-         for (int i = 0; i < 4; ++i) f[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+         for (int i = 0; i < 4; ++i)
+           f[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
          return f;
        }()},
-      {"checksum wrong", [&] {
+      {"checksum wrong",
+       [&] {
          Bytes f = good;
          f[0] ^= 1;
          return f;
@@ -192,7 +204,8 @@ TEST(OrbEncryptionFile, BadStreamRaisesAndKeepsTheItemsBefore) {
       {"damaged block", corrupt, "error -4"},
   };
   for (const Case& c : cases) {
-    const Bytes file = Wrap(Concat({PlainItem("first", Packed(B("kept"))), PlainItem("bad", c.payload)}));
+    const Bytes file =
+        Wrap(Concat({PlainItem("first", Packed(B("kept"))), PlainItem("bad", c.payload)}));
     TOrbEncryptionFile reader;
     try {
       reader.LoadFromMemory(file.data(), file.size());
@@ -208,7 +221,8 @@ TEST(OrbEncryptionFile, BadStreamRaisesAndKeepsTheItemsBefore) {
 
 TEST(OrbEncryptionFile, ItemLargerThanTheLimitStopsTheRead) {
   const Bytes huge(TOrbEncryptionFile::MaxItemSize + 1, 'z');
-  const Bytes file = Wrap(Concat({PlainItem("first", Packed(B("kept"))), PlainItem("bomb", Packed(huge))}));
+  const Bytes file =
+      Wrap(Concat({PlainItem("first", Packed(B("kept"))), PlainItem("bomb", Packed(huge))}));
   TOrbEncryptionFile reader;
   reader.LoadFromMemory(file.data(), file.size());
   EXPECT_EQ(reader.Count(), 1);

@@ -34,7 +34,8 @@ TEST(OrbRegion, MatchesAPixelSetUnderRandomOperations) {
     TRegion region;
     TModel model;
     for (int step = 0; step < 12; ++step) {
-      const int l = static_cast<int>(rng() % (GW + 4)) - 2, t = static_cast<int>(rng() % (GH + 4)) - 2;
+      const int l = static_cast<int>(rng() % (GW + 4)) - 2,
+                t = static_cast<int>(rng() % (GH + 4)) - 2;
       const TRect r =
           TRect{l, t, l + static_cast<int>(rng() % 12) - 1, t + static_cast<int>(rng() % 9) - 1};
       const int op = step == 0 ? 0 : 1 + static_cast<int>(rng() % 3);
@@ -46,7 +47,8 @@ TEST(OrbRegion, MatchesAPixelSetUnderRandomOperations) {
       long long count = 0;
       for (int y = Y0; y < Y1; ++y)
         for (int x = X0; x < X1; ++x) {
-          ASSERT_EQ(region.Contains(x, y), model.At(x, y) != 0) << "round " << round << " step " << step;
+          ASSERT_EQ(region.Contains(x, y), model.At(x, y) != 0)
+              << "round " << round << " step " << step;
           count += model.At(x, y);
         }
       ASSERT_EQ(region.Area(), count) << "pieces overlap";
@@ -249,14 +251,30 @@ TEST(OrbDC, PaintSequenceOfTheSurface) {
     for (int x = 0; x < 16; ++x) {
       uint32_t c = 0xFFFF00FFu;
       switch (buffer.ScanLine(y)[x]) {
-        case '-': c = 0xFF808080u; break;
-        case ' ': c = RGBToPixel(0x00E9FDFFu); break;
-        case 'A': c = 0xFF80B0FFu; break;
-        case 'a': c = 0xFF2050C0u; break;
-        case 'B': c = 0xFF90E090u; break;
-        case 'b': c = 0xFF208020u; break;
-        case 'C': c = 0xFFFFC080u; break;
-        case 'c': c = 0xFFC06000u; break;
+        case '-':
+          c = 0xFF808080u;
+          break;
+        case ' ':
+          c = RGBToPixel(0x00E9FDFFu);
+          break;
+        case 'A':
+          c = 0xFF80B0FFu;
+          break;
+        case 'a':
+          c = 0xFF2050C0u;
+          break;
+        case 'B':
+          c = 0xFF90E090u;
+          break;
+        case 'b':
+          c = 0xFF208020u;
+          break;
+        case 'C':
+          c = 0xFFFFC080u;
+          break;
+        case 'c':
+          c = 0xFFC06000u;
+          break;
       }
       big.FillBlock(x * 10, y * 10, 10, 10, c);
     }

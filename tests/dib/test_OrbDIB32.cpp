@@ -16,7 +16,8 @@ struct TChangeCounter {
   }
 };
 
-// An image whose pixel (x, y) is Base + y * 256 + x, so every copied pixel tells where it came from.
+// An image whose pixel (x, y) is Base + y * 256 + x, so every copied pixel tells where it came
+// from.
 void Number(TOrbDIB32& D, int W, int H, uint32_t Base) {
   D.SetSize(W, H);
   for (int y = 0; y < H; ++y)
@@ -61,8 +62,9 @@ TEST(OrbDIB32, SetSizeResultsNotificationsAndEmptiness) {
   };
   // From a 4 x 3 image each time.
   const Case cases[] = {
-      {4, 3, false, 4, 3},  {5, 3, true, 5, 3},   {1, 1, true, 1, 1},          {0, 5, false, 0, 0},
-      {-3, 4, false, 0, 0}, {4, -1, false, 0, 0}, {70000, 70000, false, 0, 0}, {16385, 2, false, 0, 0},
+      {4, 3, false, 4, 3},         {5, 3, true, 5, 3},      {1, 1, true, 1, 1},
+      {0, 5, false, 0, 0},         {-3, 4, false, 0, 0},    {4, -1, false, 0, 0},
+      {70000, 70000, false, 0, 0}, {16385, 2, false, 0, 0},
   };
   for (const Case& k : cases) {
     TOrbDIB32 d;
@@ -109,7 +111,11 @@ TEST(OrbDIB32, AssignFiresExactlyOnce) {
     const TOrbDIB32* Source;
     int W2, H2;
   };
-  const Case cases[] = {{5, 4, &src, 5, 4}, {3, 9, &src, 5, 4}, {0, 0, &src, 5, 4}, {3, 3, nullptr, 0, 0}, {0, 0, nullptr, 0, 0}};
+  const Case cases[] = {{5, 4, &src, 5, 4},
+                        {3, 9, &src, 5, 4},
+                        {0, 0, &src, 5, 4},
+                        {3, 3, nullptr, 0, 0},
+                        {0, 0, nullptr, 0, 0}};
   for (const Case& k : cases) {
     TOrbDIB32 d;
     d.SetSize(k.W, k.H);
@@ -132,7 +138,7 @@ TEST(OrbDIB32, CopyBlockClipsOnEverySide) {
     const char* Name;
     TBlockRect Dst;
     int SrcX, SrcY;
-    TRect Written;  // corner rectangle of the target that changes
+    TRect Written;   // corner rectangle of the target that changes
     int OffX, OffY;  // source pixel = target pixel + offset
   };
   const Case cases[] = {
@@ -157,7 +163,8 @@ TEST(OrbDIB32, CopyBlockClipsOnEverySide) {
     EXPECT_EQ(c.Count, 1) << k.Name;
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {
-        const bool in = x >= k.Written.Left && x < k.Written.Right && y >= k.Written.Top && y < k.Written.Bottom;
+        const bool in = x >= k.Written.Left && x < k.Written.Right && y >= k.Written.Top &&
+                        y < k.Written.Bottom;
         const uint32_t want = in ? src.ScanLine(y + k.OffY)[x + k.OffX] : 1u;
         ASSERT_EQ(d.ScanLine(y)[x], want) << k.Name << " at " << x << ", " << y;
       }
@@ -172,12 +179,12 @@ TEST(OrbDIB32, CopyBlockThatWritesNothingDoesNotNotify) {
   TChangeCounter c(d);
   d.CopyBlock(Rect(0, 0, 4, 4), &empty, 0, 0);
   d.CopyBlock(Rect(0, 0, 4, 4), nullptr, 0, 0);
-  d.CopyBlock(Rect(4, 0, 4, 4), &src, 0, 0);    // right of the target
-  d.CopyBlock(Rect(0, -4, 4, 4), &src, 0, 0);   // above it
-  d.CopyBlock(Rect(0, 0, 4, 4), &src, 6, 0);    // right of the source
-  d.CopyBlock(Rect(0, 0, 4, 4), &src, -4, 0);   // left of the source
-  d.CopyBlock(Rect(0, 0, 0, 4), &src, 0, 0);    // zero width
-  d.CopyBlock(Rect(0, 0, 4, -1), &src, 0, 0);   // negative height
+  d.CopyBlock(Rect(4, 0, 4, 4), &src, 0, 0);            // right of the target
+  d.CopyBlock(Rect(0, -4, 4, 4), &src, 0, 0);           // above it
+  d.CopyBlock(Rect(0, 0, 4, 4), &src, 6, 0);            // right of the source
+  d.CopyBlock(Rect(0, 0, 4, 4), &src, -4, 0);           // left of the source
+  d.CopyBlock(Rect(0, 0, 0, 4), &src, 0, 0);            // zero width
+  d.CopyBlock(Rect(0, 0, 4, -1), &src, 0, 0);           // negative height
   d.CopyBlock(Rect(-2147483647, 0, 4, 4), &src, 0, 0);  // far out, no overflow
   EXPECT_EQ(c.Count, 0);
   for (int i = 0; i < 16; ++i) ASSERT_EQ(d.Bits()[i], 1u);
@@ -232,7 +239,8 @@ TEST(OrbDIB32, FillsAndLinesStayInsideTheImage) {
     EXPECT_EQ(c.Count, 0) << "direct writes do not notify";
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 5; ++x) {
-        const bool in = x >= k.Written.Left && x < k.Written.Right && y >= k.Written.Top && y < k.Written.Bottom;
+        const bool in = x >= k.Written.Left && x < k.Written.Right && y >= k.Written.Top &&
+                        y < k.Written.Bottom;
         ASSERT_EQ(d.ScanLine(y)[x], in ? 9u : 1u) << k.Name << " at " << x << ", " << y;
       }
   }
@@ -257,11 +265,13 @@ TEST(OrbPixel, ColoursBecomePixels) {
     TColor Color;
     uint32_t Pixel;
   };
-  const Case rgb[] = {{0x00E9FDFFu, 0xFFFFFDE9u}, {0x7FE9FDFFu, 0xFFFFFDE9u}, {15334911u, 0xFFFFFDE9u},
-                      {0x00000000u, 0xFF000000u}, {0x000000FFu, 0xFFFF0000u}, {0x00FF0000u, 0xFF0000FFu}};
+  const Case rgb[] = {{0x00E9FDFFu, 0xFFFFFDE9u}, {0x7FE9FDFFu, 0xFFFFFDE9u},
+                      {15334911u, 0xFFFFFDE9u},   {0x00000000u, 0xFF000000u},
+                      {0x000000FFu, 0xFFFF0000u}, {0x00FF0000u, 0xFF0000FFu}};
   for (const Case& k : rgb) EXPECT_EQ(RGBToPixel(k.Color), k.Pixel) << std::hex << k.Color;
-  const Case sys[] = {{clWindow, 0xFFFFFFFFu}, {clMenu, 0xFFF0F0F0u}, {clBtnFace, 0xFFF0F0F0u},
-                      {clMenuHighlight, 0xFF3399FFu}, {clWindowText, 0xFF000000u}, {0x00E9FDFFu, 0xFFFFFDE9u}};
+  const Case sys[] = {{clWindow, 0xFFFFFFFFu},     {clMenu, 0xFFF0F0F0u},
+                      {clBtnFace, 0xFFF0F0F0u},    {clMenuHighlight, 0xFF3399FFu},
+                      {clWindowText, 0xFF000000u}, {0x00E9FDFFu, 0xFFFFFDE9u}};
   for (const Case& k : sys) EXPECT_EQ(ColorToPixel(k.Color), k.Pixel) << std::hex << k.Color;
 }
 

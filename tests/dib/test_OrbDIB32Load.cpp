@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 // jpeglib.h needs size_t and FILE first.
+#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +37,8 @@ void Put32(Bytes& B, size_t At, uint32_t V) {
 constexpr int PW = 13, PH = 7;
 uint32_t Colour(int Depth, int X, int Y) {
   static const uint32_t two[2] = {0x123456, 0xFEDCBA};
-  static const uint32_t eight[8] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  static const uint32_t eight[8] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                    0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
   if (Depth == 1) return two[(X + Y) % 2];
   if (Depth == 4 || Depth == 16) return eight[(X * 3 + Y * 5) % 8];
   return static_cast<uint32_t>((X * 19) << 16 | (Y * 37) << 8 | ((X * Y * 7) & 255));
@@ -48,8 +49,8 @@ struct TBmpVariant {
   int Depth;
   int HeaderSize;  // 12, 40, 56, 108, 124
   bool TopDown;
-  bool Fields;     // BI_BITFIELDS (16 and 32 bits)
-  int PaletteUsed; // biClrUsed, 0 = full
+  bool Fields;      // BI_BITFIELDS (16 and 32 bits)
+  int PaletteUsed;  // biClrUsed, 0 = full
 };
 
 // Writes the picture in the layout the variant asks for.
@@ -115,7 +116,8 @@ Bytes MakeBmp(const TBmpVariant& S) {
       const uint32_t c = Colour(S.Depth, x, y);
       const uint32_t R = c >> 16, G = (c >> 8) & 255, B = c & 255;
       if (S.Depth <= 8) {
-        const uint32_t i = static_cast<uint32_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+        const uint32_t i =
+            static_cast<uint32_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
         if (S.Depth == 8) row[x] = static_cast<uint8_t>(i);
         if (S.Depth == 4) row[x / 2] |= static_cast<uint8_t>(i << (x % 2 ? 0 : 4));
         if (S.Depth == 1) row[x / 8] |= static_cast<uint8_t>(i << (7 - x % 8));
@@ -128,7 +130,8 @@ Bytes MakeBmp(const TBmpVariant& S) {
         row[3 * x + 1] = static_cast<uint8_t>(G);
         row[3 * x + 2] = static_cast<uint8_t>(R);
       } else {
-        const uint32_t v = S.Fields ? (field(R, r32) | field(G, g32) | field(B, b32)) : (c | 0x5A000000u);
+        const uint32_t v =
+            S.Fields ? (field(R, r32) | field(G, g32) | field(B, b32)) : (c | 0x5A000000u);
         for (int k = 0; k < 4; ++k) row[4 * x + k] = static_cast<uint8_t>(v >> (8 * k));
       }
     }
@@ -165,7 +168,8 @@ TEST(LoadFromStream, ReadsEveryVariant) {
     ASSERT_EQ(d.Height(), PH) << s.Name;
     for (int y = 0; y < PH; ++y)
       for (int x = 0; x < PW; ++x)
-        ASSERT_EQ(d.ScanLine(y)[x], 0xFF000000u | Colour(s.Depth, x, y)) << s.Name << " at " << x << ", " << y;
+        ASSERT_EQ(d.ScanLine(y)[x], 0xFF000000u | Colour(s.Depth, x, y))
+            << s.Name << " at " << x << ", " << y;
   }
 }
 
@@ -188,7 +192,10 @@ TEST(LoadFromStream, RefusesBrokenFilesAndKeepsTheImage) {
     const char* Message;
   };
   auto with = [](Bytes B, size_t At, uint32_t V, int Width = 4) {
-    if (Width == 4) Put32(B, At, V); else Put16(B, At, V);
+    if (Width == 4)
+      Put32(B, At, V);
+    else
+      Put16(B, At, V);
     return B;
   };
   auto cut = [](Bytes B, size_t N) {
@@ -197,7 +204,8 @@ TEST(LoadFromStream, RefusesBrokenFilesAndKeepsTheImage) {
   };
   const Case cases[] = {
       {"empty", Bytes{}, "not a BMP file"},
-      {"PNG signature", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"PNG signature", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 0, 0, 0,
+                              0,    0,   0,   0,   0,  0,  0,  0,  0, 0, 0, 0, 0, 0},
        "not a BMP file"},
       {"file header only", cut(good24, 14), "too short"},
       {"info header cut", cut(good24, 40), "too short for its info header"},
@@ -216,7 +224,8 @@ TEST(LoadFromStream, RefusesBrokenFilesAndKeepsTheImage) {
       {"JPEG inside", with(good24, 30, 4), "compression 4"},
       {"palette larger than the depth", with(good8, 46, 257), "palette entries"},
       {"pixel offset past the end", with(good24, 10, 0x7FFFFFFF), "pixel data offset"},
-      {"pixel offset leaves too little", with(good24, 10, static_cast<uint32_t>(good24.size() - 10)), "truncated"},
+      {"pixel offset leaves too little",
+       with(good24, 10, static_cast<uint32_t>(good24.size() - 10)), "truncated"},
       {"24-bit with bit fields", with(good24, 30, 3), "bit fields"},
   };
   for (const Case& k : cases) {
@@ -229,7 +238,8 @@ TEST(LoadFromStream, RefusesBrokenFilesAndKeepsTheImage) {
       d.LoadFromStream(std::span<const uint8_t>(k.Data));
       ADD_FAILURE() << k.Name << ": no error";
     } catch (const EOrbImageError& e) {
-      EXPECT_NE(std::string(e.what()).find(k.Message), std::string::npos) << k.Name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(k.Message), std::string::npos)
+          << k.Name << ": " << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("BMP: ", 0), 0u) << e.what();
     }
     EXPECT_EQ(changes, 0) << k.Name;
@@ -242,14 +252,16 @@ TEST(SaveToBMP, RoundTripsThroughTheReader) {
   for (int w : {1, 2, 3, 4, 5, 37}) {
     TOrbDIB32 d;
     d.SetSize(w, 3);
-    for (int i = 0; i < w * 3; ++i) d.Bits()[i] = 0x00010203u * static_cast<uint32_t>(i + 1) + 0x00400000u;
+    for (int i = 0; i < w * 3; ++i)
+      d.Bits()[i] = 0x00010203u * static_cast<uint32_t>(i + 1) + 0x00400000u;
     std::stringstream s;
     d.SaveToBMPStream(s);
     EXPECT_EQ(s.str().size(), 54 + static_cast<size_t>((w * 3 + 3) / 4 * 4) * 3);
     TOrbDIB32 back;
     back.LoadFromStream(s);
     ASSERT_EQ(back.Width(), w);
-    for (int i = 0; i < w * 3; ++i) ASSERT_EQ(back.Bits()[i], d.Bits()[i] | 0xFF000000u) << w << " " << i;
+    for (int i = 0; i < w * 3; ++i)
+      ASSERT_EQ(back.Bits()[i], d.Bits()[i] | 0xFF000000u) << w << " " << i;
   }
   TOrbDIB32 empty;
   std::stringstream s;
@@ -291,14 +303,16 @@ void Smooth(TOrbDIB32& D, int W, int H) {
   D.SetSize(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      D.ScanLine(y)[x] = static_cast<uint32_t>((x * 255 / W) << 16 | (y * 255 / H) << 8 | ((x + y) * 255 / (W + H)));
+      D.ScanLine(y)[x] = static_cast<uint32_t>((x * 255 / W) << 16 | (y * 255 / H) << 8 |
+                                               ((x + y) * 255 / (W + H)));
 }
 
 int MaxDifference(const TOrbDIB32& A, const TOrbDIB32& B) {
   int worst = 0;
   for (int i = 0; i < A.Width() * A.Height(); ++i)
     for (int k = 0; k < 24; k += 8)
-      worst = std::max(worst, std::abs(static_cast<int>((A.Bits()[i] >> k) & 255) - static_cast<int>((B.Bits()[i] >> k) & 255)));
+      worst = std::max(worst, std::abs(static_cast<int>((A.Bits()[i] >> k) & 255) -
+                                       static_cast<int>((B.Bits()[i] >> k) & 255)));
   return worst;
 }
 
@@ -315,7 +329,8 @@ TEST(LoadJpegFromMemory, DecodesBaselineAndProgressive) {
     ASSERT_EQ(d.Width(), 120);
     ASSERT_EQ(d.Height(), 80);
     EXPECT_LE(MaxDifference(d, picture), 8) << "a quality-95 JPEG of a smooth picture stays close";
-    for (int i = 0; i < 120 * 80; ++i) ASSERT_EQ(d.Bits()[i] >> 24, 0xFFu) << "loaded pixels carry 0xFF";
+    for (int i = 0; i < 120 * 80; ++i)
+      ASSERT_EQ(d.Bits()[i] >> 24, 0xFFu) << "loaded pixels carry 0xFF";
   }
 }
 
@@ -341,9 +356,12 @@ TEST(LoadJpegFromMemory, RefusesBrokenDataAndKeepsTheImage) {
       huge[i + 5] = 0x3E, huge[i + 6] = 0x80, huge[i + 7] = 0x3E, huge[i + 8] = 0x80;
       break;
     }
-  const std::pair<const char*, Bytes> cases[] = {
-      {"empty", Bytes{}}, {"three bytes", Bytes{0xFF, 0xD8, 0xFF}}, {"half the file", truncated},
-      {"no start marker", noSoi}, {"broken Huffman table", badTable}, {"too large for its size", huge}};
+  const std::pair<const char*, Bytes> cases[] = {{"empty", Bytes{}},
+                                                 {"three bytes", Bytes{0xFF, 0xD8, 0xFF}},
+                                                 {"half the file", truncated},
+                                                 {"no start marker", noSoi},
+                                                 {"broken Huffman table", badTable},
+                                                 {"too large for its size", huge}};
   for (const auto& [name, data] : cases) {
     TOrbDIB32 d;
     d.SetSize(2, 2);
@@ -438,7 +456,8 @@ TEST(StretchDraw, FitsAPictureToTheSplashSize) {
       for (int k = 0; k < 24; k += 8) {
         int sum = 0;
         for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) sum += (picture.ScanLine(2 * y + dy)[2 * x + dx] >> k) & 255;
+          for (int dx = 0; dx < 2; ++dx)
+            sum += (picture.ScanLine(2 * y + dy)[2 * x + dx] >> k) & 255;
         out |= static_cast<uint32_t>((sum + 2) / 4) << k;
       }
       half.ScanLine(y)[x] = out;

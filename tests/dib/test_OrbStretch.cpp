@@ -10,7 +10,9 @@
 
 namespace {
 
-uint32_t Grey(int V) { return static_cast<uint32_t>(V) * 0x01010101u; }
+uint32_t Grey(int V) {
+  return static_cast<uint32_t>(V) * 0x01010101u;
+}
 
 // The mixing rule written out byte by byte, as the reference for the lane arithmetic.
 uint32_t MixReference(uint32_t A, uint32_t B, uint32_t W) {
@@ -28,14 +30,13 @@ TEST(MixPixels, ExactValues) {
   };
   const Case cases[] = {
       {0xFFFFFFFFu, 0x00000000u, 255, 0xFEFEFEFEu},  // W = 255 does not give A back
-      {0x00000000u, 0xFFFFFFFFu, 255, 0x01010101u},
-      {Grey(200), Grey(100), 128, Grey(150)},
-      {0xFFFFFFFFu, 0x00000000u, 0, 0x00000000u},
-      {0x00000000u, 0xFFFFFFFFu, 0, 0xFFFFFFFFu},
+      {0x00000000u, 0xFFFFFFFFu, 255, 0x01010101u}, {Grey(200), Grey(100), 128, Grey(150)},
+      {0xFFFFFFFFu, 0x00000000u, 0, 0x00000000u},   {0x00000000u, 0xFFFFFFFFu, 0, 0xFFFFFFFFu},
       {0xFF00FF00u, 0x00FF00FFu, 128, 0x80808080u},  // no carry between neighbouring bytes
       {0x12345678u, 0x12345678u, 77, 0x12345678u},
   };
-  for (const Case& k : cases) EXPECT_EQ(MixPixels(k.A, k.B, k.W), k.Want) << std::hex << k.A << " " << k.B << " " << k.W;
+  for (const Case& k : cases)
+    EXPECT_EQ(MixPixels(k.A, k.B, k.W), k.Want) << std::hex << k.A << " " << k.B << " " << k.W;
   std::mt19937 rng(7);
   for (int i = 0; i < 200000; ++i) {
     const uint32_t a = rng(), b = rng(), w = rng() & 255;
@@ -47,7 +48,8 @@ TEST(MixPixels, ExactValues) {
 void GreyImage(TOrbDIB32& D, const std::vector<std::vector<int>>& Rows) {
   D.SetSize(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
   for (size_t y = 0; y < Rows.size(); ++y)
-    for (size_t x = 0; x < Rows[y].size(); ++x) D.ScanLine(static_cast<int>(y))[x] = Grey(Rows[y][x]);
+    for (size_t x = 0; x < Rows[y].size(); ++x)
+      D.ScanLine(static_cast<int>(y))[x] = Grey(Rows[y][x]);
 }
 
 TEST(StretchBlock, BilinearTwoByTwoToFourByFour) {
@@ -58,7 +60,8 @@ TEST(StretchBlock, BilinearTwoByTwoToFourByFour) {
   int changes = 0;
   d.OnChange = [&](TThreadPersistent*) { ++changes; };
   d.StretchBlock(Rect(0, 0, 3, 3), &src, Rect(0, 0, 2, 2));
-  const int want[4][4] = {{2, 128, 254, 254}, {128, 127, 127, 127}, {254, 127, 0, 0}, {254, 127, 0, 0}};
+  const int want[4][4] = {
+      {2, 128, 254, 254}, {128, 127, 127, 127}, {254, 127, 0, 0}, {254, 127, 0, 0}};
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) {
       const uint32_t w = x < 4 && y < 4 ? Grey(want[y][x]) : 0xDEADBEEFu;
@@ -71,7 +74,8 @@ TEST(StretchBlock, OneColumnAndOneRowSources) {
   TOrbDIB32 src;
   src.SetSize(8, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) src.ScanLine(y)[x] = 0xFF000000u + static_cast<uint32_t>(y * 16 + x);
+    for (int x = 0; x < 8; ++x)
+      src.ScanLine(y)[x] = 0xFF000000u + static_cast<uint32_t>(y * 16 + x);
   {  // one column, six rows: each destination row gets the source pixel of its own row
     TOrbDIB32 d;
     d.SetSize(50, 10);
@@ -143,14 +147,18 @@ TEST(StretchBlock, BoundsRules) {
       {"case 1 past the edges", Rect(4, -1, 5, 9), Rect(0, 0, 1, 4),
        V{"....##", "....##", "....##", "......"}},
       // Source rows below the source image are left unwritten (the source is 4 rows tall).
-      {"case 1 source runs out", Rect(0, 0, 2, 4), Rect(0, 2, 1, 4), V{"##....", "##....", "......", "......"}},
-      {"case 2 source runs out", Rect(0, 0, 6, 2), Rect(1, 0, 6, 1), V{"###...", "###...", "......", "......"}},
+      {"case 1 source runs out", Rect(0, 0, 2, 4), Rect(0, 2, 1, 4),
+       V{"##....", "##....", "......", "......"}},
+      {"case 2 source runs out", Rect(0, 0, 6, 2), Rect(1, 0, 6, 1),
+       V{"###...", "###...", "......", "......"}},
       {"case 2 source starts left of the image", Rect(0, 0, 4, 1), Rect(-2, 0, 6, 1),
        V{"..##..", "......", "......", "......"}},
       // The block's last row and column take the block's bottom-right pixels; a block reaching
       // past the source image loses the rows and columns whose pixels are missing.
-      {"case 3 block past the source", Rect(0, 0, 3, 3), Rect(2, 2, 4, 4), V{"#.....", "......", "......", "......"}},
-      {"case 3 block left of the source", Rect(0, 0, 3, 1), Rect(-2, 0, 4, 2), V{"..##..", "..##..", "......", "......"}},
+      {"case 3 block past the source", Rect(0, 0, 3, 3), Rect(2, 2, 4, 4),
+       V{"#.....", "......", "......", "......"}},
+      {"case 3 block left of the source", Rect(0, 0, 3, 1), Rect(-2, 0, 4, 2),
+       V{"..##..", "..##..", "......", "......"}},
   };
   for (const Case& k : cases) EXPECT_EQ(Written(k.Dst, k.Src), k.Want) << k.Name;
 }
@@ -176,7 +184,8 @@ TEST(StretchBlock, VectorRowMatchesScalarRowOnRandomData) {
     const int count = 1 + static_cast<int>(rng() % 700);
     const int first = static_cast<int>(rng() % 3);
     // As StretchBlock makes them: every position of the row stays below sw columns.
-    const uint32_t step = static_cast<uint32_t>(static_cast<long long>(sw) * 65536 / (count + 1 + first + rng() % 3));
+    const uint32_t step =
+        static_cast<uint32_t>(static_cast<long long>(sw) * 65536 / (count + 1 + first + rng() % 3));
     const uint32_t wy = rng() & 255;
     StretchRowScalar(a.data(), top.data(), bottom.data(), first * step, step, count, sw - 1, wy);
     StretchRowSSE2(b.data(), top.data(), bottom.data(), first * step, step, count, sw - 1, wy);
@@ -214,12 +223,15 @@ TEST(StretchBlock, BilinearMatchesTheRulesOnRandomGeometry) {
   TOrbDIB32 src;
   src.SetSize(37, 23);
   for (int i = 0; i < 37 * 23; ++i) src.Bits()[i] = rng();
-  auto pick = [&](int Lo, int Hi) { return Lo + static_cast<int>(rng() % static_cast<uint32_t>(Hi - Lo + 1)); };
+  auto pick = [&](int Lo, int Hi) {
+    return Lo + static_cast<int>(rng() % static_cast<uint32_t>(Hi - Lo + 1));
+  };
   for (int round = 0; round < 1500; ++round) {
     // Mostly blocks inside the source (the fast rows), some reaching past its edges.
     const bool inside = round % 3 != 0;
     const int sw = pick(2, inside ? 30 : 45), sh = pick(2, inside ? 20 : 30);
-    const int sx = inside ? pick(0, 37 - sw) : pick(-10, 30), sy = inside ? pick(0, 23 - sh) : pick(-8, 20);
+    const int sx = inside ? pick(0, 37 - sw) : pick(-10, 30),
+              sy = inside ? pick(0, 23 - sh) : pick(-8, 20);
     const TBlockRect dst = Rect(pick(-20, 50), pick(-20, 40), pick(0, 90), pick(0, 70));
     TOrbDIB32 got, want;
     got.SetSize(64, 48);
@@ -227,7 +239,8 @@ TEST(StretchBlock, BilinearMatchesTheRulesOnRandomGeometry) {
     got.StretchBlock(dst, &src, Rect(sx, sy, sw, sh));
     StretchReference(want, src, dst, Rect(sx, sy, sw, sh));
     for (int i = 0; i < 64 * 48; ++i)
-      ASSERT_EQ(got.Bits()[i], want.Bits()[i]) << "round " << round << " pixel " << i % 64 << ", " << i / 64;
+      ASSERT_EQ(got.Bits()[i], want.Bits()[i])
+          << "round " << round << " pixel " << i % 64 << ", " << i / 64;
   }
 }
 
@@ -248,7 +261,8 @@ TEST(HasMMX, DecisionTable) {
       {true, 0x0543, 0xFF7FFFFFu, false},   // every bit but 23
   };
   for (const Case& k : cases)
-    EXPECT_EQ(HasMMXFrom(k.Cpuid, k.Signature, k.Features), k.Want) << std::hex << k.Signature << " " << k.Features;
+    EXPECT_EQ(HasMMXFrom(k.Cpuid, k.Signature, k.Features), k.Want)
+        << std::hex << k.Signature << " " << k.Features;
 #if defined(__x86_64__)
   EXPECT_TRUE(CPUIDSupported());
   EXPECT_TRUE(HasMMX());
@@ -265,7 +279,8 @@ TEST(StretchBlock, StretchesStripsAndBlocksInsideTheirRectangles) {
   // Red grows with x, green with y, blue is a checker.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
-      src.ScanLine(y)[x] = 0xFF000000u | static_cast<uint32_t>((x * 16) << 16 | (y * 16) << 8 | ((x ^ y) & 1) * 255);
+      src.ScanLine(y)[x] =
+          0xFF000000u | static_cast<uint32_t>((x * 16) << 16 | (y * 16) << 8 | ((x ^ y) & 1) * 255);
   const uint32_t white = 0xFFFFFFFFu;
   d.SetSize(400, 300);
   d.FillBlock(0, 0, 400, 300, white);

@@ -69,8 +69,8 @@ TEST(StretchBlend, AtFullSizeRowZeroAndColumnZeroAreNeverSampled) {
   one[24][0] = 0x00FF00;  // middle third of cell 0 (subpixel 1), last row
   Image img(25, 25, 0xFF000000);
   StretchBlendMap(one, img.At(0, 0), 0xFFFFFFFF, 25, 25);
-  EXPECT_EQ(img(0, 23), 0xFEFC0000u);           // red = subpixel 1 of row 24, nothing else
-  EXPECT_EQ(img(0, 24) & 0xFFFFFF, 0u);         // last row reads row 25: zero
+  EXPECT_EQ(img(0, 23), 0xFEFC0000u);    // red = subpixel 1 of row 24, nothing else
+  EXPECT_EQ(img(0, 24) & 0xFFFFFF, 0u);  // last row reads row 25: zero
 }
 
 // At H = 19, width 19 the last sample is column 73 with fraction 236: a map whose last two subpixel
@@ -90,7 +90,8 @@ TEST(StretchBlend, ClippedBoxesMatchTheUnclippedOnes) {
   std::mt19937 rng(11);
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 25; ++c) m[r][c] = rng() & 0xFFFFFF;
-  const int positions[][2] = {{-7, -3}, {10, -24}, {-24, 12}, {30, 30}, {35, 1}, {1, 38}, {-30, 0}, {40, 40}};
+  const int positions[][2] = {{-7, -3}, {10, -24}, {-24, 12}, {30, 30},
+                              {35, 1},  {1, 38},   {-30, 0},  {40, 40}};
   for (const auto& p : positions) {
     // The small image sits at (50, 50) inside the large one.
     Image large(140, 140, 0xFF204060);
@@ -121,7 +122,7 @@ TEST(StretchBlend, DegenerateSizes) {
   for (uint32_t px : img.Px) ASSERT_EQ(px, 0xFF000000u);
   StretchBlendMap(m, img.At(0, 0), 0xFFFFFFFF, 25, 100);
   EXPECT_EQ(img(10, 10), 0xFEFCFCFCu);
-  EXPECT_EQ(img(90, 10), 0xFE000000u);  // past the grid: zero coverage
+  EXPECT_EQ(img(90, 10), 0xFE000000u);                   // past the grid: zero coverage
   StretchBlendMap(m, img.At(0, 0), 0xFFFFFFFF, 60, 20);  // taller than the grid
   EXPECT_EQ(img(5, 59) & 0xFFFFFF, 0u);
 }
@@ -169,7 +170,8 @@ TEST(StretchBlend, KeptCoverageBlendsToTheSameBits) {
     for (int pass = 0; pass < 2; ++pass) {
       const uint32_t pixel = rng();
       Image ref(40, 40, 0), fast(40, 40, 0), sse(40, 40, 0), plain(40, 40, 0);
-      for (size_t k = 0; k < ref.Px.size(); ++k) ref.Px[k] = fast.Px[k] = sse.Px[k] = plain.Px[k] = rng();
+      for (size_t k = 0; k < ref.Px.size(); ++k)
+        ref.Px[k] = fast.Px[k] = sse.Px[k] = plain.Px[k] = rng();
       const int x = int(rng() % 20) - 6, y = int(rng() % 20) - 6;
       StretchBlendMapScalar(m, ref.At(x, y), pixel, h, w);
       BlendCoverage(cov.data(), h, w, fast.At(x, y), pixel);

@@ -87,13 +87,30 @@ TEST(HanCode, IndexLimitsOfTheExtendedBlock) {
     int Index;
   };
   const Case cases[] = {
-      {0x8141, 0},     {0x815A, 25},   {0x8161, 26},  {0x817A, 51},   {0x8181, 52},
-      {0x8C63, 1986},  {0xA0FE, 5695}, {0xA141, 5696}, {0xC5A0, 8803}, {0xC641, 8804},
-      {0xC652, 8821},  {0xC653, -1},   {0xC9A1, -1},  {0xFE41, -1},   {0x8041, -1},
+      {0x8141, 0},
+      {0x815A, 25},
+      {0x8161, 26},
+      {0x817A, 51},
+      {0x8181, 52},
+      {0x8C63, 1986},
+      {0xA0FE, 5695},
+      {0xA141, 5696},
+      {0xC5A0, 8803},
+      {0xC641, 8804},
+      {0xC652, 8821},
+      {0xC653, -1},
+      {0xC9A1, -1},
+      {0xFE41, -1},
+      {0x8041, -1},
       {0x0041, -1},
       // Not trails, or beyond the 84 syllables of leads 0xA1 .. 0xC5: no syllable.
-      {0x815B, -1},    {0x8160, -1},   {0x8180, -1},  {0x81FF, -1},   {0xA1A1, -1},
-      {0xADA1, -1},    {0xC5A1, -1},
+      {0x815B, -1},
+      {0x8160, -1},
+      {0x8180, -1},
+      {0x81FF, -1},
+      {0xA1A1, -1},
+      {0xADA1, -1},
+      {0xC5A1, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(CodeToUhcIndex(c.Code), c.Index) << std::hex << c.Code;
   EXPECT_EQ(CodeToJohab(0xC653), 0);

@@ -60,7 +60,7 @@ TEST_F(Store, SyllablesTakeTheirPiecesFromTheRightSets) {
     int Initial, Vowel, Final;  // piece numbers, -1 = none drawn
   };
   const Case cases[] = {
-      {0xB0A1, 1 * 19 + 0, 2 * 21 + 0, -1},          // 가: sets [0], [42]; no final
+      {0xB0A1, 1 * 19 + 0, 2 * 21 + 0, -1},           // 가: sets [0], [42]; no final
       {0xC7D1, 2 * 19 + 18, 1 * 21 + 0, 1 * 27 + 3},  // 한: sets [21], [61 + 18], [80]
       {0x8C63, 0 * 19 + 4, 2 * 21 + 8, 0 * 27 + 15},  // 똠: sets [21 + 8], [61 + 4], [80 + 8]
   };
@@ -154,13 +154,16 @@ TEST_F(Store, MalformedItemsAreReadOnlyWithinTheirBounds) {
   };
   const Case cases[] = {
       {"sound", [](TGlyphItemBuilder&) {}, 56, 21, 30},
-      {"initial piece number beyond CP", [](TGlyphItemBuilder& b) { b.InitialMap[56] = 60; }, -1, 21, 30},
+      {"initial piece number beyond CP", [](TGlyphItemBuilder& b) { b.InitialMap[56] = 60; }, -1,
+       21, 30},
       // The records are then counted into the wrong roles, but every one stays inside the block.
-      {"CP counts fewer pieces than the block holds", [](TGlyphItemBuilder& b) { b.WrittenCP = 10; }, 31, 46, -1},
+      {"CP counts fewer pieces than the block holds",
+       [](TGlyphItemBuilder& b) { b.WrittenCP = 10; }, 31, 46, -1},
       {"initial set beyond CS", [](TGlyphItemBuilder& b) { b.Sets[21] = 3; }, -1, 21, 30},
       {"vowel set beyond VS", [](TGlyphItemBuilder& b) { b.Sets[79] = 250; }, 56, -1, 30},
       {"final set beyond FS", [](TGlyphItemBuilder& b) { b.Sets[80] = 2; }, 56, 21, -1},
-      {"final pieces missing from the block", [](TGlyphItemBuilder& b) { b.Finals.resize(20), b.WrittenFP = 54; }, 56, 21, -1},
+      {"final pieces missing from the block",
+       [](TGlyphItemBuilder& b) { b.Finals.resize(20), b.WrittenFP = 54; }, 56, 21, -1},
       {"rows and cells outside the map",
        [](TGlyphItemBuilder& b) {
          b.Initials[56] = PieceRecord(23, {{0, {60}}, {24, {61, 62, 63}}, {0, {64}}, {0, {65}}});
@@ -204,7 +207,7 @@ TEST_F(Store, TruncatedItemsAndRecordsRunningPastTheirBlock) {
   }
   // A single-byte record whose last row claims more cells than the block holds.
   TGlyphItemBuilder t = MarkerItem();
-  t.Singles.resize(33);  // codes 33 .. 65 only: 'A' is the last record
+  t.Singles.resize(33);                      // codes 33 .. 65 only: 'A' is the last record
   t.Singles.back() = {3, 3, 4, 20, 64, 64};  // cells 4 .. 20 announced, two present
   Load(t.Build());
   ASSERT_TRUE(S.FillSingleMap('A'));

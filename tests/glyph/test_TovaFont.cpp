@@ -58,7 +58,7 @@ TEST_F(Font, PointsToPixelsAndScale) {
   EXPECT_EQ(f.Scale(), 0.76f);
   EXPECT_EQ(f.WideCharWidth(0xB0A1), 19);
   EXPECT_EQ(f.CharWidths()[int('A')], 8);  // 7.6
-  EXPECT_EQ(f.CharWidths()[32], 5);   // 5.32
+  EXPECT_EQ(f.CharWidths()[32], 5);        // 5.32
   EXPECT_EQ(f.CharWidths()[130], 0);
   EXPECT_EQ(f.WideCharWidth(0x0041), 0);
 }
@@ -66,7 +66,7 @@ TEST_F(Font, PointsToPixelsAndScale) {
 TEST_F(Font, FamilyAndColourSetters) {
   TTovaFont f;
   EXPECT_EQ(f.WideCharWidth(0xB0A1), 0);  // no family yet
-  f.SetSize(14);                           // kept until a family comes
+  f.SetSize(14);                          // kept until a family comes
   f.SetColor(0);
   EXPECT_EQ(f.Pixel(), 0u);  // the colour was already 0
   f.SetFamily(1);
@@ -85,7 +85,9 @@ TEST_F(Font, FamilyAndColourSetters) {
   EXPECT_EQ(empty.WideCharWidth(0xB0A1), 0);
   TOrbDIB32 dib;
   Image(dib, 30, 30, 0xFFFFFFFF);
-  empty.DrawText(dib, 0, 0, "\xB0\xA1" "A");
+  empty.DrawText(dib, 0, 0,
+                 "\xB0\xA1"
+                 "A");
 }
 
 // Symbols and Hanja go to the font, everything else to composition (which sends listed codes to
@@ -127,7 +129,9 @@ TEST_F(Font, DoubleByteRouting) {
     store.DrawGdiGlyph({viaGdi.Bits(), 30, 30, 2, 2}, f.Pixel(), 25, w, c.Code);
     store.LoadGlyphData(item.data(), item.size());
     f.DrawWideChar(viaFont, 2, 2, c.Code);
-    const auto pixels = [](const TOrbDIB32& d) { return std::vector<uint32_t>(d.Bits(), d.Bits() + 900); };
+    const auto pixels = [](const TOrbDIB32& d) {
+      return std::vector<uint32_t>(d.Bits(), d.Bits() + 900);
+    };
     EXPECT_EQ(pixels(viaFont), pixels(c.Font ? viaGdi : viaHangul)) << std::hex << c.Code;
     if (c.Code == 0xADA1) {
       // No character on either route: nothing drawn at all.
@@ -149,11 +153,14 @@ TEST_F(Font, DrawTextWalksBytesAndAdvances) {
   f.DrawText(dib, 0, 0, "Build 140");
   std::string boxes;
   for (int x = 0; x < 100; ++x) boxes += (dib.Bits()[10 * 120 + x] >> 24) == 0xFE ? '#' : '.';
-  EXPECT_EQ(boxes, std::string(50, '#') + std::string(7, '.') + std::string(30, '#') + std::string(13, '.'));
+  EXPECT_EQ(boxes, std::string(50, '#') + std::string(7, '.') + std::string(30, '#') +
+                       std::string(13, '.'));
 
   // A lone lead byte at the end stops the walk; a wide character advances by its own width.
   Image(dib, 120, 30, 0xFFFFFFFF);
-  f.DrawText(dib, 0, 0, "A\xB0\xA1" "A\xB0");
+  f.DrawText(dib, 0, 0,
+             "A\xB0\xA1"
+             "A\xB0");
   boxes.clear();
   for (int x = 0; x < 60; ++x) boxes += (dib.Bits()[10 * 120 + x] >> 24) == 0xFE ? '#' : '.';
   EXPECT_EQ(boxes, std::string(45, '#') + std::string(15, '.'));

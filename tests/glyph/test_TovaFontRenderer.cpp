@@ -33,7 +33,8 @@ TEST_F(Renderer, FullyInkedAreaGives251AtTheFilterCentre) {
     for (int x = 20; x < 40; ++x) surface[y * 76 + x] = 0;
   std::vector<uint32_t> cells(25 * 25);
   R.ReduceSurface(surface.data(), 25, cells.data());
-  // Subpixel columns 21 .. 38 see only ink; subpixel 27 is byte 1 of cell 9, with 25 .. 29 all full.
+  // Subpixel columns 21 .. 38 see only ink; subpixel 27 is byte 1 of cell 9, with 25 .. 29 all
+  // full.
   for (int y = 0; y < 25; ++y) {
     EXPECT_EQ((cells[y * 25 + 9] >> 8) & 255, 251u) << y;
     EXPECT_EQ(cells[y * 25 + 0], 0u);
@@ -162,9 +163,9 @@ TEST(CoveragePaletteTable, FixedRowsAndNearestIndex) {
     int Index;
     int L, M, R;
   };
-  const Case fixed[] = {{0, 0, 0, 0},        {1, 3, 1, 3},     {2, 0, 18, 68},      {3, 144, 210, 244},
-                        {4, 242, 208, 143},  {64, 252, 252, 252}, {122, 75, 75, 75}, {172, 236, 236, 236},
-                        {255, 2, 7, 224}};
+  const Case fixed[] = {{0, 0, 0, 0},       {1, 3, 1, 3},         {2, 0, 18, 68},
+                        {3, 144, 210, 244}, {4, 242, 208, 143},   {64, 252, 252, 252},
+                        {122, 75, 75, 75},  {172, 236, 236, 236}, {255, 2, 7, 224}};
   for (const Case& c : fixed)
     EXPECT_EQ(CoveragePalette[c.Index], uint32_t(c.L | c.M << 8 | c.R << 16)) << c.Index;
   // Every entry is distinct and is its own nearest index; byte 3 is always 0.

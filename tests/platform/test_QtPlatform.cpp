@@ -49,7 +49,9 @@ class TQtEnvironment : public ::testing::Environment {
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
-TPlatform& Qt() { return TQtEnvironment::Get(); }
+TPlatform& Qt() {
+  return TQtEnvironment::Get();
+}
 
 TEST(QtConvert, FilterTakesQtsForm) {
   EXPECT_EQ(QtFilterFromClassic("텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*"),
@@ -61,9 +63,10 @@ TEST(QtConvert, SettingsIntegersAreStrict) {
     const char* Text;
     bool Ok;
     std::int32_t Value;
-  } cases[] = {{"12", true, 12},       {"-5", true, -5},         {"2147483647", true, 2147483647},
-               {"2147483648", false, 0}, {"12abc", false, 0},    {"", false, 0},
-               {"0x10", false, 0},     {"1e3", false, 0},        {"-2147483648", true, -2147483647 - 1}};
+  } cases[] = {
+      {"12", true, 12},         {"-5", true, -5},    {"2147483647", true, 2147483647},
+      {"2147483648", false, 0}, {"12abc", false, 0}, {"", false, 0},
+      {"0x10", false, 0},       {"1e3", false, 0},   {"-2147483648", true, -2147483647 - 1}};
   for (const auto& c : cases) {
     std::int32_t v = 0;
     EXPECT_EQ(ParseSettingsInteger(QString::fromLatin1(c.Text), v), c.Ok) << c.Text;
@@ -136,7 +139,8 @@ struct TQtSkinWindow {
   TQtSkinWindow() {
     Capsule.Image().SetSize(16, 4);
     for (int i = 0; i < 4; ++i)  // four 4 x 4 frames: grey levels 40, 80, 120, 160
-      Capsule.Image().FillBlock(4 * i, 0, 4, 4, RGBToPixel(0x010101u * (40 * (i + 1))) & 0x00FFFFFFu);
+      Capsule.Image().FillBlock(4 * i, 0, 4, 4,
+                                RGBToPixel(0x010101u * (40 * (i + 1))) & 0x00FFFFFFu);
     Window = Qt().CreateMainWindow(Host);
     Widget = dynamic_cast<QWidget*>(Window.get());
     Surface.SetWindow(Window.get());
@@ -238,7 +242,9 @@ void WhileOpen(const TPlatformMenu& Menu, std::function<void(QMenu&)> Work) {
   Qt().PopupMenu(Menu, {50, 50});
 }
 
-QAction* Row(QMenu& Menu, int Index) { return Menu.actions().value(Index); }
+QAction* Row(QMenu& Menu, int Index) {
+  return Menu.actions().value(Index);
+}
 
 TEST(QtMenu, ReleaseThatOpenedTheMenuPicksNothing) {
   TPlatformMenu menu;
@@ -256,8 +262,8 @@ TEST(QtMenu, ReleaseThatOpenedTheMenuPicksNothing) {
   // the second row.
   WhileOpen(menu, [&](QMenu& popup) {
     const QPoint at = popup.actionGeometry(Row(popup, 0)).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, at, popup.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, popup.mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&popup, &release);
     EXPECT_EQ(QApplication::activePopupWidget(), &popup);  // still open
     QTest::keyClick(&popup, Qt::Key_Down);
@@ -340,7 +346,8 @@ TEST(QtMenu, RowsAreMeasuredAsMinimaAndSpanTheMenu) {
       EXPECT_EQ(shot.pixel(row.center()), qRgb(255, 0, 0)) << tag;
       // The menu's outline runs past every row alike.
       EXPECT_EQ(shot.pixel(0, row.center().y()), shot.pixel(0, standard.center().y())) << tag;
-      EXPECT_EQ(shot.pixel(shot.width() - 1, row.center().y()), shot.pixel(shot.width() - 1, standard.center().y()))
+      EXPECT_EQ(shot.pixel(shot.width() - 1, row.center().y()),
+                shot.pixel(shot.width() - 1, standard.center().y()))
           << tag;
       if (tag != 1) {
         // An unselected swatch's margin is the colour the standard rows sit on.
@@ -359,15 +366,20 @@ struct TRecordingEvents : TPlatformWindowEvents {
   void BoundsChanged(const TRect& B) override {
     if (Window && Window->State() == TWindowState::wsNormal) NormalBounds = B;
   }
-  void StateChanged(TWindowState State) override { Log.push_back("State " + std::to_string(int(State))); }
-  void Resized(int W, int H) override { Log.push_back("Resized " + std::to_string(W) + "x" + std::to_string(H)); }
+  void StateChanged(TWindowState State) override {
+    Log.push_back("State " + std::to_string(int(State)));
+  }
+  void Resized(int W, int H) override {
+    Log.push_back("Resized " + std::to_string(W) + "x" + std::to_string(H));
+  }
 };
 
 TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
   struct {
     TWindowState Last;
     Qt::WindowStates Shown;
-  } cases[] = {{TWindowState::wsNormal, Qt::WindowNoState}, {TWindowState::wsMaximized, Qt::WindowMaximized}};
+  } cases[] = {{TWindowState::wsNormal, Qt::WindowNoState},
+               {TWindowState::wsMaximized, Qt::WindowMaximized}};
   for (const auto& c : cases) {
     TRecordingEvents events;
     auto window = Qt().CreateMainWindow(events);
@@ -388,7 +400,8 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
     window->Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
     QApplication::processEvents();
-    EXPECT_EQ(widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.Shown) << int(c.Last);
+    EXPECT_EQ(widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.Shown)
+        << int(c.Last);
     EXPECT_EQ(window->State(), c.Last);
     // Shown as asked: no state change to report.
     EXPECT_EQ(std::count_if(events.Log.begin(), events.Log.end(),

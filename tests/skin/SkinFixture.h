@@ -14,7 +14,8 @@
 // as text. '.' is the surface's background.
 inline uint32_t PixelOf(char C) {
   // Distinct, recognisable colours; the fourth byte is 0xFF as RGBToPixel gives it.
-  return 0xFF000000u | (static_cast<uint32_t>(static_cast<unsigned char>(C)) * 0x010305u & 0xFFFFFFu);
+  return 0xFF000000u |
+         (static_cast<uint32_t>(static_cast<unsigned char>(C)) * 0x010305u & 0xFFFFFFu);
 }
 inline constexpr TColor kBackground = 0x00E9FDFF;  // the page colour, 255, 253, 233
 
@@ -29,7 +30,9 @@ inline char CharOf(uint32_t Pixel, const std::string& Alphabet) {
 inline void PaintText(TOrbDIB32& Image, int X, int Y, const std::vector<std::string>& Rows) {
   for (size_t r = 0; r < Rows.size(); ++r)
     for (size_t c = 0; c < Rows[r].size(); ++c)
-      if (Rows[r][c] != ' ') Image.FillBlock(X + static_cast<int>(c), Y + static_cast<int>(r), 1, 1, PixelOf(Rows[r][c]));
+      if (Rows[r][c] != ' ')
+        Image.FillBlock(X + static_cast<int>(c), Y + static_cast<int>(r), 1, 1,
+                        PixelOf(Rows[r][c]));
 }
 
 // The picture in the rectangle as text rows.
@@ -98,8 +101,8 @@ struct TSkinWindow {
   // The frame pieces of the synthetic skin.
   void UseSyntheticFrame() {
     Surface.BorderSize().SetValues(2, 2, 2, 2);
-    for (TOrbTriangle* t : {&Surface.BorderOffsetTop(), &Surface.BorderOffsetBottom(), &Surface.BorderOffsetLeft(),
-                            &Surface.BorderOffsetRight()})
+    for (TOrbTriangle* t : {&Surface.BorderOffsetTop(), &Surface.BorderOffsetBottom(),
+                            &Surface.BorderOffsetLeft(), &Surface.BorderOffsetRight()})
       t->SetValues(3, 1, 3);
   }
 

@@ -9,7 +9,8 @@ namespace {
 // The main window's stored frame values: borders 6, offsets (27, 1, 27) on every side.
 void UseStoredFrame(TOrbDIBFormSkin& S) {
   S.BorderSize().SetValues(6, 6, 6, 6);
-  for (TOrbTriangle* t : {&S.BorderOffsetTop(), &S.BorderOffsetBottom(), &S.BorderOffsetLeft(), &S.BorderOffsetRight()})
+  for (TOrbTriangle* t : {&S.BorderOffsetTop(), &S.BorderOffsetBottom(), &S.BorderOffsetLeft(),
+                          &S.BorderOffsetRight()})
     t->SetValues(27, 1, 27);
 }
 
@@ -21,7 +22,7 @@ TEST(FormSkin, HitZonesAndCursors) {
     int Zone;
     TCursorShape Cursor;
   } cases[] = {
-      {3, 10, 5, TCursorShape::crSizeNWSE},   // 10 < 6 + 27: the corner zone runs along the edge
+      {3, 10, 5, TCursorShape::crSizeNWSE},  // 10 < 6 + 27: the corner zone runs along the edge
       {3, 32, 5, TCursorShape::crSizeNWSE},   {3, 33, 1, TCursorShape::crSizeWE},
       {3, 100, 1, TCursorShape::crSizeWE},    {100, 2, 2, TCursorShape::crSizeNS},
       {32, 2, 5, TCursorShape::crSizeNWSE},   {797, 597, 8, TCursorShape::crSizeNWSE},

@@ -19,7 +19,9 @@ struct TEventLog {
     C.OnMouseDown = [this, Name](TOrbBaseControl*, TMouseButton, TShiftState S, int, int) {
       Lines.push_back(Name + ((S & ssDouble) ? ":DownDouble" : ":Down"));
     };
-    C.OnMouseUp = [this, Name](TOrbBaseControl*, TMouseButton, TShiftState, int, int) { Lines.push_back(Name + ":Up"); };
+    C.OnMouseUp = [this, Name](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
+      Lines.push_back(Name + ":Up");
+    };
     C.OnMouseEnter = [this, Name](TOrbBaseControl*) { Lines.push_back(Name + ":Enter"); };
     C.OnMouseLeave = [this, Name](TOrbBaseControl*) { Lines.push_back(Name + ":Leave"); };
   }
@@ -40,7 +42,9 @@ struct TButtonCase {
   Lines Events;             // all events of the script
 };
 
-void PrintTo(const TButtonCase& C, std::ostream* Os) { *Os << C.Name; }
+void PrintTo(const TButtonCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class ButtonScript : public ::testing::TestWithParam<TButtonCase> {};
 
@@ -58,18 +62,31 @@ TEST_P(ButtonScript, FramesAndEvents) {
   for (TStep s : tc.Steps) {
     t += 1000;  // far apart: no double clicks here
     switch (s) {
-      case TStep::MoveIn: w.Window->Move(11, 11, t); break;
-      case TStep::MoveOut: w.Window->Move(30, 30, t); break;
-      case TStep::PressIn: w.Window->Press(11, 11, t); break;
-      case TStep::PressOut: w.Window->Press(30, 30, t); break;
-      case TStep::ReleaseIn: w.Window->Release(11, 11, t); break;
-      case TStep::ReleaseOut: w.Window->Release(30, 30, t); break;
+      case TStep::MoveIn:
+        w.Window->Move(11, 11, t);
+        break;
+      case TStep::MoveOut:
+        w.Window->Move(30, 30, t);
+        break;
+      case TStep::PressIn:
+        w.Window->Press(11, 11, t);
+        break;
+      case TStep::PressOut:
+        w.Window->Press(30, 30, t);
+        break;
+      case TStep::ReleaseIn:
+        w.Window->Release(11, 11, t);
+        break;
+      case TStep::ReleaseOut:
+        w.Window->Release(30, 30, t);
+        break;
     }
     // The frame follows through a repaint (and the extra one a frame change asks for).
     while (!w.Window->PendingRepaints().empty()) w.Window->PaintPending();
     frames.push_back(b.FrameIndex());
     // The screen shows the frame too: its top-left pixel is '#' and the next one is the digit.
-    EXPECT_EQ(CharOf(w.Window->Screen()[10 * 64 + 11], kSkinAlphabet), static_cast<char>('0' + b.FrameIndex()));
+    EXPECT_EQ(CharOf(w.Window->Screen()[10 * 64 + 11], kSkinAlphabet),
+              static_cast<char>('0' + b.FrameIndex()));
   }
   EXPECT_EQ(frames, tc.Frames);
   EXPECT_EQ(log.Take(), tc.Events);
@@ -79,23 +96,43 @@ using S = TStep;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ButtonScript,
     ::testing::Values(
-        TButtonCase{"HoverAndLeave", ctDownUp, {S::MoveIn, S::MoveOut}, {1, 0}, {"b:Enter", "b:Leave"}},
-        TButtonCase{"ClickDownUp", ctDownUp, {S::MoveIn, S::PressIn, S::ReleaseIn}, {1, 2, 1},
+        TButtonCase{
+            "HoverAndLeave", ctDownUp, {S::MoveIn, S::MoveOut}, {1, 0}, {"b:Enter", "b:Leave"}},
+        TButtonCase{"ClickDownUp",
+                    ctDownUp,
+                    {S::MoveIn, S::PressIn, S::ReleaseIn},
+                    {1, 2, 1},
                     {"b:Enter", "b:Down", "b:Click", "b:Up"}},
-        TButtonCase{"ClickDown", ctDown, {S::MoveIn, S::PressIn, S::ReleaseIn}, {1, 2, 1},
+        TButtonCase{"ClickDown",
+                    ctDown,
+                    {S::MoveIn, S::PressIn, S::ReleaseIn},
+                    {1, 2, 1},
                     {"b:Enter", "b:Down", "b:Click", "b:Up"}},
         // Press, move off, release outside: pressed -> at rest -> at rest, and no click.
-        TButtonCase{"ReleaseOutsideDownUp", ctDownUp, {S::MoveIn, S::PressIn, S::MoveOut, S::ReleaseOut}, {1, 2, 0, 0},
+        TButtonCase{"ReleaseOutsideDownUp",
+                    ctDownUp,
+                    {S::MoveIn, S::PressIn, S::MoveOut, S::ReleaseOut},
+                    {1, 2, 0, 0},
                     {"b:Enter", "b:Down", "b:Leave", "b:Up"}},
         // With ctDown the click has fired at the press already.
-        TButtonCase{"ReleaseOutsideDown", ctDown, {S::MoveIn, S::PressIn, S::MoveOut, S::ReleaseOut}, {1, 2, 0, 0},
+        TButtonCase{"ReleaseOutsideDown",
+                    ctDown,
+                    {S::MoveIn, S::PressIn, S::MoveOut, S::ReleaseOut},
+                    {1, 2, 0, 0},
                     {"b:Enter", "b:Down", "b:Click", "b:Leave", "b:Up"}},
         // Press, move off, move back, release: pressed -> rest -> pressed -> hover, one click.
-        TButtonCase{"LeaveAndReturn", ctDownUp, {S::MoveIn, S::PressIn, S::MoveOut, S::MoveIn, S::ReleaseIn},
-                    {1, 2, 0, 2, 1}, {"b:Enter", "b:Down", "b:Leave", "b:Enter", "b:Click", "b:Up"}},
+        TButtonCase{"LeaveAndReturn",
+                    ctDownUp,
+                    {S::MoveIn, S::PressIn, S::MoveOut, S::MoveIn, S::ReleaseIn},
+                    {1, 2, 0, 2, 1},
+                    {"b:Enter", "b:Down", "b:Leave", "b:Enter", "b:Click", "b:Up"}},
         // A press on the surface that is released on the button gives the button no click, and the
         // button learns that the mouse is over it only when the capture ends.
-        TButtonCase{"PressElsewhere", ctDownUp, {S::PressOut, S::MoveIn, S::ReleaseIn}, {0, 0, 1}, {"b:Enter"}}),
+        TButtonCase{"PressElsewhere",
+                    ctDownUp,
+                    {S::PressOut, S::MoveIn, S::ReleaseIn},
+                    {0, 0, 1},
+                    {"b:Enter"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SkinEvents, DoubleClickOnButtonReplacesTheSecondPress) {
@@ -166,7 +203,8 @@ TEST(SkinEvents, PaintControlCountsEveryClick) {
   w.Window->Release(10, 10, 1050);
   w.Window->Press(10, 10, 1100);
   w.Window->Release(10, 10, 1150);
-  EXPECT_EQ(log.Take(), (Lines{"p:Enter", "p:Down", "p:Click", "p:Up", "p:Down", "p:Click", "p:Up"}));
+  EXPECT_EQ(log.Take(),
+            (Lines{"p:Enter", "p:Down", "p:Click", "p:Up", "p:Down", "p:Click", "p:Up"}));
 }
 
 TEST(SkinEvents, TopmostChildGetsThePointerAndDisabledOnesLetItThrough) {
@@ -191,7 +229,8 @@ TEST(SkinEvents, TopmostChildGetsThePointerAndDisabledOnesLetItThrough) {
   w.Window->Press(15, 15, 3000);
   w.Window->Release(15, 15, 3010);
   w.Window->Move(40, 40, 3020);
-  EXPECT_EQ(log.Take(), (Lines{"under:Enter", "under:Leave", "under:Down", "under:Click", "under:Up"}));
+  EXPECT_EQ(log.Take(),
+            (Lines{"under:Enter", "under:Leave", "under:Down", "under:Click", "under:Up"}));
 }
 
 TEST(SkinEvents, DisabledButtonTracksTheMouseAndShowsHoverWhenEnabledAgain) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string GoldenPath(const std::string& Name) { return std::string(TAV_SOURCE_DIR) + "/tests/skin/golden/" + Name; }
+std::string GoldenPath(const std::string& Name) {
+  return std::string(TAV_SOURCE_DIR) + "/tests/skin/golden/" + Name;
+}
 
 std::string Join(const std::vector<std::string>& Rows) {
   std::string s;
@@ -110,8 +112,8 @@ TEST(SkinGolden, OutOfRangeFramesReadNothingOutsideTheSkin) {
   w.Window->Expose({0, 0, 16, 9});
   while (!w.Window->PendingRepaints().empty()) w.Window->PaintPending();
   const auto rows = ReadText(w.Surface.Buffer(), 0, 0, 16, 9, kSkinAlphabet);
-  // The surface does not paint under its controls, so the button's area keeps what it held; c shows the 2 x 2 corner of the skin it could reach
-  // and the background elsewhere.
+  // The surface does not paint under its controls, so the button's area keeps what it held; c shows
+  // the 2 x 2 corner of the skin it could reach and the background elsewhere.
   for (int y = 3; y < 6; ++y) EXPECT_EQ(rows[y].substr(3, 4), "....") << y;
   EXPECT_EQ(rows[3].substr(9, 4), "**..");
   EXPECT_EQ(rows[4].substr(9, 4), "**..");

@@ -97,13 +97,15 @@ TOutcome Load(TFakeFile File, size_t Limit, size_t Expected) {
   TOutcome o;
   {
     TBookLoader loader(Expected);
-    o.Err = loader.ReadAll([&File](uint8_t* To, size_t Count) { return File.Read(To, Count); }, Limit);
+    o.Err =
+        loader.ReadAll([&File](uint8_t* To, size_t Count) { return File.Read(To, Count); }, Limit);
     o.FileSize = loader.FileSize();
     if (o.Err == 0) {
       TLoadedBook book = loader.Finish();
       o.Encoding = book.Encoding;
       for (const TParagraphSpan& p : book.Paragraphs)
-        o.Paragraphs.emplace_back(reinterpret_cast<const char*>(book.Block.get()) + p.Start, p.Length - 1);
+        o.Paragraphs.emplace_back(reinterpret_cast<const char*>(book.Block.get()) + p.Start,
+                                  p.Length - 1);
     }
   }
   o.Requests = std::move(File.Requests);
@@ -152,9 +154,24 @@ TEST(TovaBookLoader, ReadsWhatIsInMemory) {
       {"file grown while read", {book + Cp949Book(400000, 12)}, n, n, 0, n},
       {"file shortened while read", {book, n - 300000}, n, n, 0, n - 300000},
       {"pipe shortened", {book, n - 300000, true}, SIZE_MAX, TBookLoader::ChunkSize, 0, n - 300000},
-      {"read fails in the third piece", {book, SIZE_MAX, false, 2 * TBookLoader::ChunkSize}, n, n, EIO, 0},
-      {"pipe fails late", {book, SIZE_MAX, true, 1000000}, SIZE_MAX, TBookLoader::ChunkSize, EIO, 0},
-      {"CP949 after a valid UTF-8 start", {lateCp949}, lateCp949.size(), lateCp949.size(), 0, lateCp949.size()},
+      {"read fails in the third piece",
+       {book, SIZE_MAX, false, 2 * TBookLoader::ChunkSize},
+       n,
+       n,
+       EIO,
+       0},
+      {"pipe fails late",
+       {book, SIZE_MAX, true, 1000000},
+       SIZE_MAX,
+       TBookLoader::ChunkSize,
+       EIO,
+       0},
+      {"CP949 after a valid UTF-8 start",
+       {lateCp949},
+       lateCp949.size(),
+       lateCp949.size(),
+       0,
+       lateCp949.size()},
       {"UTF-8", {utf8}, utf8.size(), utf8.size(), 0, utf8.size()},
   };
   for (const Case& c : cases) {
@@ -201,8 +218,8 @@ TEST(TovaBookLoader, ReadThatThrowsReachesTheCaller) {
 }
 
 class TovaBookLoaderFiles : public ::testing::Test {
-protected:
- TTempDir Dir{"tav_loader_test"};
+ protected:
+  TTempDir Dir{"tav_loader_test"};
 };
 
 TEST_F(TovaBookLoaderFiles, Cp949BookFromAFileAndAPipe) {

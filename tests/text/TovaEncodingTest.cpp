@@ -31,7 +31,9 @@ Paras ParagraphsOf(const TTovaText& t) {
   return out;
 }
 
-std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
+std::string Bytes(const char* s, size_t n) {
+  return std::string(s, n);
+}
 #define B(lit) Bytes(lit, sizeof(lit) - 1)
 
 // The same short book in each encoding: "한글 책", an empty line, "abc".
@@ -77,17 +79,39 @@ std::vector<EncodingCase> EncodingCases() {
       {"UTF-16 LE without mark", Utf16(kBook16, false, false), TTextEncoding::UTF16LE, kBook, 0},
       {"UTF-16 BE without mark", Utf16(kBook16, true, false), TTextEncoding::UTF16BE, kBook, 0},
       {"UTF-8 with characters outside CP949",  // Thai ko kai, an emoji
-       B("\xEA\xB0\x80 \xE0\xB8\x81 \xF0\x9F\x98\x80 \xEA\xB0\x80"), TTextEncoding::UTF8,
-       {B("\xB0\xA1 ? ? \xB0\xA1")}, 2},
-      {"UTF-16 with a surrogate pair and a lone surrogate", Utf16(u"a\U0001F600b\xDC00" u"c", false, true),
-       TTextEncoding::UTF16LE, {"a?b?c"}, 2},
-      {"UTF-16 with an odd last byte", Utf16(u"ab", false, true) + "x", TTextEncoding::UTF16LE, {"ab?"}, 1},
-      {"UTF-8 mark decides: bad bytes become stand-ins", B("\xEF\xBB\xBF" "a\xB0\xA1" "b"), TTextEncoding::UTF8,
-       {"a??b"}, 2},
-      {"CP949 that reads as UTF-8 for its first kilobytes", ambiguous, TTextEncoding::CP949,
-       {asciiPrefix, B("\xC7\xA1\xC7\xA1"), B("\xB0\xA1")}, 0},
-      {"overlong and surrogate forms are not UTF-8", B("\xC0\xAF\n\xED\xA0\x80"), TTextEncoding::CP949,
-       {B("\xC0\xAF"), B("\xED\xA0?")}, 0},  // as CP949 the last byte is a lone lead byte
+       B("\xEA\xB0\x80 \xE0\xB8\x81 \xF0\x9F\x98\x80 \xEA\xB0\x80"),
+       TTextEncoding::UTF8,
+       {B("\xB0\xA1 ? ? \xB0\xA1")},
+       2},
+      {"UTF-16 with a surrogate pair and a lone surrogate",
+       Utf16(u"a\U0001F600b\xDC00"
+             u"c",
+             false, true),
+       TTextEncoding::UTF16LE,
+       {"a?b?c"},
+       2},
+      {"UTF-16 with an odd last byte",
+       Utf16(u"ab", false, true) + "x",
+       TTextEncoding::UTF16LE,
+       {"ab?"},
+       1},
+      {"UTF-8 mark decides: bad bytes become stand-ins",
+       B("\xEF\xBB\xBF"
+         "a\xB0\xA1"
+         "b"),
+       TTextEncoding::UTF8,
+       {"a??b"},
+       2},
+      {"CP949 that reads as UTF-8 for its first kilobytes",
+       ambiguous,
+       TTextEncoding::CP949,
+       {asciiPrefix, B("\xC7\xA1\xC7\xA1"), B("\xB0\xA1")},
+       0},
+      {"overlong and surrogate forms are not UTF-8",
+       B("\xC0\xAF\n\xED\xA0\x80"),
+       TTextEncoding::CP949,
+       {B("\xC0\xAF"), B("\xED\xA0?")},
+       0},  // as CP949 the last byte is a lone lead byte
       {"plain ASCII counts as CP949", "abc\r\ndef", TTextEncoding::CP949, {"abc", "def"}, 0},
       {"empty", "", TTextEncoding::CP949, {}, 0},
       {"binary", binary, TTextEncoding::CP949, {}, 0},
@@ -111,11 +135,11 @@ TEST(TovaEncoding, KnownCodePoints) {
     int n;
     uint8_t b0, b1;
   } cases[] = {
-      {'A', 1, 'A', 0}, {0xAC00, 2, 0xB0, 0xA1}, {0xD55C, 2, 0xC7, 0xD1},
-      {0xD4D0, 2, 0xC7, 0xB7},   // 퓐: a syllable from the extended area
-      {0x0E01, 0, 0, 0},         // Thai: not in CP949
-      {0xD800, 0, 0, 0},         // a surrogate is no character
-      {0x1F600, 0, 0, 0},        // beyond the BMP
+      {'A', 1, 'A', 0},        {0xAC00, 2, 0xB0, 0xA1},
+      {0xD55C, 2, 0xC7, 0xD1}, {0xD4D0, 2, 0xC7, 0xB7},  // 퓐: a syllable from the extended area
+      {0x0E01, 0, 0, 0},                                 // Thai: not in CP949
+      {0xD800, 0, 0, 0},                                 // a surrogate is no character
+      {0x1F600, 0, 0, 0},                                // beyond the BMP
   };
   for (const Case& c : cases) {
     uint8_t out[2] = {0, 0};
@@ -139,9 +163,15 @@ TwinBooks MakeTwins(size_t minBytes, uint32_t seed) {
   struct Ch {
     const char* cp;
     const char* u8;
-  } chars[] = {{"\xB0\xA1", "\xEA\xB0\x80"}, {"\xB3\xAA", "\xEB\x82\x98"}, {"\xB4\xD9", "\xEB\x8B\xA4"},
-               {"\xC7\xD1", "\xED\x95\x9C"}, {"\xB1\xDB", "\xEA\xB8\x80"}, {"\xC7\xB7", "\xED\x93\x90"},
-               {" ", " "},                   {"a", "a"},                   {".", "."}};
+  } chars[] = {{"\xB0\xA1", "\xEA\xB0\x80"},
+               {"\xB3\xAA", "\xEB\x82\x98"},
+               {"\xB4\xD9", "\xEB\x8B\xA4"},
+               {"\xC7\xD1", "\xED\x95\x9C"},
+               {"\xB1\xDB", "\xEA\xB8\x80"},
+               {"\xC7\xB7", "\xED\x93\x90"},
+               {" ", " "},
+               {"a", "a"},
+               {".", "."}};
   std::mt19937 rng(seed);
   TwinBooks t;
   int column = 0;
@@ -190,7 +220,7 @@ TEST(TovaEncoding, LongUtf8BookEqualsItsCp949Twin) {
 struct Reference {
   bool valid = true;  // strict: the whole text is well-formed UTF-8
   bool multiByte = false;
-  std::string out;    // lenient output: each byte that starts no valid sequence becomes '?'
+  std::string out;  // lenient output: each byte that starts no valid sequence becomes '?'
   size_t unmappable = 0;
 };
 
@@ -204,10 +234,14 @@ size_t DecodeOne(const std::string& s, size_t i, uint32_t& cp) {
   }
   size_t n;
   uint32_t min;
-  if (b >= 0xC0 && b < 0xE0) n = 2, cp = b & 0x1F, min = 0x80;
-  else if (b >= 0xE0 && b < 0xF0) n = 3, cp = b & 0x0F, min = 0x800;
-  else if (b >= 0xF0 && b < 0xF8) n = 4, cp = b & 0x07, min = 0x10000;
-  else return 0;
+  if (b >= 0xC0 && b < 0xE0)
+    n = 2, cp = b & 0x1F, min = 0x80;
+  else if (b >= 0xE0 && b < 0xF0)
+    n = 3, cp = b & 0x0F, min = 0x800;
+  else if (b >= 0xF0 && b < 0xF8)
+    n = 4, cp = b & 0x07, min = 0x10000;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((at(i + k) & 0xC0) != 0x80) return 0;
@@ -237,7 +271,8 @@ Reference ReferenceConvert(const std::string& s) {
       r.out += static_cast<char>(cp);
       continue;
     }
-    char in[4] = {static_cast<char>(cp), static_cast<char>(cp >> 8), static_cast<char>(cp >> 16), 0};
+    char in[4] = {static_cast<char>(cp), static_cast<char>(cp >> 8), static_cast<char>(cp >> 16),
+                  0};
     char out[8];
     char* ip = in;
     char* op = out;
@@ -276,9 +311,24 @@ std::string RandomUtf8(std::mt19937& rng, int badPerMille) {
     }
   };
   static const char* const kBroken[] = {
-      "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80",
-      "\xED\xBF\xBF", "\xEA\xB0", "\xEA", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
-      "\xF0\x9F\x98", "\xFE", "\xFF", "\xEA\xB0\x80\x80",
+      "\x80",
+      "\xBF",
+      "\xC0\xAF",
+      "\xC1\xBF",
+      "\xC2",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xED\xBF\xBF",
+      "\xEA\xB0",
+      "\xEA",
+      "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xF0\x9F\x98",
+      "\xFE",
+      "\xFF",
+      "\xEA\xB0\x80\x80",
   };
   std::string s;
   const size_t chars = 1 + pick(3000);
@@ -314,14 +364,16 @@ std::string RandomUtf8(std::mt19937& rng, int badPerMille) {
 
 // Converts in pieces that end at random places, as the loader's reads do (a sequence may be cut at
 // any byte), and returns the output, or nothing in strict mode once the text has failed.
-std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt19937& rng, bool& failed) {
+std::string ConvertInPieces(TUtf8ToCp949& conv, const std::string& s, std::mt19937& rng,
+                            bool& failed) {
   std::vector<uint8_t> out(s.size(), 0xAA);  // exactly the room the converter may use
   size_t outSize = 0, used = 0, avail = 0;
   failed = false;
   while (!failed) {
     const bool last = avail == s.size();
     const size_t inSize = avail - used;
-    std::vector<uint8_t> in(s.begin() + static_cast<std::ptrdiff_t>(used), s.begin() + static_cast<std::ptrdiff_t>(avail));
+    std::vector<uint8_t> in(s.begin() + static_cast<std::ptrdiff_t>(used),
+                            s.begin() + static_cast<std::ptrdiff_t>(avail));
     const size_t before = outSize;
     const size_t took = conv.Convert(in.data(), inSize, out.data(), outSize, last);
     EXPECT_LE(took, inSize);
@@ -348,7 +400,8 @@ void CheckAgainstThePlainConversion(int paths) {
     const int badPerMille = n % 3 == 0 ? 0 : n % 3 == 1 ? 1 : 20;
     const std::string text = RandomUtf8(rng, badPerMille);
     const Reference want = ReferenceConvert(text);
-    SCOPED_TRACE("random text " + std::to_string(n) + ", " + std::to_string(text.size()) + " bytes");
+    SCOPED_TRACE("random text " + std::to_string(n) + ", " + std::to_string(text.size()) +
+                 " bytes");
 
     TUtf8ToCp949 strict(true);
     bool failed = false;
@@ -373,7 +426,8 @@ void CheckAgainstThePlainConversion(int paths) {
     // The loader's decision: valid with at least one multi-byte sequence is UTF-8.
     TTovaText t;
     t.LoadFromMemory(text.data(), text.size());
-    EXPECT_EQ(t.Encoding(), want.valid && want.multiByte ? TTextEncoding::UTF8 : TTextEncoding::CP949);
+    EXPECT_EQ(t.Encoding(),
+              want.valid && want.multiByte ? TTextEncoding::UTF8 : TTextEncoding::CP949);
   }
   // Both outcomes are well represented.
   EXPECT_GT(valid, 100);

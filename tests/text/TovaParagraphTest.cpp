@@ -9,7 +9,9 @@ namespace {
 std::string Str(const TTovaParagraph& p) {
   return std::string(reinterpret_cast<const char*>(p.Text()), static_cast<size_t>(p.Length()));
 }
-const uint8_t* U(const char* s) { return reinterpret_cast<const uint8_t*>(s); }
+const uint8_t* U(const char* s) {
+  return reinterpret_cast<const uint8_t*>(s);
+}
 
 TEST(TovaParagraph, CreateCopiesExactlyAndTerminates) {
   TTovaParagraph p(U("\xB0\xA1 b"), 4);

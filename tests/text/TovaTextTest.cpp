@@ -38,7 +38,9 @@ Paras Load(const std::string& bytes, TParagraphMode Mode = TParagraphMode::Blank
   return ParagraphsOf(t);
 }
 
-std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
+std::string Bytes(const char* s, size_t n) {
+  return std::string(s, n);
+}
 #define B(lit) Bytes(lit, sizeof(lit) - 1)
 
 // CP949: 가 B0A1, 나 B3AA, 다 B4D9; 0x81 0x41 has a second byte below 128.
@@ -58,22 +60,37 @@ std::vector<LoadCase> LoadCases() {
   const std::string full(20, 'a');
   std::vector<LoadCase> c = {
       {"empty file", "", {}},
-      {"three syllables, blank line, two syllables", B("\xB0\xA1\xB3\xAA\xB4\xD9\r\n\r\n\xB0\xA1\xB3\xAA"),
+      {"three syllables, blank line, two syllables",
+       B("\xB0\xA1\xB3\xAA\xB4\xD9\r\n\r\n\xB0\xA1\xB3\xAA"),
        {"\xB0\xA1\xB3\xAA\xB4\xD9", "", "\xB0\xA1\xB3\xAA"}},
       {"last line without line end", "abcd\r\nefgh", {"abcd", "efgh"}},
       {"CR LF at the end gives no trailing empty paragraph", "abcd\r\nefgh\r\n", {"abcd", "efgh"}},
       {"lone CR is dropped, LF and 0 both end lines", B("ab\rcd\nef\0gh"), {"abcd", "ef", "gh"}},
       {"tabs become spaces, tab indentation is trimmed", "\tab\tcd\t\n", {"ab cd"}},
-      {"leading and trailing spaces trimmed, a line of spaces is empty", "  ab  \n    \ncd", {"ab", "", "cd"}},
+      {"leading and trailing spaces trimmed, a line of spaces is empty",
+       "  ab  \n    \ncd",
+       {"ab", "", "cd"}},
       {"nothing but 0 bytes: empty lines", B("\0\0\0"), {"", "", ""}},
       {"byte 31 and other control bytes become spaces",
-       Repeat("x", 300) + B("a\x1F" "b\x01" "c\x1B" "d"), {Repeat("x", 300) + "a b c d"}},
-      {"99 bytes with one control byte is not text", Repeat("a", 49) + "\x07" + Repeat("a", 49), {}},
-      {"200 bytes with two control bytes is text", Repeat("a", 99) + "\x07" + Repeat("a", 99) + "\x07",
+       Repeat("x", 300) + B("a\x1F"
+                            "b\x01"
+                            "c\x1B"
+                            "d"),
+       {Repeat("x", 300) + "a b c d"}},
+      {"99 bytes with one control byte is not text",
+       Repeat("a", 49) + "\x07" + Repeat("a", 49),
+       {}},
+      {"200 bytes with two control bytes is text",
+       Repeat("a", 99) + "\x07" + Repeat("a", 99) + "\x07",
        {Repeat("a", 99) + " " + Repeat("a", 99)}},
-      {"0, 9, 10 and 13 are not control bytes", B("a\0b\tc\rd\n") + Repeat("a", 10), {"a", "b cd", Repeat("a", 10)}},
-      {"second bytes below 128 pass through", B("\x81\x41\x81\x61 \xC8\xFE\n"), {B("\x81\x41\x81\x61 \xC8\xFE")}},
-      {"lone lead byte at a paragraph's end becomes a stand-in", B("ab\xB0\ncd\xB0\xA1\xB0  \nx\x81\x41\xB0"),
+      {"0, 9, 10 and 13 are not control bytes",
+       B("a\0b\tc\rd\n") + Repeat("a", 10),
+       {"a", "b cd", Repeat("a", 10)}},
+      {"second bytes below 128 pass through",
+       B("\x81\x41\x81\x61 \xC8\xFE\n"),
+       {B("\x81\x41\x81\x61 \xC8\xFE")}},
+      {"lone lead byte at a paragraph's end becomes a stand-in",
+       B("ab\xB0\ncd\xB0\xA1\xB0  \nx\x81\x41\xB0"),
        {"ab?", B("cd\xB0\xA1?"), B("x\x81\x41?")}},
       // Hard-wrapped text: few lines longer than 150 bytes, so lines are joined up to blank lines.
       {"blocks separated by empty lines",
@@ -82,21 +99,27 @@ std::vector<LoadCase> LoadCases() {
       {"blocks separated only by indentation are joined",
        "  Once upon a time th\nere was a small cat. \n  The cat slept all d\nay.\n",
        {"Once upon a time there was a small cat.   The cat slept all day."}},
-      {"the common indentation of joined lines is dropped", "    xxxxxxxxxxxxxxxx\n    yyyy\n",
+      {"the common indentation of joined lines is dropped",
+       "    xxxxxxxxxxxxxxxx\n    yyyy\n",
        {"xxxxxxxxxxxxxxxxyyyy"}},
       {"title lines stay separate until the first full line",
        "Book Title\nby Someone\n" + Repeat("w", 30) + "\n" + Repeat("v", 30) + "\nshort\n",
        {"Book Title", "by Someone", Repeat("w", 30) + Repeat("v", 30) + "short"}},
       {"a character split across two wrapped lines is joined back",
-       Repeat("x", 19) + B("\xB0\n\xA1" "cd"), {Repeat("x", 19) + B("\xB0\xA1" "cd")}},
+       Repeat("x", 19) + B("\xB0\n\xA1"
+                           "cd"),
+       {Repeat("x", 19) + B("\xB0\xA1"
+                            "cd")}},
       {"10 % of the lines longer than 150 bytes: no joining",
-       Repeat("z", 151) + "\n" + Repeat(full + "\n", 9), [&] {
+       Repeat("z", 151) + "\n" + Repeat(full + "\n", 9),
+       [&] {
          Paras p{Repeat("z", 151)};
          for (int i = 0; i < 9; ++i) p.push_back(full);
          return p;
        }()},
       {"fewer than 10 % longer than 150 bytes: joined",
-       Repeat("z", 151) + "\n" + Repeat(full + "\n", 10), {Repeat("z", 151) + Repeat(full, 10)}},
+       Repeat("z", 151) + "\n" + Repeat(full + "\n", 10),
+       {Repeat("z", 151) + Repeat(full, 10)}},
       // No line longer than 3 bytes: loaded line by line; joining could not change anything.
       {"short lines only", "ab\ncd\n\nxyz\n\xB0\xA1\n", {"ab", "cd", "", "xyz", "\xB0\xA1"}},
   };
@@ -190,7 +213,7 @@ std::string RandomBook(std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const int width = 4 + pick(90);
   const bool crlf = pick(2);
-  const int longEvery = pick(3) ? 50 : 4;  // some books are not hard-wrapped
+  const int longEvery = pick(3) ? 50 : 4;         // some books are not hard-wrapped
   const int controlsPerMille = pick(8) ? 6 : 40;  // and some are not text
   std::string s;
   const int lines = pick(200);
@@ -205,16 +228,23 @@ std::string RandomBook(std::mt19937& rng) {
       if (pick(6) == 0) s += std::string(static_cast<size_t>(1 + pick(4)), pick(5) ? ' ' : '\t');
       for (int j = 0; j < len; ++j) {
         const int r = pick(1000);
-        if (r < 450) s += static_cast<char>('a' + pick(26));
-        else if (r < 600) s += ' ';
-        else if (r < 950) s += static_cast<char>(0xA1 + pick(94));
-        else if (r < 1000 - controlsPerMille) s += static_cast<char>(0x41 + pick(26));
-        else s += static_cast<char>(pick(32));  // tabs, CRs, controls, 0s and LFs inside lines
+        if (r < 450)
+          s += static_cast<char>('a' + pick(26));
+        else if (r < 600)
+          s += ' ';
+        else if (r < 950)
+          s += static_cast<char>(0xA1 + pick(94));
+        else if (r < 1000 - controlsPerMille)
+          s += static_cast<char>(0x41 + pick(26));
+        else
+          s += static_cast<char>(pick(32));  // tabs, CRs, controls, 0s and LFs inside lines
       }
     }
     s += crlf ? "\r\n" : "\n";
   }
-  if (pick(3) == 0 && !s.empty()) s.resize(s.size() - static_cast<size_t>(1 + pick(static_cast<int>(std::min<size_t>(s.size(), 5)))));
+  if (pick(3) == 0 && !s.empty())
+    s.resize(s.size() -
+             static_cast<size_t>(1 + pick(static_cast<int>(std::min<size_t>(s.size(), 5)))));
   return s;
 }
 
@@ -260,7 +290,9 @@ std::string RandomBookOfParts(std::mt19937& rng, const std::vector<TBookPart>& P
       if (pick(5) == 0) s += std::string(static_cast<size_t>(1 + pick(3)), pick(4) ? ' ' : '\t');
       for (int j = 0; j < len; ++j) {
         const int r = pick(100);
-        s += r < 50 ? static_cast<char>('a' + pick(26)) : r < 65 ? ' ' : static_cast<char>(0xA1 + pick(94));
+        s += r < 50   ? static_cast<char>('a' + pick(26))
+             : r < 65 ? ' '
+                      : static_cast<char>(0xA1 + pick(94));
       }
       s += Crlf ? "\r\n" : "\n";
     }
@@ -278,7 +310,8 @@ TEST(TovaText, BooksWhoseStartMisleadsTheJoiningAgreeWithAPlainTranscription) {
       // Each first part fills more than the first read piece, which the joiner starts from.
       {"hard-wrapped start, then long lines", {{60, 0, 6000}, {60, 3, 12000}}},
       {"long lines at the start, then hard-wrapped", {{60, 2, 3000}, {60, 0, 30000}}},
-      {"narrow start, wide rest: the threshold moves past the first lines", {{40, 0, 8000}, {90, 0, 6000}}},
+      {"narrow start, wide rest: the threshold moves past the first lines",
+       {{40, 0, 8000}, {90, 0, 6000}}},
       {"wide start, narrow rest", {{90, 0, 4000}, {40, 0, 30000}}},
       {"not hard-wrapped throughout", {{80, 2, 4000}}},
   };
@@ -310,7 +343,9 @@ TEST(TovaText, MoreLinesThanTheFixedTablesHeld) {
   TTovaText t;
   t.LoadFromMemory(book.data(), book.size());
   ASSERT_EQ(t.ParagraphCount(), 2 * pairs + 1);
-  auto str = [&](int i) { return std::string(reinterpret_cast<const char*>(t.Paragraphs(i).Text())); };
+  auto str = [&](int i) {
+    return std::string(reinterpret_cast<const char*>(t.Paragraphs(i).Text()));
+  };
   EXPECT_EQ(str(0), "L000000000");
   EXPECT_EQ(str(1), "");
   EXPECT_EQ(str(2 * 524288), "L000524288");
@@ -325,11 +360,11 @@ TEST(TovaText, MoreLinesThanTheFixedTablesHeld) {
 }
 
 class TovaTextFiles : public ::testing::Test {
-protected:
- std::string Write(const std::string& name, const std::string& bytes) {
-   return Dir.Write(name, bytes);
- }
- TTempDir Dir{"tav_text_test"};
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    return Dir.Write(name, bytes);
+  }
+  TTempDir Dir{"tav_text_test"};
 };
 
 TEST_F(TovaTextFiles, ReturnsTheFileSizeAlsoWhenTheFileIsNotText) {
@@ -370,7 +405,10 @@ TEST(TovaText, InsertIntoALoadedParagraphLeavesTheOthersAlone) {
   const uint8_t* third = t.Paragraphs(2).Text();
   p.InsertChar(0, 0x1F);
   p.InsertText(7, reinterpret_cast<const uint8_t*>("!!"), 2);
-  EXPECT_EQ(ParagraphsOf(t), (Paras{"first", "\x1F" "second!!", "third"}));
+  EXPECT_EQ(ParagraphsOf(t), (Paras{"first",
+                                    "\x1F"
+                                    "second!!",
+                                    "third"}));
   EXPECT_EQ(p.Capacity(), p.Length());
   EXPECT_EQ(t.Paragraphs(2).Text(), third) << "other paragraphs keep their place";
 }
