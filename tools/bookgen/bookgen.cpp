@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kLineWidth = 70;      // bytes of CP949 per line, line end excluded
+constexpr int kLineWidth = 70;        // bytes of CP949 per line, line end excluded
 constexpr int kMinBreakAtSpace = 66;  // a shorter line breaks inside a word instead
 
 // One character of the book in both encodings.
@@ -131,30 +131,36 @@ class TCharTable {
 // The fixed vocabulary. Nouns carry their particle, verbs their ending, so random sequences read
 // like (odd) sentences rather than noise.
 const char* const kNouns[] = {
-    "바람이", "강물을", "마을의", "길가에", "창문", "햇살이", "어머니는", "할머니가", "아이들이",
-    "우체국", "버스가", "골목을", "책상", "편지를", "기차역", "저녁", "새벽에", "지붕 위로",
-    "나무들이", "산길을", "시장에서", "국수를", "찻잔", "우산을", "등불이", "이야기를", "마음이",
-    "사람들은", "손님이", "고양이가", "개울", "돌담", "바다가", "섬에서", "배를", "그물을",
-    "종소리가", "운동장", "교실의", "선생님은", "친구가", "누나는", "동생을", "아버지의", "목소리",
-    "눈이", "비가", "안개가", "구름", "달빛이", "별들이", "겨울", "봄날의", "여름밤", "가을에",
-    "오후", "시계가", "라디오에서", "사진을", "공책에", "연필로", "부엌", "마루에", "이불을",
-    "장독대", "우물", "밭에서", "감나무", "들꽃이", "풀벌레", "다리 밑", "정류장", "신문을",
-    "약국", "빵집", "자전거를", "주머니에", "열쇠가", "문틈으로", "그림자가", "발자국을", "노래를",
+    "바람이",   "강물을",     "마을의",   "길가에",    "창문",     "햇살이",   "어머니는",
+    "할머니가", "아이들이",   "우체국",   "버스가",    "골목을",   "책상",     "편지를",
+    "기차역",   "저녁",       "새벽에",   "지붕 위로", "나무들이", "산길을",   "시장에서",
+    "국수를",   "찻잔",       "우산을",   "등불이",    "이야기를", "마음이",   "사람들은",
+    "손님이",   "고양이가",   "개울",     "돌담",      "바다가",   "섬에서",   "배를",
+    "그물을",   "종소리가",   "운동장",   "교실의",    "선생님은", "친구가",   "누나는",
+    "동생을",   "아버지의",   "목소리",   "눈이",      "비가",     "안개가",   "구름",
+    "달빛이",   "별들이",     "겨울",     "봄날의",    "여름밤",   "가을에",   "오후",
+    "시계가",   "라디오에서", "사진을",   "공책에",    "연필로",   "부엌",     "마루에",
+    "이불을",   "장독대",     "우물",     "밭에서",    "감나무",   "들꽃이",   "풀벌레",
+    "다리 밑",  "정류장",     "신문을",   "약국",      "빵집",     "자전거를", "주머니에",
+    "열쇠가",   "문틈으로",   "그림자가", "발자국을",  "노래를",
 };
 const char* const kMiddle[] = {
-    "천천히", "조용히", "다시", "문득", "오래", "가만히", "멀리", "그래도", "그리고", "아직",
-    "벌써", "어느새", "한참", "늘", "조금", "모두", "함께", "혼자", "그때", "이미", "잠시",
-    "마침내", "자꾸", "괜히", "꼭", "아마", "어쩐지", "살며시", "느리게", "환하게",
+    "천천히", "조용히", "다시", "문득", "오래", "가만히", "멀리",   "그래도", "그리고", "아직",
+    "벌써",   "어느새", "한참", "늘",   "조금", "모두",   "함께",   "혼자",   "그때",   "이미",
+    "잠시",   "마침내", "자꾸", "괜히", "꼭",   "아마",   "어쩐지", "살며시", "느리게", "환하게",
 };
 const char* const kVerbs[] = {
-    "걸었다.", "보았다.", "기다렸다.", "웃었다.", "들었다.", "말했다.", "생각했다.", "돌아왔다.",
-    "앉아 있었다.", "흘러갔다.", "멈추었다.", "지나갔다.", "남아 있었다.", "떠올랐다.", "불었다.",
-    "내렸다.", "빛났다.", "접었다.", "적었다.", "닫았다.", "열었다.", "건넸다.", "물었다.",
-    "대답하지 않았다.", "알 수 없었다.", "잊지 않았다.", "고개를 끄덕였다.", "숨을 쉬었다.",
+    "걸었다.",      "보았다.",          "기다렸다.",    "웃었다.",          "들었다.",
+    "말했다.",      "생각했다.",        "돌아왔다.",    "앉아 있었다.",     "흘러갔다.",
+    "멈추었다.",    "지나갔다.",        "남아 있었다.", "떠올랐다.",        "불었다.",
+    "내렸다.",      "빛났다.",          "접었다.",      "적었다.",          "닫았다.",
+    "열었다.",      "건넸다.",          "물었다.",      "대답하지 않았다.", "알 수 없었다.",
+    "잊지 않았다.", "고개를 끄덕였다.", "숨을 쉬었다.",
 };
 const char* const kSpoken[] = {
-    "그래요.", "정말이에요?", "괜찮아.", "어디 가세요?", "조금만 더 기다려.", "알았어요.",
-    "내일 봐요.", "그건 몰랐네.", "비가 오려나 봐.", "밥은 먹었니?", "같이 가자.", "고마워요.",
+    "그래요.",           "정말이에요?",  "괜찮아.",    "어디 가세요?",
+    "조금만 더 기다려.", "알았어요.",    "내일 봐요.", "그건 몰랐네.",
+    "비가 오려나 봐.",   "밥은 먹었니?", "같이 가자.", "고마워요.",
 };
 const char* const kHanja[] = {
     "人間", "時間", "世上", "春夏秋冬", "山水", "家族", "學校", "風景", "一期一會", "月光", "故鄕",
@@ -164,7 +170,8 @@ const char* const kAscii[] = {
     "OK", "bus", "PC", "email", "Seoul", "radio", "DVD", "TV", "km", "page", "note", "CD-ROM",
 };
 const char* const kChapterWords[] = {
-    "바람의", "골목", "저녁", "편지", "우물", "정류장", "달빛", "기차", "창가", "나무", "소리", "겨울",
+    "바람의", "골목", "저녁", "편지", "우물", "정류장",
+    "달빛",   "기차", "창가", "나무", "소리", "겨울",
 };
 
 class TBookWriter {
@@ -230,13 +237,16 @@ class TBookWriter {
   static constexpr size_t kFlushAt = 8u << 20;
 
   static std::string Number(uint32_t n) { return std::to_string(n); }
-  static void Append(TGenWord& to, const TGenWord& from) { to.insert(to.end(), from.begin(), from.end()); }
+  static void Append(TGenWord& to, const TGenWord& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  }
   void Append(TGenWord& to, const char* utf8) { Append(to, FTable.FromUtf8(utf8)); }
 
   // A random "word" of 1 to 3 KS X 1001 syllables: exercises the whole syllable table.
   TGenWord RandomSyllables() {
     TGenWord w;
-    for (uint32_t n = 1 + FRand.Below(3); n > 0; --n) w.push_back(FSyllables[FRand.Below(FSyllables.size())]);
+    for (uint32_t n = 1 + FRand.Below(3); n > 0; --n)
+      w.push_back(FSyllables[FRand.Below(FSyllables.size())]);
     return w;
   }
 
@@ -262,7 +272,8 @@ class TBookWriter {
         words.push_back(FTable.FromUtf8(Number(FRand.Below(FRand.Chance(50) ? 100 : 100000)) +
                                         (FRand.Chance(50) ? "년" : "")));
     }
-    words.push_back(spoken ? FSpoken[FRand.Below(FSpoken.size())] : FVerbs[FRand.Below(FVerbs.size())]);
+    words.push_back(spoken ? FSpoken[FRand.Below(FSpoken.size())]
+                           : FVerbs[FRand.Below(FVerbs.size())]);
   }
 
   void Narrative(uint32_t sentences) {
@@ -350,8 +361,8 @@ class TBookWriter {
 
   // Greedy wrap: a line ends at a space (kept at the line's end, so joined lines keep their word
   // gap) when that leaves it at least kMinBreakAtSpace bytes long; otherwise it breaks between two
-  // characters inside the word, as many real hard-wrapped Korean files do. Never inside a character,
-  // and a line never begins with a space.
+  // characters inside the word, as many real hard-wrapped Korean files do. Never inside a
+  // character, and a line never begins with a space.
   void EmitParagraph(const std::vector<TGenWord>& words) {
     FLine.clear();
     int width = 0;
@@ -381,7 +392,9 @@ class TBookWriter {
         // would look like an indent, so move the word's last syllable (and the punctuation after
         // it) down instead, or the last letter of an ASCII word.
         size_t k = FLine.size();
-        while (k > 0 && FLine[k - 1].CpLen == 1 && FLine[k - 1].Cp[0] != ' ' && FLine.size() - k < 3) --k;
+        while (k > 0 && FLine[k - 1].CpLen == 1 && FLine[k - 1].Cp[0] != ' ' &&
+               FLine.size() - k < 3)
+          --k;
         if (k == 0 || FLine[k - 1].CpLen != 2) k = FLine.size();  // ASCII: move its last letter
         if (k > 0 && FLine[k - 1].Cp[0] != ' ') {
           int moved = 0;

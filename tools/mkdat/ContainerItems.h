@@ -9,6 +9,6 @@
 #include "OrbContainerWriter.h"
 
 // GlyphItems[f]: the glyph item of family f (1 .. 4; entry 0 is not used).
-std::vector<TOrbContainerItem> MakeContainerItems(const std::array<std::vector<uint8_t>, 5>& GlyphItems,
-                                                  const std::vector<uint8_t>& Splash,
-                                                  const std::vector<uint8_t>& Skin);
+std::vector<TOrbContainerItem> MakeContainerItems(
+    const std::array<std::vector<uint8_t>, 5>& GlyphItems, const std::vector<uint8_t>& Splash,
+    const std::vector<uint8_t>& Skin);

@@ -15,7 +15,9 @@ TCoverageFitter::TCoverageFitter(TCoverageFit Start, const std::vector<TCoverage
   Recount();
 }
 
-void TCoverageFitter::SetWeights(const std::vector<double>& Weights) { FWeights = Weights; }
+void TCoverageFitter::SetWeights(const std::vector<double>& Weights) {
+  FWeights = Weights;
+}
 
 TCoverageMap TCoverageFitter::Compose(int s) const {
   TCoverageMap out;
@@ -62,11 +64,14 @@ void TCoverageFitter::Reassign(int Role) {
   std::vector<std::vector<int>> jamoPieces(jamoCount);
   for (int e = 0; e < entries; ++e) {
     auto& list = jamoPieces[e % jamoCount];
-    if (std::find(list.begin(), list.end(), FFit.Map[Role][e]) == list.end()) list.push_back(FFit.Map[Role][e]);
+    if (std::find(list.begin(), list.end(), FFit.Map[Role][e]) == list.end())
+      list.push_back(FFit.Map[Role][e]);
   }
   std::vector<std::vector<int>> users(entries), all(entries);
   for (int s = 0; s < kSyllables; ++s) {
-    const int e = Role == jrInitial ? InitialEntry(s) : Role == jrVowel ? VowelEntry(s) : FinalEntry(s);
+    const int e = Role == jrInitial ? InitialEntry(s)
+                  : Role == jrVowel ? VowelEntry(s)
+                                    : FinalEntry(s);
     if (e < 0) continue;
     all[e].push_back(s);
     if (FWeights[s] > 0) users[e].push_back(s);
@@ -82,7 +87,8 @@ void TCoverageFitter::Reassign(int Role) {
       // Only cells where either piece has ink change.
       cellsOf.clear();
       for (int c = 0; c < kCells; ++c)
-        if (FFit.Pieces[Role][cand][c] != 0 || FFit.Pieces[Role][current][c] != 0) cellsOf.push_back(c);
+        if (FFit.Pieces[Role][cand][c] != 0 || FFit.Pieces[Role][current][c] != 0)
+          cellsOf.push_back(c);
       double gain = 0;
       for (int s : users[e]) {
         const auto& p = FPiecesOf[s];
@@ -98,7 +104,8 @@ void TCoverageFitter::Reassign(int Role) {
           dmax += mx1 - mx0;
         }
         const double before = FMax[s] == 0 ? 1.0 : double(FMin[s]) / double(FMax[s]);
-        const double after = FMax[s] + dmax == 0 ? 1.0 : double(FMin[s] + dmin) / double(FMax[s] + dmax);
+        const double after =
+            FMax[s] + dmax == 0 ? 1.0 : double(FMin[s] + dmin) / double(FMax[s] + dmax);
         gain += FWeights[s] * (after - before);
       }
       if (gain > bestGain) bestGain = gain, best = cand;

@@ -44,7 +44,9 @@ class TCoverageFitter {
   void Recount();
   void RefinePiece(int Role, int Piece, const std::vector<int>& Users);
   void Reassign(int Role);
-  uint32_t Triple(int Role, int Piece, int Cell) const { return FPalette[FFit.Pieces[Role][Piece][Cell]]; }
+  uint32_t Triple(int Role, int Piece, int Cell) const {
+    return FPalette[FFit.Pieces[Role][Piece][Cell]];
+  }
 
   TCoverageFit FFit;
   const std::vector<TCoverageMap>& FRefs;

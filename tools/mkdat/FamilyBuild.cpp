@@ -28,7 +28,8 @@ TPaletteCells ToPalette(const TCoverageMap& map) {
 
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
                                   const std::vector<double>& FontSimilarity, int Count,
-                                  const std::vector<double>& Weights, const std::vector<bool>& Always) {
+                                  const std::vector<double>& Weights,
+                                  const std::vector<bool>& Always) {
   std::vector<bool> listed(kSyllables, false);
   for (int s = 0; s < int(Always.size()) && s < kSyllables; ++s)
     if (Always[s] && Count > 0) listed[s] = true, --Count;
@@ -87,8 +88,10 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   for (int s : FrequentSyllables()) frequent[s] = true;
   std::vector<double> listWeights(kSyllables);
   for (int s = 0; s < kSyllables; ++s) {
-    fitWeights[s] = (syl.IsKS[s] ? Options.FitKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
-    listWeights[s] = (syl.IsKS[s] ? Options.ListKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
+    fitWeights[s] =
+        (syl.IsKS[s] ? Options.FitKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
+    listWeights[s] =
+        (syl.IsKS[s] ? Options.ListKSWeight : 1) * (frequent[s] ? Options.FrequentWeight : 1);
     if (Options.ListOpenSyllables && FinalOf(s) < 0) always[s] = true, fitWeights[s] = 0;
   }
   // What a syllable drawn from the font scores: the reader renders it at its own advance.
@@ -96,7 +99,8 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   for (int s = 0; s < kSyllables; ++s) {
     uint16_t code = syl.Code[s];
     int width = DesignAdvance(renderer.CodeAdvance(code));
-    fontSimilarity[s] = width >= kGrid ? 1.0 : WeightedJaccard(source->RenderCode(code, width), refs[s]);
+    fontSimilarity[s] =
+        width >= kGrid ? 1.0 : WeightedJaccard(source->RenderCode(code, width), refs[s]);
   }
 
   // One pass: the binary fit, its pieces reduced and put into the palette, then refined there.
@@ -105,7 +109,8 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
     TCoverageFit cover;
     for (int r = 0; r < 3; ++r) {
       cover.Map[r] = fit.Map[r];
-      for (const TInkMask& piece : fit.Pieces[r]) cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
+      for (const TInkMask& piece : fit.Pieces[r])
+        cover.Pieces[r].push_back(ToPalette(source->Reduce(piece)));
     }
     auto fitter = std::make_unique<TCoverageFitter>(std::move(cover), refs, CoveragePalette);
     fitter->SetWeights(std::vector<double>(w.begin(), w.end()));
@@ -127,11 +132,12 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
   };
   // First pass over all syllables, to find those that compose worst. They go to the font and no
   // longer bind the pieces: the second pass fits the rest alone.
-  std::vector<bool> listed = ChooseFontDrawn(composed(*fitPass(fitWeights, 1, "first pass")), fontSimilarity,
-                                             Options.ListSize, listWeights, always);
+  std::vector<bool> listed = ChooseFontDrawn(composed(*fitPass(fitWeights, 1, "first pass")),
+                                             fontSimilarity, Options.ListSize, listWeights, always);
   for (int s = 0; s < kSyllables; ++s)
     if (listed[s]) fitWeights[s] = 0;
-  std::unique_ptr<TCoverageFitter> fitter = fitPass(fitWeights, Options.CoverageRounds, "without the listed");
+  std::unique_ptr<TCoverageFitter> fitter =
+      fitPass(fitWeights, Options.CoverageRounds, "without the listed");
   build.Composed = composed(*fitter);
   // Fill what is left of the list, if anything, by the final figures.
   std::vector<bool> keep = listed;
@@ -143,7 +149,8 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
       if (!listed[s]) worst.push_back({build.Composed[s], s});
     std::sort(worst.begin(), worst.end());
     std::printf("worst composed:");
-    for (int k = 0; k < 40; ++k) std::printf(" %04X:%.2f", syl.Code[worst[k].second], worst[k].first);
+    for (int k = 0; k < 40; ++k)
+      std::printf(" %04X:%.2f", syl.Code[worst[k].second], worst[k].first);
     std::printf("\n");
   }
 

@@ -17,7 +17,7 @@ struct TFamilyOptions {
   int ListKSWeight = 2;    // the same when choosing the syllables drawn from the font
   int FrequentWeight = 8;  // and a syllable of the commonest few hundred, on top
   bool ListOpenSyllables = true;  // draw every syllable without a final from the font
-  bool Verbose = false;    // print the figures of each stage
+  bool Verbose = false;           // print the figures of each stage
 };
 
 struct TFamilyBuild {
@@ -41,4 +41,5 @@ TFamilyBuild BuildFamily(int Family, const std::string& ConfPath, const TFamilyO
 // (FontSimilarity[s] - Composed[s]); nothing without gain is listed.
 std::vector<bool> ChooseFontDrawn(const std::vector<double>& Composed,
                                   const std::vector<double>& FontSimilarity, int Count,
-                                  const std::vector<double>& Weights, const std::vector<bool>& Always = {});
+                                  const std::vector<double>& Weights,
+                                  const std::vector<bool>& Always = {});

@@ -10,7 +10,7 @@
 
 struct TGlyphItemParts {
   uint8_t DesignSize = 25;
-  std::array<uint8_t, 98> Advances{};      // codes 32 .. 129, design pixels
+  std::array<uint8_t, 98> Advances{};       // codes 32 .. 129, design pixels
   std::array<TPaletteCells, 97> Singles{};  // codes 33 .. 129
   // Set counts (initial, vowel, final) and the 101 set numbers.
   std::array<uint8_t, 3> SetCounts{};

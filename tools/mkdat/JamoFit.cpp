@@ -14,9 +14,12 @@ namespace {
 
 int JamoOfEntry(int role, int e) {
   switch (role) {
-    case jrInitial: return e % kInitials;
-    case jrVowel: return e % kVowels;
-    default: return e % kFinals;
+    case jrInitial:
+      return e % kInitials;
+    case jrVowel:
+      return e % kVowels;
+    default:
+      return e % kFinals;
   }
 }
 
@@ -79,7 +82,10 @@ void FactorVowel(int v, const std::vector<TInkMask>& masks, const std::vector<in
         }
         return changed;
       };
-      if (start == 0) updateA(); else updateB();
+      if (start == 0)
+        updateA();
+      else
+        updateB();
       for (int it = 0; it < 12; ++it) {
         bool c1 = start == 0 ? updateB() : updateA();
         bool c2 = start == 0 ? updateA() : updateB();
@@ -166,7 +172,10 @@ void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit, int MaxPieces)
     for (int c = 0; c < n; ++c) {
       if (c == ba || !cl[c].Alive || cl[c].Jamo != A.Jamo) continue;
       long m = MergeCost(A, cl[c]);
-      if (c < ba) cost[c][ba] = m; else cost[ba][c] = m;
+      if (c < ba)
+        cost[c][ba] = m;
+      else
+        cost[ba][c] = m;
     }
   }
   fit.Pieces[role].clear();
@@ -183,7 +192,8 @@ void ShareRole(int role, std::vector<TCluster> cl, TJamoFit& fit, int MaxPieces)
 }
 
 // Clusters of single entries that want their own mask, weighted.
-std::vector<TCluster> MaskClusters(int role, const std::vector<TInkMask>& masks, const std::vector<long>& weights) {
+std::vector<TCluster> MaskClusters(int role, const std::vector<TInkMask>& masks,
+                                   const std::vector<long>& weights) {
   std::vector<TCluster> cl(masks.size());
   for (size_t e = 0; e < masks.size(); ++e) {
     cl[e].Jamo = JamoOfEntry(role, int(e));
@@ -340,7 +350,8 @@ TJamoFit FitJamoPieces(const std::vector<TInkMask>& masks, const std::vector<int
       }
       TInkMask consensus;
       for (int p = 0; p < kMaskBits; ++p)
-        if (100 * count[p] >= options.ConsensusPercent * total && count[p] > 0) consensus.SetBit(p, true);
+        if (100 * count[p] >= options.ConsensusPercent * total && count[p] > 0)
+          consensus.SetBit(p, true);
       TInkMask grown = options.GrowVowel ? Dilate(consensus) : consensus;
       for (int i = 0; i < kInitials; ++i) {
         TInkMask vow, ini;
@@ -384,13 +395,15 @@ TJamoFit FitJamoPieces(const std::vector<TInkMask>& masks, const std::vector<int
     }
   } else {
     // 3. Share pieces within each jamo by their masks alone.
-    for (int r = 0; r < 3; ++r) ShareRole(r, MaskClusters(r, *entryMasks[r], *entryWeights[r]), fit, options.MaxPieces);
+    for (int r = 0; r < 3; ++r)
+      ShareRole(r, MaskClusters(r, *entryMasks[r], *entryWeights[r]), fit, options.MaxPieces);
   }
 
   // 4. Refine pixels and choices against the OR model.
   for (int r = 0; r < 3; ++r) {
     refiner.PieceJamo[r].assign(fit.Pieces[r].size(), -1);
-    for (int e = 0; e < kEntryCount[r]; ++e) refiner.PieceJamo[r][fit.Map[r][e]] = JamoOfEntry(r, e);
+    for (int e = 0; e < kEntryCount[r]; ++e)
+      refiner.PieceJamo[r][fit.Map[r][e]] = JamoOfEntry(r, e);
   }
   for (int round = 0; round < options.Rounds; ++round) {
     for (int r = 0; r < 3; ++r) refiner.RefinePixels(r);

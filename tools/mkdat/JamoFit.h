@@ -1,11 +1,11 @@
 // Fitting jamo pieces to a font's own rendered syllables.
 //
 // The glyph store composes a syllable as initial piece | vowel piece | final piece, each chosen by
-// (set, jamo). With one set per context (initial: vowel and whether a final follows, 42 sets; vowel:
-// initial and whether a final follows, 38 sets; final: vowel, 21 sets) every (context, jamo) entry
-// can point to its own piece, but each role holds at most 255 pieces, so the entries of one jamo
-// share pieces. The fit works on 76 x 76 ink masks with the OR model and a weighted pixel error in
-// which stray ink costs more than missing ink:
+// (set, jamo). With one set per context (initial: vowel and whether a final follows, 42 sets;
+// vowel: initial and whether a final follows, 38 sets; final: vowel, 21 sets) every (context, jamo)
+// entry can point to its own piece, but each role holds at most 255 pieces, so the entries of one
+// jamo share pieces. The fit works on 76 x 76 ink masks with the OR model and a weighted pixel
+// error in which stray ink costs more than missing ink:
 //   1. per vowel, factor the syllables with a final into (initial + vowel) | final, per pixel;
 //   2. split initial from vowel ink: the vowel keeps what nearly all initials share;
 //   3. refine one piece per entry, then, role by role, merge the entries of each jamo into shared
@@ -25,8 +25,8 @@ enum TJamoRole { jrInitial = 0, jrVowel = 1, jrFinal = 2 };
 
 // Entries per role with one set per context (the map sizes of the glyph item).
 constexpr int kInitialSets = 42, kVowelSets = 38, kFinalSets = 21;
-constexpr std::array<int, 3> kEntryCount = {kInitialSets * kInitials, kVowelSets * kVowels,
-                                            kFinalSets * kFinals};
+constexpr std::array<int, 3> kEntryCount = {kInitialSets * kInitials, kVowelSets* kVowels,
+                                            kFinalSets* kFinals};
 constexpr int kMaxPieces = 255;  // per role; the item stores piece numbers in one byte
 
 // Entry numbers of a syllable's three pieces (final entry -1 when it has none).
@@ -38,7 +38,9 @@ inline int VowelEntry(int s) {
   int set = (FinalOf(s) < 0 ? 0 : kInitials) + InitialOf(s);
   return set * kVowels + VowelOf(s);
 }
-inline int FinalEntry(int s) { return FinalOf(s) < 0 ? -1 : VowelOf(s) * kFinals + FinalOf(s); }
+inline int FinalEntry(int s) {
+  return FinalOf(s) < 0 ? -1 : VowelOf(s) * kFinals + FinalOf(s);
+}
 
 struct TJamoFit {
   std::array<std::vector<TInkMask>, 3> Pieces;  // per role, at most 255

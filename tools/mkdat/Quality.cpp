@@ -74,13 +74,15 @@ std::vector<TQualityRow> MeasureContainer(const std::string& DatPath, const std:
 }
 
 void PrintQualityTable(const std::vector<TQualityRow>& Rows, FILE* Out) {
-  std::fprintf(Out,
-               "Weighted Jaccard similarity to the font's own syllables (mean / 5th percentile); cut:\n"
-               "syllables whose ink runs off the rasteriser's surface (the figures cannot show that loss)\n"
-               "family   listed | drawn: all        KS X 1001    | composed only: all   KS X 1001    | cut\n");
+  std::fprintf(
+      Out,
+      "Weighted Jaccard similarity to the font's own syllables (mean / 5th percentile); cut:\n"
+      "syllables whose ink runs off the rasteriser's surface (the figures cannot show that loss)\n"
+      "family   listed | drawn: all        KS X 1001    | composed only: all   KS X 1001    | "
+      "cut\n");
   for (const TQualityRow& r : Rows)
-    std::fprintf(Out, "%d %s  %6d | %.3f / %.3f  %.3f / %.3f | %.3f / %.3f  %.3f / %.3f | %d\n", r.Family,
-                 kFamilyNames[r.Family], r.Listed, r.Drawn[0].Mean, r.Drawn[0].P5, r.Drawn[1].Mean,
-                 r.Drawn[1].P5, r.Composed[0].Mean, r.Composed[0].P5, r.Composed[1].Mean,
-                 r.Composed[1].P5, r.Cut);
+    std::fprintf(Out, "%d %s  %6d | %.3f / %.3f  %.3f / %.3f | %.3f / %.3f  %.3f / %.3f | %d\n",
+                 r.Family, kFamilyNames[r.Family], r.Listed, r.Drawn[0].Mean, r.Drawn[0].P5,
+                 r.Drawn[1].Mean, r.Drawn[1].P5, r.Composed[0].Mean, r.Composed[0].P5,
+                 r.Composed[1].Mean, r.Composed[1].P5, r.Cut);
 }

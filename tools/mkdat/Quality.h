@@ -14,10 +14,10 @@ struct TQualityStats {
 
 struct TQualityRow {
   int Family = 0;
-  int Listed = 0;            // syllables the item draws from the font
-  int Cut = 0;               // syllables that lose ink beyond the rasteriser's surface
-  TQualityStats Drawn[2];    // all 11,172 syllables, the 2,350 of KS X 1001
-  TQualityStats Composed[2]; // the same, composed syllables only
+  int Listed = 0;             // syllables the item draws from the font
+  int Cut = 0;                // syllables that lose ink beyond the rasteriser's surface
+  TQualityStats Drawn[2];     // all 11,172 syllables, the 2,350 of KS X 1001
+  TQualityStats Composed[2];  // the same, composed syllables only
 };
 
 // Per family (1 .. 4) for the glyph items of a container file. Throws std::runtime_error when the

@@ -53,6 +53,7 @@ std::vector<uint8_t> EncodePieceRecord(const TPaletteCells& Cells) {
   if (first < 0) return {0, 0};
   out.push_back(uint8_t(first));
   out.push_back(uint8_t(last - first + 1));
-  for (int r = first; r <= last; ++r) AppendRow(out, Cells, r, [](int x0, int x1) { return x1 - x0 + 1; });
+  for (int r = first; r <= last; ++r)
+    AppendRow(out, Cells, r, [](int x0, int x1) { return x1 - x0 + 1; });
   return out;
 }

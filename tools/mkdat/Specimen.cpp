@@ -47,13 +47,15 @@ std::vector<uint16_t> ShownSyllables(const std::string& textPath) {
   }
   // Then the rest of KS X 1001, so that there are always enough composed ones to show.
   for (int s = 0; s < kSyllables; ++s)
-    if (Syllables().IsKS[s] && std::find(codes.begin(), codes.end(), Syllables().Code[s]) == codes.end())
+    if (Syllables().IsKS[s] &&
+        std::find(codes.begin(), codes.end(), Syllables().Code[s]) == codes.end())
       codes.push_back(Syllables().Code[s]);
   return codes;
 }
 
 // Nearest-neighbour enlargement of the top-left Columns x Rows pixels of an image.
-void WriteEnlarged(const std::string& path, const TOrbDIB32& dib, int columns, int rows, int factor) {
+void WriteEnlarged(const std::string& path, const TOrbDIB32& dib, int columns, int rows,
+                   int factor) {
   TOrbDIB32 big;
   big.SetSize(columns * factor, rows * factor);
   for (int y = 0; y < rows * factor; ++y)
@@ -64,8 +66,8 @@ void WriteEnlarged(const std::string& path, const TOrbDIB32& dib, int columns, i
 
 }  // namespace
 
-void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, const std::string& ConfPath,
-                        const std::string& TextPath) {
+void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath,
+                        const std::string& ConfPath, const std::string& TextPath) {
   TOrbEncryptionFile container;
   container.LoadFromFile(DatPath);
   if (container.Count() < 4) throw std::runtime_error(DatPath + ": not a usable container");
@@ -86,7 +88,8 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
     font.SetColor(0);
     const int margin = 12;
     int height = margin;
-    for (int points : sizes) height += lines * (2 * (points * 4 / 3 + 2) + 8) + 16 + 2 * (points * 4 / 3 + 4) + 4;
+    for (int points : sizes)
+      height += lines * (2 * (points * 4 / 3 + 2) + 8) + 16 + 2 * (points * 4 / 3 + 4) + 4;
     TOrbDIB32 dib;
     dib.SetSize(2 * margin + kPerLine * 26, height);
     dib.FillBlock(0, 0, dib.Width(), dib.Height(), kPage);
@@ -106,7 +109,8 @@ void WriteSpecimenSheet(const std::string& Prefix, const std::string& DatPath, c
       y += 4;
       for (int line = 0; line < lines; ++line) {
         int x = margin;
-        for (int k = line * kPerLine; k < std::min<int>(int(codes.size()), (line + 1) * kPerLine); ++k) {
+        for (int k = line * kPerLine; k < std::min<int>(int(codes.size()), (line + 1) * kPerLine);
+             ++k) {
           const uint16_t code = codes[k];
           const int width = font.WideCharWidth(code);
           // Upper line: composed. Lower line: straight from the font.

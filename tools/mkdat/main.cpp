@@ -1,10 +1,10 @@
 // tav_mkdat: builds the reader's resource container Tavinel.dat from the installed fonts and the
 // artwork, and measures the result.
 //
-//   tav_mkdat --out Tavinel.dat --splash splash.jpg --skin skin.bmp [--fonts-conf FILE] [--depfile FILE]
-//   tav_mkdat --report [Tavinel.dat] [--fonts-conf FILE]
-//   tav_mkdat --specimen PREFIX [Tavinel.dat] [--text BOOK] [--fonts-conf FILE]
-//   tav_mkdat --family N [fit options] [--verbose]      (fits one family and prints its figures)
+//   tav_mkdat --out Tavinel.dat --splash splash.jpg --skin skin.bmp [--fonts-conf FILE] [--depfile
+//   FILE] tav_mkdat --report [Tavinel.dat] [--fonts-conf FILE] tav_mkdat --specimen PREFIX
+//   [Tavinel.dat] [--text BOOK] [--fonts-conf FILE] tav_mkdat --family N [fit options] [--verbose]
+//   (fits one family and prints its figures)
 // The container and the fontconfig file default to those next to the executable. The fit options
 // (--fit-ks, --list-ks, --frequent, --consensus, --ghost, --rounds, --coverage-rounds,
 // --compose-open, --mask-share, --max-pieces) exist for tuning; the build uses the defaults.
@@ -56,14 +56,17 @@ std::string EscapeDep(const std::string& path) {
   return out;
 }
 
-std::string DefaultDat() { return TGlyphFaces::ExecutableDir() + "Tavinel.dat"; }
+std::string DefaultDat() {
+  return TGlyphFaces::ExecutableDir() + "Tavinel.dat";
+}
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: tav_mkdat --out DAT --splash JPEG --skin BMP [--fonts-conf FILE] [--depfile FILE]\n"
-               "       tav_mkdat --report [DAT] [--fonts-conf FILE]\n"
-               "       tav_mkdat --specimen PREFIX [DAT] [--text BOOK] [--fonts-conf FILE]\n"
-               "       tav_mkdat --family N [fit options] [--verbose]\n");
+  std::fprintf(
+      stderr,
+      "usage: tav_mkdat --out DAT --splash JPEG --skin BMP [--fonts-conf FILE] [--depfile FILE]\n"
+      "       tav_mkdat --report [DAT] [--fonts-conf FILE]\n"
+      "       tav_mkdat --specimen PREFIX [DAT] [--text BOOK] [--fonts-conf FILE]\n"
+      "       tav_mkdat --family N [fit options] [--verbose]\n");
   return 2;
 }
 
@@ -76,31 +79,50 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-    if (a == "--out") out = next();
-    else if (a == "--splash") splash = next();
-    else if (a == "--skin") skin = next();
-    else if (a == "--fonts-conf") conf = next();
-    else if (a == "--depfile") depfile = next();
-    else if (a == "--report") report = i + 1 < argc && argv[i + 1][0] != '-' ? next() : DefaultDat();
+    if (a == "--out")
+      out = next();
+    else if (a == "--splash")
+      splash = next();
+    else if (a == "--skin")
+      skin = next();
+    else if (a == "--fonts-conf")
+      conf = next();
+    else if (a == "--depfile")
+      depfile = next();
+    else if (a == "--report")
+      report = i + 1 < argc && argv[i + 1][0] != '-' ? next() : DefaultDat();
     else if (a == "--specimen") {
       specimen = next();
       specimenDat = i + 1 < argc && argv[i + 1][0] != '-' ? next() : DefaultDat();
-    }
-    else if (a == "--text") text = next();
+    } else if (a == "--text")
+      text = next();
     // Fitting experiments: one family, its figures as the fit sees them, no container.
-    else if (a == "--family") onlyFamily = std::atoi(next().c_str());
-    else if (a == "--fit-ks") options.FitKSWeight = std::atoi(next().c_str());
-    else if (a == "--list-ks") options.ListKSWeight = std::atoi(next().c_str());
-    else if (a == "--consensus") options.Fit.ConsensusPercent = std::atoi(next().c_str());
-    else if (a == "--rounds") options.Fit.Rounds = std::atoi(next().c_str());
-    else if (a == "--coverage-rounds") options.CoverageRounds = std::atoi(next().c_str());
-    else if (a == "--verbose") options.Verbose = true;
-    else if (a == "--frequent") options.FrequentWeight = std::atoi(next().c_str());
-    else if (a == "--ghost") options.Fit.GhostPercent = std::atoi(next().c_str());
-    else if (a == "--compose-open") options.ListOpenSyllables = false;
-    else if (a == "--mask-share") options.Fit.ShareAfterUnlimited = false;
-    else if (a == "--max-pieces") options.Fit.MaxPieces = std::atoi(next().c_str());
-    else return Usage();
+    else if (a == "--family")
+      onlyFamily = std::atoi(next().c_str());
+    else if (a == "--fit-ks")
+      options.FitKSWeight = std::atoi(next().c_str());
+    else if (a == "--list-ks")
+      options.ListKSWeight = std::atoi(next().c_str());
+    else if (a == "--consensus")
+      options.Fit.ConsensusPercent = std::atoi(next().c_str());
+    else if (a == "--rounds")
+      options.Fit.Rounds = std::atoi(next().c_str());
+    else if (a == "--coverage-rounds")
+      options.CoverageRounds = std::atoi(next().c_str());
+    else if (a == "--verbose")
+      options.Verbose = true;
+    else if (a == "--frequent")
+      options.FrequentWeight = std::atoi(next().c_str());
+    else if (a == "--ghost")
+      options.Fit.GhostPercent = std::atoi(next().c_str());
+    else if (a == "--compose-open")
+      options.ListOpenSyllables = false;
+    else if (a == "--mask-share")
+      options.Fit.ShareAfterUnlimited = false;
+    else if (a == "--max-pieces")
+      options.Fit.MaxPieces = std::atoi(next().c_str());
+    else
+      return Usage();
   }
   try {
     // fontconfig reads a relative file name against its own folder, not ours.
@@ -128,13 +150,15 @@ int main(int argc, char** argv) {
       row.Family = onlyFamily;
       row.Listed = int(std::count(b.Listed.begin(), b.Listed.end(), true));
       row.Cut = b.CutSyllables;
-      for (int ks = 0; ks < 2; ++ks) row.Drawn[ks] = Summarise(drawn[ks]), row.Composed[ks] = Summarise(composed[ks]);
+      for (int ks = 0; ks < 2; ++ks)
+        row.Drawn[ks] = Summarise(drawn[ks]), row.Composed[ks] = Summarise(composed[ks]);
       PrintQualityTable({row}, stdout);
       std::printf("%.1f s\n", b.Seconds);
       return 0;
     }
     // The container takes only items the reader can load.
-    if (out.empty() || splash.empty() || skin.empty() || options.Fit.MaxPieces > kMaxPieces) return Usage();
+    if (out.empty() || splash.empty() || skin.empty() || options.Fit.MaxPieces > kMaxPieces)
+      return Usage();
 
     const auto start = std::chrono::steady_clock::now();
     // The slowest family first, so the two threads finish together.
@@ -161,10 +185,11 @@ int main(int argc, char** argv) {
     // their tops or bottoms cut off, while every similarity figure still looked fine.
     for (const TFamilyBuild& b : builds)
       if (b.CutSyllables > 0)
-        throw std::runtime_error("family " + std::to_string(b.Family) + " (" + b.FontFiles.front() + "): " +
-                                 std::to_string(b.CutSyllables) +
-                                 " syllables lose ink beyond the rasteriser's surface; the family's "
-                                 "baseline does not suit this face");
+        throw std::runtime_error(
+            "family " + std::to_string(b.Family) + " (" + b.FontFiles.front() +
+            "): " + std::to_string(b.CutSyllables) +
+            " syllables lose ink beyond the rasteriser's surface; the family's "
+            "baseline does not suit this face");
 
     std::array<std::vector<uint8_t>, 5> glyphItems;
     for (const TFamilyBuild& b : builds) glyphItems[b.Family] = b.Item;
@@ -172,8 +197,8 @@ int main(int argc, char** argv) {
                        DefaultContainerKeyWord);
 
     for (const TFamilyBuild& b : builds)
-      std::printf("family %d %s: %zu bytes, %.1f s (%s)\n", b.Family, kFamilyNames[b.Family], b.Item.size(),
-                  b.Seconds, b.FontFiles.empty() ? "" : b.FontFiles.front().c_str());
+      std::printf("family %d %s: %zu bytes, %.1f s (%s)\n", b.Family, kFamilyNames[b.Family],
+                  b.Item.size(), b.Seconds, b.FontFiles.empty() ? "" : b.FontFiles.front().c_str());
     std::printf("%s written in %.1f s\n", out.c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 

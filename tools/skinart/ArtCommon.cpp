@@ -28,7 +28,8 @@ uint32_t TPixels::Raw(int x, int y) const {
 
 TRgb TPixels::Get(int x, int y) const {
   uint32_t v = Raw(x, y);
-  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+          static_cast<int>(v & 255)};
 }
 
 void TPixels::SetRaw(int x, int y, uint32_t v) {
@@ -37,7 +38,9 @@ void TPixels::SetRaw(int x, int y, uint32_t v) {
 }
 
 void TPixels::Set(int x, int y, TRgb c) {
-  SetRaw(x, y, (static_cast<uint32_t>(c.R) << 16) | (static_cast<uint32_t>(c.G) << 8) | static_cast<uint32_t>(c.B));
+  SetRaw(x, y,
+         (static_cast<uint32_t>(c.R) << 16) | (static_cast<uint32_t>(c.G) << 8) |
+             static_cast<uint32_t>(c.B));
 }
 
 void TPixels::Fill(int x, int y, int w, int h, TRgb c) {
@@ -45,8 +48,12 @@ void TPixels::Fill(int x, int y, int w, int h, TRgb c) {
     for (int i = x; i < x + w; ++i) Set(i, j, c);
 }
 
-void TPixels::Flush() { cairo_surface_flush(FSurface); }
-void TPixels::MarkDirty() { cairo_surface_mark_dirty(FSurface); }
+void TPixels::Flush() {
+  cairo_surface_flush(FSurface);
+}
+void TPixels::MarkDirty() {
+  cairo_surface_mark_dirty(FSurface);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
@@ -62,8 +69,10 @@ void TOpenBook::PagePath(cairo_t* cr, int side, double grow, double drop) const 
   for (int i = 0; i <= Steps; ++i) {
     const double u = static_cast<double>(i) / Steps;
     const double x = PageX(u, side) + side * grow * u, y = PageTop(u) - grow + drop;
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
   }
   for (int i = Steps; i >= 0; --i) {
     const double u = static_cast<double>(i) / Steps;
@@ -117,7 +126,8 @@ cairo_font_face_t* FindFontFace(const std::string& family, const std::string& st
   if (file.empty()) throw std::runtime_error("font not installed: " + key);
   if (!g_ft && FT_Init_FreeType(&g_ft) != 0) throw std::runtime_error("FreeType did not start");
   TLoadedFace f;
-  if (FT_New_Face(g_ft, file.c_str(), 0, &f.Face) != 0) throw std::runtime_error("cannot open " + file);
+  if (FT_New_Face(g_ft, file.c_str(), 0, &f.Face) != 0)
+    throw std::runtime_error("cannot open " + file);
   f.Cairo = cairo_ft_font_face_create_for_ft_face(f.Face, 0);
   g_faces[key] = f;
   return f.Cairo;
@@ -128,7 +138,8 @@ void UseFont(cairo_t* cr, cairo_font_face_t* face, double pixelSize, bool fullHi
   cairo_set_font_size(cr, pixelSize);
   cairo_font_options_t* o = cairo_font_options_create();
   cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(o, fullHinting ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_style(o,
+                                    fullHinting ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
   cairo_set_font_options(cr, o);
   cairo_font_options_destroy(o);

@@ -38,8 +38,12 @@ struct TOpenBook {
   double Cx, Pw, Top, Bottom, TopBow, BottomBow;
   int Steps;  // segments of each curved edge in PagePath
 
-  double PageTop(double u) const { return Top + TopBow * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u); }
-  double PageBottom(double u) const { return Bottom + BottomBow * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u); }
+  double PageTop(double u) const {
+    return Top + TopBow * (1 - u) * (1 - u) - 3 * std::sin(M_PI * u);
+  }
+  double PageBottom(double u) const {
+    return Bottom + BottomBow * (1 - u) * (1 - u) - 2 * std::sin(M_PI * u);
+  }
   double PageX(double u, int side) const { return Cx + side * Pw * u; }
   // One page's outline as a new path, grown outwards by grow and moved down by drop.
   void PagePath(cairo_t* cr, int side, double grow, double drop = 0) const;

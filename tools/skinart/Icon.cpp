@@ -31,8 +31,10 @@ constexpr TOpenBook kBook{128, 90, 74, 172, 14, 10, 32};
 
 void PaperGradient(cairo_t* cr, double top, double bottom) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(g, 0, kPaperTop.R / 255.0, kPaperTop.G / 255.0, kPaperTop.B / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, kPaperBottom.R / 255.0, kPaperBottom.G / 255.0, kPaperBottom.B / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 0, kPaperTop.R / 255.0, kPaperTop.G / 255.0,
+                                   kPaperTop.B / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, kPaperBottom.R / 255.0, kPaperBottom.G / 255.0,
+                                   kPaperBottom.B / 255.0);
   cairo_set_source(cr, g);
   cairo_pattern_destroy(g);
 }
@@ -59,7 +61,8 @@ void DrawTile(cairo_t* cr, int s) {
   const int layers = std::max(2, s / 24);
   for (int i = layers; i >= 1; --i) {
     const double g = i * s / 256.0 * 1.2;
-    RoundedRect(cr, t.L - g * 0.6, t.T + s * 3 / 256.0 - g * 0.2, t.Side + g * 1.2, t.Side + g * 1.2, t.Radius + g);
+    RoundedRect(cr, t.L - g * 0.6, t.T + s * 3 / 256.0 - g * 0.2, t.Side + g * 1.2,
+                t.Side + g * 1.2, t.Radius + g);
     cairo_set_source_rgba(cr, 60 / 255.0, 40 / 255.0, 20 / 255.0, 0.22 / layers);
     cairo_fill(cr);
   }
@@ -120,9 +123,11 @@ void DrawBook(cairo_t* cr, int s) {
   for (int side : {-1, 1}) {
     kBook.PagePath(cr, side, 0);
     cairo_pattern_t* g = cairo_pattern_create_linear(kBook.Cx, 0, kBook.Cx + side * kBook.Pw, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, kPageShade.R / 255.0, kPageShade.G / 255.0, kPageShade.B / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0, kPageShade.R / 255.0, kPageShade.G / 255.0,
+                                     kPageShade.B / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 0.16, kPage.R / 255.0, kPage.G / 255.0, kPage.B / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 1, kPageLight.R / 255.0, kPageLight.G / 255.0, kPageLight.B / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, kPageLight.R / 255.0, kPageLight.G / 255.0,
+                                     kPageLight.B / 255.0);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
@@ -147,7 +152,8 @@ void DrawBook(cairo_t* cr, int s) {
         const double um = 0.5;
         const double y = kBook.PageTop(um) + (kBook.PageBottom(um) - kBook.PageTop(um)) * v;
         const double yPix = (std::floor(y * k) + 0.5) / k;
-        const double x1 = std::round(kBook.PageX(uFrom, side) * k) / k, x2 = std::round(kBook.PageX(uTo, side) * k) / k;
+        const double x1 = std::round(kBook.PageX(uFrom, side) * k) / k,
+                     x2 = std::round(kBook.PageX(uTo, side) * k) / k;
         cairo_move_to(cr, x1, yPix);
         cairo_line_to(cr, x2, yPix);
         cairo_set_line_width(cr, px);
@@ -158,8 +164,10 @@ void DrawBook(cairo_t* cr, int s) {
         for (int j = 0; j <= 24; ++j) {
           const double uu = uFrom + (uTo - uFrom) * j / 24.0;
           const double y = kBook.PageTop(uu) + (kBook.PageBottom(uu) - kBook.PageTop(uu)) * v;
-          if (j == 0) cairo_move_to(cr, kBook.PageX(uu, side), y);
-          else cairo_line_to(cr, kBook.PageX(uu, side), y);
+          if (j == 0)
+            cairo_move_to(cr, kBook.PageX(uu, side), y);
+          else
+            cairo_line_to(cr, kBook.PageX(uu, side), y);
         }
         cairo_set_line_width(cr, lineWidth);
         SetSource(cr, kTextLine, 0.7);
@@ -180,10 +188,12 @@ void DrawBook(cairo_t* cr, int s) {
   const double y0 = kBook.PageBottom(0) - 4, len = s <= 32 ? 30 : s <= 64 ? 40 : 52;
   const double w = std::max(9.0, 2 * px);
   cairo_move_to(cr, kBook.Cx + 2, y0);
-  cairo_curve_to(cr, kBook.Cx + 6, y0 + len * 0.35, kBook.Cx + 1, y0 + len * 0.65, kBook.Cx + 6, y0 + len);
+  cairo_curve_to(cr, kBook.Cx + 6, y0 + len * 0.35, kBook.Cx + 1, y0 + len * 0.65, kBook.Cx + 6,
+                 y0 + len);
   cairo_line_to(cr, kBook.Cx + 6 + w * 0.5, y0 + len - w * 0.6);
   cairo_line_to(cr, kBook.Cx + 6 + w, y0 + len - w * 0.1);
-  cairo_curve_to(cr, kBook.Cx + 1 + w, y0 + len * 0.65, kBook.Cx + 6 + w, y0 + len * 0.35, kBook.Cx + 2 + w, y0);
+  cairo_curve_to(cr, kBook.Cx + 1 + w, y0 + len * 0.65, kBook.Cx + 6 + w, y0 + len * 0.35,
+                 kBook.Cx + 2 + w, y0);
   cairo_close_path(cr);
   SetSource(cr, kRibbon);
   cairo_fill(cr);
@@ -194,22 +204,10 @@ void DrawBook(cairo_t* cr, int s) {
 //   E frame line, e a softened frame corner, h light line, ' ' paper,
 //   # cover, + softened cover, p page, l text line, s spine, r ribbon.
 const char* const kIcon16[16] = {
-    " EEEEEEEEEEEEEE ",
-    "EhhhhhhhhhhhhhhE",
-    "E              E",
-    "E ###+    +### E",
-    "E #pp##  ##pp# E",
-    "E #pppp##pppp# E",
-    "E #lllpssplll# E",
-    "E #ppppsspppp# E",
-    "E #llppssplll# E",
-    "E #ppppsspppp# E",
-    "E ##+pp##pp+## E",
-    "E  ++###r##++  E",
-    "E       r      E",
-    "E       r      E",
-    "E              E",
-    " EEEEEEEEEEEEEE ",
+    " EEEEEEEEEEEEEE ", "EhhhhhhhhhhhhhhE", "E              E", "E ###+    +### E",
+    "E #pp##  ##pp# E", "E #pppp##pppp# E", "E #lllpssplll# E", "E #ppppsspppp# E",
+    "E #llppssplll# E", "E #ppppsspppp# E", "E ##+pp##pp+## E", "E  ++###r##++  E",
+    "E       r      E", "E       r      E", "E              E", " EEEEEEEEEEEEEE ",
 };
 
 cairo_surface_t* DrawIcon16() {
@@ -228,16 +226,35 @@ cairo_surface_t* DrawIcon16() {
       // Paper first under everything inside the frame.
       if (insideTile && c != 'E' && c != 'e') dot(x, y, paper, 1.0);
       switch (c) {
-        case 'E': dot(x, y, Palette::kEdge, 1.0); break;
-        case 'e': dot(x, y, Palette::kEdge, 0.45); break;
-        case 'h': dot(x, y, kTileLight, 0.9); break;
-        case '#': dot(x, y, kCoverDark, 1.0); break;
-        case '+': dot(x, y, kCoverDark, 0.55); break;
-        case 'p': dot(x, y, kPage, 1.0); break;
-        case 'l': dot(x, y, Mix(kTextLine, kCoverDark, 0.25), 1.0); break;
-        case 's': dot(x, y, Mix(kPage, kSpine, 0.6), 1.0); break;
-        case 'r': dot(x, y, kRibbon, 1.0); break;
-        default: break;
+        case 'E':
+          dot(x, y, Palette::kEdge, 1.0);
+          break;
+        case 'e':
+          dot(x, y, Palette::kEdge, 0.45);
+          break;
+        case 'h':
+          dot(x, y, kTileLight, 0.9);
+          break;
+        case '#':
+          dot(x, y, kCoverDark, 1.0);
+          break;
+        case '+':
+          dot(x, y, kCoverDark, 0.55);
+          break;
+        case 'p':
+          dot(x, y, kPage, 1.0);
+          break;
+        case 'l':
+          dot(x, y, Mix(kTextLine, kCoverDark, 0.25), 1.0);
+          break;
+        case 's':
+          dot(x, y, Mix(kPage, kSpine, 0.6), 1.0);
+          break;
+        case 'r':
+          dot(x, y, kRibbon, 1.0);
+          break;
+        default:
+          break;
       }
     }
   cairo_destroy(cr);

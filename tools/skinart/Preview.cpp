@@ -16,10 +16,10 @@ constexpr TRgb kDesktop{88, 98, 110};
 struct TPlaced {
   const TSkinPiece* Piece;
   int X, Y, W, H;
-  int Frame;       // frame copied
-  int SrcX;        // frame 0's x in the skin (the maximize button switches rows)
-  bool Button;     // sits on other pieces; its edges must match them
-  int CheckFrames; // how many leading frames must match what lies under them
+  int Frame;        // frame copied
+  int SrcX;         // frame 0's x in the skin (the maximize button switches rows)
+  bool Button;      // sits on other pieces; its edges must match them
+  int CheckFrames;  // how many leading frames must match what lies under them
 };
 
 // Every piece of the main window in painting order, as the reader places it.
@@ -30,8 +30,10 @@ std::vector<TPlaced> Layout(const TWindowMock& m) {
   const bool twoPage = true;
   const int lastView = ((m.PageCount - 1) / 2) * 2;
   std::vector<TPlaced> v;
-  auto add = [&](const TSkinPiece& p, int x, int y, int w, int h, int frame = 0, bool button = false,
-                 int check = 0) { v.push_back({&p, x, y, w, h, frame, p.X, button, check}); };
+  auto add = [&](const TSkinPiece& p, int x, int y, int w, int h, int frame = 0,
+                 bool button = false, int check = 0) {
+    v.push_back({&p, x, y, w, h, frame, p.X, button, check});
+  };
   auto tool = [&](const TSkinPiece& p, int x, int y, bool enabled) {
     add(p, x, y, p.W, p.H, enabled ? 0 : 3, true, 4);
   };
@@ -63,8 +65,9 @@ std::vector<TPlaced> Layout(const TWindowMock& m) {
   tool(kLarge, W - 63 + o, 315, m.FontSize != 19);
   tool(kSmall, W - 35 + o, 315, m.FontSize != 14);
   const int trackLeft = 10 - o, trackWidth = W - 81 + 2 * o;
-  const int markerLeft =
-      2 >= m.PageCount ? trackLeft : trackLeft + (trackWidth - kProgress.W) * m.CurrentPage / lastView;
+  const int markerLeft = 2 >= m.PageCount
+                             ? trackLeft
+                             : trackLeft + (trackWidth - kProgress.W) * m.CurrentPage / lastView;
   add(kProgress, markerLeft, H - 21 + o, kProgress.W, kProgress.H, 0, true, 0);
   return v;
 }
@@ -88,17 +91,24 @@ class TCanvas {
     const int len = horizontal ? p.W : p.H;
     for (int k = 0; k < len; ++k) {
       int src;
-      if (k < s.P1) src = k;
-      else if (k >= len - s.P3) src = s.P1 + s.P2 + (k - (len - s.P3));
-      else src = s.P1 + (k - s.P1) % s.P2;
-      if (horizontal) CopyBlock(p.X + k, p.Y, 1, p.H, s.X + src, s.Y);
-      else CopyBlock(p.X, p.Y + k, p.W, 1, s.X, s.Y + src);
+      if (k < s.P1)
+        src = k;
+      else if (k >= len - s.P3)
+        src = s.P1 + s.P2 + (k - (len - s.P3));
+      else
+        src = s.P1 + (k - s.P1) % s.P2;
+      if (horizontal)
+        CopyBlock(p.X + k, p.Y, 1, p.H, s.X + src, s.Y);
+      else
+        CopyBlock(p.X, p.Y + k, p.W, 1, s.X, s.Y + src);
     }
   }
 
   void Place(const TPlaced& p) {
-    if (p.Piece->Stretch != TStretchKind::None) Stretch(p);
-    else CopyBlock(p.X, p.Y, p.W, p.H, p.SrcX + p.Frame * p.Piece->W, p.Piece->Y);
+    if (p.Piece->Stretch != TStretchKind::None)
+      Stretch(p);
+    else
+      CopyBlock(p.X, p.Y, p.W, p.H, p.SrcX + p.Frame * p.Piece->W, p.Piece->Y);
   }
 
   // The ring of the normal window, cut from the four edge strips.
@@ -150,9 +160,11 @@ void DrawDigits(TCanvas& c, const std::string& digits, const TSkinPiece& set, in
 // A sample of the page text, written for these previews.
 const char* const kSample =
     "봄비가 그친 아침, 창가에 앉아 오래 덮어 두었던 책을 다시 펼쳤다. 종이는 조금 누렇게 바랬지만 "
-    "글자들은 여전히 또렷했다. 첫 장을 넘기자 지난해 적어 둔 짧은 메모가 눈에 들어왔다. 그때의 나는 "
+    "글자들은 여전히 또렷했다. 첫 장을 넘기자 지난해 적어 둔 짧은 메모가 눈에 들어왔다. 그때의 "
+    "나는 "
     "무엇을 기다리고 있었을까. 마당의 목련이 하얗게 피어 있었고, 바람은 아직 찼다. 나는 차를 한 잔 "
-    "더 따르고 천천히 다음 쪽으로 넘어갔다. 이야기는 작은 기차역에서 시작되었다. 마지막 열차를 놓친 "
+    "더 따르고 천천히 다음 쪽으로 넘어갔다. 이야기는 작은 기차역에서 시작되었다. 마지막 열차를 "
+    "놓친 "
     "한 사람이 대합실 의자에 앉아 가방 속의 편지를 꺼내 읽는다. 편지에는 날짜도 이름도 없었지만, "
     "그는 누가 썼는지 단번에 알아보았다. 창밖으로 눈발이 날리기 시작했고, 역무원은 난로에 장작을 "
     "하나 더 넣었다. 밤은 길었고, 읽을 것은 아직 많이 남아 있었다.";
@@ -234,7 +246,8 @@ cairo_surface_t* AssembleWindow(cairo_surface_t* skin, const TWindowMock& m) {
       if (p.Piece == &kRightBorder) c.VertLine(p.X, p.Y + 2, p.H - 4, m.Page);
       if (p.Piece == &kBottomRight) {
         const std::string s = std::to_string(m.PageCount);
-        DrawDigits(c, s, kCountDigits, p.X + 9 + (53 - 10 * static_cast<int>(s.size())) / 2, p.Y + 5);
+        DrawDigits(c, s, kCountDigits, p.X + 9 + (53 - 10 * static_cast<int>(s.size())) / 2,
+                   p.Y + 5);
       }
       if (p.Piece == &kProgress) {
         const std::string s = std::to_string(m.CurrentPage + 1);
@@ -281,7 +294,11 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
   const struct {
     int W, H;
     bool Max;
-  } cases[] = {{600, 450, false}, {601, 451, false}, {1280, 800, false}, {600, 450, true}, {1024, 768, true}};
+  } cases[] = {{600, 450, false},
+               {601, 451, false},
+               {1280, 800, false},
+               {600, 450, true},
+               {1024, 768, true}};
   for (const auto& k : cases) {
     TWindowMock m;
     m.W = k.W;
@@ -299,7 +316,8 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
     }
     TPixels under(base);
     char where[64];
-    std::snprintf(where, sizeof where, " in a %s %dx%d window", k.Max ? "maximized" : "normal", k.W, k.H);
+    std::snprintf(where, sizeof where, " in a %s %dx%d window", k.Max ? "maximized" : "normal", k.W,
+                  k.H);
     for (const TPlaced& p : all) {
       if (!p.Button) continue;
       const int frames = p.Piece == &kProgress ? 1 : p.CheckFrames;
@@ -310,11 +328,13 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
             const bool edge = i == 0 || j == 0 || i == p.W - 1 || j == p.H - 1;
             const bool corner = (i == 0 || i == p.W - 1) && (j == 0 || j == p.H - 1);
             if (p.Piece == &kProgress ? !corner : !edge) continue;
-            if (sk.Raw(p.SrcX + f * p.Piece->W + i, p.Piece->Y + j) != under.Raw(p.X + i, p.Y + j)) ++bad;
+            if (sk.Raw(p.SrcX + f * p.Piece->W + i, p.Piece->Y + j) != under.Raw(p.X + i, p.Y + j))
+              ++bad;
           }
         if (bad)
           problems.push_back(std::string(p.Piece->Name) + " frame " + std::to_string(f) + ": " +
-                             std::to_string(bad) + " edge pixels differ from the strip under it" + where);
+                             std::to_string(bad) + " edge pixels differ from the strip under it" +
+                             where);
       }
     }
     cairo_surface_destroy(base);
@@ -329,7 +349,8 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
           if (i != 0 && j != 0 && i != kMarkerDigits.W - 1 && j != kMarkerDigits.H - 1) continue;
           if (sk.Raw(kMarkerDigits.X + i, kMarkerDigits.Y + j) !=
               sk.Raw(kProgress.X + mx + 8 * d + i, kProgress.Y + 3 + j))
-            problems.push_back("marker digit cell differs from the marker at " + std::to_string(n) + " digits");
+            problems.push_back("marker digit cell differs from the marker at " + std::to_string(n) +
+                               " digits");
         }
     const int cx = 9 + (53 - 10 * n) / 2;
     for (int d = 0; d < n; ++d)
@@ -404,12 +425,15 @@ cairo_surface_t* ContactSheet(cairo_surface_t* skin) {
     cairo_show_text(cr, tag.c_str());
     // Legend line.
     char line[160];
-    const char* stretch = p.Stretch == TStretchKind::Horizontal ? " H" : p.Stretch == TStretchKind::Vertical ? " V" : "";
+    const char* stretch = p.Stretch == TStretchKind::Horizontal ? " H"
+                          : p.Stretch == TStretchKind::Vertical ? " V"
+                                                                : "";
     if (p.Stretch != TStretchKind::None)
-      std::snprintf(line, sizeof line, "%2zu  %s  %d,%d  %dx%d%s %d/%d/%d", i + 1, p.Name, p.X, p.Y, p.W, p.H, stretch,
-                    p.P1, p.P2, p.P3);
+      std::snprintf(line, sizeof line, "%2zu  %s  %d,%d  %dx%d%s %d/%d/%d", i + 1, p.Name, p.X, p.Y,
+                    p.W, p.H, stretch, p.P1, p.P2, p.P3);
     else
-      std::snprintf(line, sizeof line, "%2zu  %s  %d,%d  %dx%d  x%d", i + 1, p.Name, p.X, p.Y, p.W, p.H, p.Frames);
+      std::snprintf(line, sizeof line, "%2zu  %s  %d,%d  %dx%d  x%d", i + 1, p.Name, p.X, p.Y, p.W,
+                    p.H, p.Frames);
     UseFont(cr, face, 13);
     SetSource(cr, c);
     cairo_move_to(cr, kMargin * 2 + sw, kMargin + 14 + 20 * i);
@@ -417,8 +441,9 @@ cairo_surface_t* ContactSheet(cairo_surface_t* skin) {
   }
   UseFont(cr, face, 12);
   SetSource(cr, TRgb{60, 60, 60});
-  const char* notes[] = {"buttons: rest, hover, pressed, disabled", "caption buttons: rest, hover, pressed",
-                         "logo: enabled, disabled", "dashes: the repeated one-pixel middle", "skin shown at 3x"};
+  const char* notes[] = {"buttons: rest, hover, pressed, disabled",
+                         "caption buttons: rest, hover, pressed", "logo: enabled, disabled",
+                         "dashes: the repeated one-pixel middle", "skin shown at 3x"};
   for (int i = 0; i < 5; ++i) {
     cairo_move_to(cr, kMargin * 2 + sw, kMargin + 20 * (kPieceCount + 1) + 18 * i);
     cairo_show_text(cr, notes[i]);

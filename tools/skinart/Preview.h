@@ -1,5 +1,6 @@
 // Review aids for the skin: the whole window put together from the skin pieces the way the reader
-// lays them out, a check that every piece sits seamlessly on what lies under it, and a contact sheet.
+// lays them out, a check that every piece sits seamlessly on what lies under it, and a contact
+// sheet.
 #pragma once
 
 #include <string>
@@ -13,10 +14,10 @@ struct TWindowMock {
   TRgb Page{255, 253, 233};
   TRgb Text{0, 0, 0};
   std::string Title = "봄날의 기록";
-  int PageCount = 120;    // pages laid out
-  int CurrentPage = 12;   // index of the left page (two pages shown)
-  int FontSize = 19;      // points; the larger-text button is disabled at 19
-  bool SampleText = true; // draw a few lines of text on the pages
+  int PageCount = 120;     // pages laid out
+  int CurrentPage = 12;    // index of the left page (two pages shown)
+  int FontSize = 19;       // points; the larger-text button is disabled at 19
+  bool SampleText = true;  // draw a few lines of text on the pages
 };
 
 // The window as the reader composes it (frame ring, pieces, overdraws), RGB24, W x H. Pixels

@@ -10,13 +10,13 @@
 #include "skin/SkinLayout.h"
 
 namespace Palette {
-constexpr TRgb kEdge{112, 104, 92};         // outer line of the window
-constexpr TRgb kHilite{243, 240, 233};      // one-pixel light line inside the outer line
-constexpr TRgb kHeaderTop{237, 233, 224};   // caption bar gradient, top
-constexpr TRgb kBase{219, 214, 203};        // borders, tool panel, caption bottom
-constexpr TRgb kShade{188, 181, 168};       // line around the page
+constexpr TRgb kEdge{112, 104, 92};              // outer line of the window
+constexpr TRgb kHilite{243, 240, 233};           // one-pixel light line inside the outer line
+constexpr TRgb kHeaderTop{237, 233, 224};        // caption bar gradient, top
+constexpr TRgb kBase{219, 214, 203};             // borders, tool panel, caption bottom
+constexpr TRgb kShade{188, 181, 168};            // line around the page
 constexpr TRgb kPagePlaceholder{255, 253, 233};  // under the page-colour lines (always drawn over)
-constexpr TRgb kInk{78, 71, 62};            // icons at rest
+constexpr TRgb kInk{78, 71, 62};                 // icons at rest
 constexpr TRgb kInkHover{44, 39, 33};
 constexpr TRgb kInkDisabled{176, 170, 158};
 constexpr TRgb kPlateHover{247, 244, 238};
@@ -26,7 +26,7 @@ constexpr TRgb kPlatePressedEdge{150, 142, 128};
 constexpr TRgb kPlatePressedShadow{178, 171, 157};
 constexpr TRgb kCloseHover{190, 86, 64};
 constexpr TRgb kClosePressed{150, 62, 44};
-constexpr TRgb kAccent{122, 78, 42};        // the logo's book
+constexpr TRgb kAccent{122, 78, 42};  // the logo's book
 constexpr TRgb kMarkerFill{250, 248, 242};
 constexpr TRgb kMarkerEdge{124, 115, 101};
 constexpr TRgb kMarkerInk{70, 62, 52};
@@ -39,7 +39,9 @@ TRgb HeaderColor(int windowRow);
 // True for the pixels of a w x h window that its rounded outline keeps.
 bool InsideOutline(int x, int y, int w, int h);
 // Caption-bar colour at a row of the caption pieces (0 ... 23).
-inline TRgb CaptionColor(int captionRow) { return HeaderColor(captionRow + SkinLayout::kBorder); }
+inline TRgb CaptionColor(int captionRow) {
+  return HeaderColor(captionRow + SkinLayout::kBorder);
+}
 // The bottom border (progress track) at a row 0 ... 18, in its middle column.
 TRgb TrackColor(int row);
 

@@ -132,7 +132,9 @@ void PageWithLines(const TPen& p, double x, double w) {
   for (int i = 0; i < 3; ++i) Line(thin, x + 2.5, 5.5 + 3 * i, x + w - 2.5, 5.5 + 3 * i);
 }
 
-void IconOnePage(const TPen& p) { PageWithLines(p, 4, 10); }
+void IconOnePage(const TPen& p) {
+  PageWithLines(p, 4, 10);
+}
 
 void IconTwoPage(const TPen& p) {
   PageWithLines(p, 0, 9);
@@ -172,7 +174,9 @@ void IconTag(const TPen& p) {
   Stroke(p);
 }
 
-cairo_font_face_t* UiBold() { return FindFontFace("NanumGothic", "Bold"); }
+cairo_font_face_t* UiBold() {
+  return FindFontFace("NanumGothic", "Bold");
+}
 
 void Glyph(cairo_t* cr, const char* text, double size, double x, double baseline, TRgb ink) {
   UseFont(cr, UiBold(), size, true);
@@ -201,7 +205,8 @@ void IconOption(const TPen& p) {
     const double a = i * M_PI / 4;
     const double half = 0.24;
     cairo_arc(cr, cx, cy, inner, a - M_PI / 8 + 0.02, a - half);
-    cairo_line_to(cr, cx + outer * std::cos(a - half * 0.62), cy + outer * std::sin(a - half * 0.62));
+    cairo_line_to(cr, cx + outer * std::cos(a - half * 0.62),
+                  cy + outer * std::sin(a - half * 0.62));
     cairo_arc(cr, cx, cy, outer, a - half * 0.62, a + half * 0.62);
     cairo_line_to(cr, cx + inner * std::cos(a + half), cy + inner * std::sin(a + half));
   }
@@ -268,8 +273,10 @@ void Mask(const TPen& p, const char* const* rows, int n) {
   for (int r = 0; r < n; ++r)
     for (int c = 0; rows[r][c]; ++c) {
       const char k = rows[r][c];
-      if (k == '#') FillRect(p.Cr, p.Ink, c, r, 1, 1);
-      else if (k == '+') FillRect(p.Cr, p.Ink, c, r, 1, 1, 0.4);
+      if (k == '#')
+        FillRect(p.Cr, p.Ink, c, r, 1, 1);
+      else if (k == '+')
+        FillRect(p.Cr, p.Ink, c, r, 1, 1, 0.4);
     }
 }
 
@@ -302,12 +309,12 @@ using TIcon = void (*)(const TPen&);
 // ---------------------------------------------------------------------------------------------
 
 struct TButtonStyle {
-  double Inset;          // plate inset from the frame edge (pixels)
-  double Radius;         // plate corner radius
-  double IconX, IconY;   // top-left of the icon box in the frame
-  double Stroke;         // icon stroke width
-  const char* Label;     // drawn under the icon, or null
-  bool CloseButton;      // the warm plate of the close button
+  double Inset;         // plate inset from the frame edge (pixels)
+  double Radius;        // plate corner radius
+  double IconX, IconY;  // top-left of the icon box in the frame
+  double Stroke;        // icon stroke width
+  const char* Label;    // drawn under the icon, or null
+  bool CloseButton;     // the warm plate of the close button
 };
 
 void DrawFrame(cairo_surface_t* skin, int fx, int fy, int fw, int fh, TState state, TIcon icon,
@@ -339,7 +346,8 @@ void DrawFrame(cairo_surface_t* skin, int fx, int fy, int fw, int fh, TState sta
     cairo_save(cr);
     cairo_clip_preserve(cr);
     // Shadow along the inside of the top edge: the plate is sunk.
-    SetSource(cr, st.CloseButton ? Mix(Palette::kClosePressed, TRgb{0, 0, 0}, 0.25) : Palette::kPlatePressedShadow);
+    SetSource(cr, st.CloseButton ? Mix(Palette::kClosePressed, TRgb{0, 0, 0}, 0.25)
+                                 : Palette::kPlatePressedShadow);
     cairo_rectangle(cr, in + 1, in + 1, fw - 2 * in - 2, 1);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -367,11 +375,12 @@ void DrawFrame(cairo_surface_t* skin, int fx, int fy, int fw, int fh, TState sta
   cairo_destroy(cr);
 }
 
-void DrawToolButton(cairo_surface_t* skin, const TSkinPiece& piece, TIcon icon, const TButtonStyle& st,
-                    const std::function<TRgb(int)>& background) {
+void DrawToolButton(cairo_surface_t* skin, const TSkinPiece& piece, TIcon icon,
+                    const TButtonStyle& st, const std::function<TRgb(int)>& background) {
   const TState states[4] = {TState::Rest, TState::Hover, TState::Pressed, TState::Disabled};
   for (int f = 0; f < piece.Frames; ++f)
-    DrawFrame(skin, piece.X + f * piece.W, piece.Y, piece.W, piece.H, states[f], icon, st, background);
+    DrawFrame(skin, piece.X + f * piece.W, piece.Y, piece.W, piece.H, states[f], icon, st,
+              background);
 }
 
 void DrawLogo(cairo_surface_t* skin) {
@@ -398,9 +407,12 @@ void DrawLogo(cairo_surface_t* skin) {
     for (int r = 0; r < 10; ++r)
       for (int c = 0; book[r][c]; ++c) {
         const char k = book[r][c];
-        if (k == '#') FillRect(cr, mark, 4 + c, 3 + r, 1, 1);
-        else if (k == '+') FillRect(cr, mark, 4 + c, 3 + r, 1, 1, 0.55);
-        else if (k == 'o') FillRect(cr, enabled ? TRgb{250, 244, 232} : Palette::kHilite, 4 + c, 3 + r, 1, 1);
+        if (k == '#')
+          FillRect(cr, mark, 4 + c, 3 + r, 1, 1);
+        else if (k == '+')
+          FillRect(cr, mark, 4 + c, 3 + r, 1, 1, 0.55);
+        else if (k == 'o')
+          FillRect(cr, enabled ? TRgb{250, 244, 232} : Palette::kHilite, 4 + c, 3 + r, 1, 1);
       }
     // The name.
     UseFont(cr, FindFontFace("NanumGothic", "Bold"), 13, true);

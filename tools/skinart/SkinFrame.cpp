@@ -29,8 +29,8 @@ namespace {
 
 bool OnOutlineEdge(int x, int y, int w, int h) {
   if (!InsideOutline(x, y, w, h)) return false;
-  return !InsideOutline(x - 1, y, w, h) || !InsideOutline(x + 1, y, w, h) || !InsideOutline(x, y - 1, w, h) ||
-         !InsideOutline(x, y + 1, w, h);
+  return !InsideOutline(x - 1, y, w, h) || !InsideOutline(x + 1, y, w, h) ||
+         !InsideOutline(x, y - 1, w, h) || !InsideOutline(x, y + 1, w, h);
 }
 
 // The ring of a model window of w x h pixels: the outer line, a light line inside it, then the
@@ -40,8 +40,8 @@ bool OnOutlineEdge(int x, int y, int w, int h) {
 TRgb RingColor(int x, int y, int w, int h) {
   if (!InsideOutline(x, y, w, h)) return Palette::kEdge;
   if (OnOutlineEdge(x, y, w, h)) return Palette::kEdge;
-  if (OnOutlineEdge(x - 1, y, w, h) || OnOutlineEdge(x + 1, y, w, h) || OnOutlineEdge(x, y - 1, w, h) ||
-      OnOutlineEdge(x, y + 1, w, h))
+  if (OnOutlineEdge(x - 1, y, w, h) || OnOutlineEdge(x + 1, y, w, h) ||
+      OnOutlineEdge(x, y - 1, w, h) || OnOutlineEdge(x, y + 1, w, h))
     return Palette::kHilite;
   return HeaderColor(y);
 }
@@ -70,7 +70,8 @@ void DrawFramePieces(cairo_surface_t* skin) {
   for (int y = 0; y < kLeftEdge.H; ++y)
     for (int x = 0; x < kBorder; ++x) {
       px.Set(kLeftEdge.X + x, kLeftEdge.Y + y, RingColor(x, kBorder + y, model, model));
-      px.Set(kRightEdge.X + x, kRightEdge.Y + y, RingColor(model - kBorder + x, kBorder + y, model, model));
+      px.Set(kRightEdge.X + x, kRightEdge.Y + y,
+             RingColor(model - kBorder + x, kBorder + y, model, model));
     }
 
   // Caption row: the left cap, the stretchable bar and the right part under the caption buttons.
@@ -113,15 +114,19 @@ void DrawFramePieces(cairo_surface_t* skin) {
       TRgb v = TrackColor(r);
       if (r >= kGrooveRow && r < kGrooveRow + 3) {
         const int fromEnd = std::min(c, kBottomBorder.W - 1 - c);
-        if (fromEnd < 3) v = Palette::kBase;
-        else if (fromEnd == 3) v = Mix(Palette::kBase, TrackColor(r), r == kGrooveRow + 1 ? 0.7 : 0.35);
+        if (fromEnd < 3)
+          v = Palette::kBase;
+        else if (fromEnd == 3)
+          v = Mix(Palette::kBase, TrackColor(r), r == kGrooveRow + 1 ? 0.7 : 0.35);
       }
       if (r == 0) v = ends ? Palette::kShade : Palette::kPagePlaceholder;
       if (r == 1) v = ends ? Palette::kBase : Palette::kShade;
       px.Set(kBottomBorder.X + c, kBottomBorder.Y + r, v);
     }
-    for (int c = 0; c < kBottomLeft.W; ++c) px.Set(kBottomLeft.X + c, kBottomLeft.Y + r, Palette::kBase);
-    for (int c = 0; c < kBottomRight.W; ++c) px.Set(kBottomRight.X + c, kBottomRight.Y + r, Palette::kBase);
+    for (int c = 0; c < kBottomLeft.W; ++c)
+      px.Set(kBottomLeft.X + c, kBottomLeft.Y + r, Palette::kBase);
+    for (int c = 0; c < kBottomRight.W; ++c)
+      px.Set(kBottomRight.X + c, kBottomRight.Y + r, Palette::kBase);
   }
   px.MarkDirty();
 }
@@ -144,16 +149,26 @@ const char* const kSmallDigits[10][8] = {
 };
 
 const char* const kLargeDigits[10][10] = {
-    {"+####+", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "+####+"},
-    {"  ##  ", "+###  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "######"},
-    {"+####+", "##  ##", "    ##", "    ##", "   ##+", "  ##+ ", " ##+  ", "##+   ", "##    ", "######"},
-    {"+####+", "##  ##", "    ##", "    ##", "  ###+", "    ##", "    ##", "    ##", "##  ##", "+####+"},
-    {"    ##", "   ###", "  +###", "  #+##", " #+ ##", "#+  ##", "######", "    ##", "    ##", "    ##"},
-    {"######", "##    ", "##    ", "#####+", "    ##", "    ##", "    ##", "    ##", "##  ##", "+####+"},
-    {" +###+", "+#+   ", "##    ", "##    ", "#####+", "##  ##", "##  ##", "##  ##", "##  ##", "+####+"},
-    {"######", "    ##", "    ##", "   ##+", "   ## ", "  +#+ ", "  ##  ", "  ##  ", "  ##  ", "  ##  "},
-    {"+####+", "##  ##", "##  ##", "##  ##", "+####+", "##  ##", "##  ##", "##  ##", "##  ##", "+####+"},
-    {"+####+", "##  ##", "##  ##", "##  ##", "##  ##", "+#####", "    ##", "    ##", "   +#+", "+###+ "},
+    {"+####+", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##",
+     "+####+"},
+    {"  ##  ", "+###  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "  ##  ",
+     "######"},
+    {"+####+", "##  ##", "    ##", "    ##", "   ##+", "  ##+ ", " ##+  ", "##+   ", "##    ",
+     "######"},
+    {"+####+", "##  ##", "    ##", "    ##", "  ###+", "    ##", "    ##", "    ##", "##  ##",
+     "+####+"},
+    {"    ##", "   ###", "  +###", "  #+##", " #+ ##", "#+  ##", "######", "    ##", "    ##",
+     "    ##"},
+    {"######", "##    ", "##    ", "#####+", "    ##", "    ##", "    ##", "    ##", "##  ##",
+     "+####+"},
+    {" +###+", "+#+   ", "##    ", "##    ", "#####+", "##  ##", "##  ##", "##  ##", "##  ##",
+     "+####+"},
+    {"######", "    ##", "    ##", "   ##+", "   ## ", "  +#+ ", "  ##  ", "  ##  ", "  ##  ",
+     "  ##  "},
+    {"+####+", "##  ##", "##  ##", "##  ##", "+####+", "##  ##", "##  ##", "##  ##", "##  ##",
+     "+####+"},
+    {"+####+", "##  ##", "##  ##", "##  ##", "##  ##", "+#####", "    ##", "    ##", "   +#+",
+     "+###+ "},
 };
 
 void PutGlyph(TPixels& px, int x0, int y0, const char* const* rows, int h, TRgb ink, TRgb bg) {
@@ -172,7 +187,8 @@ void DrawMarkerAndDigits(cairo_surface_t* skin) {
   px.Flush();
   // The marker stands on the track: its corners show the track's middle column.
   for (int r = 0; r < kProgress.H; ++r)
-    for (int c = 0; c < kProgress.W; ++c) px.Set(kProgress.X + c, kProgress.Y + r, TrackColor(r + 4));
+    for (int c = 0; c < kProgress.W; ++c)
+      px.Set(kProgress.X + c, kProgress.Y + r, TrackColor(r + 4));
   px.MarkDirty();
 
   cairo_t* cr = cairo_create(skin);

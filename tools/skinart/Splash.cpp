@@ -87,7 +87,8 @@ void DrawBook(cairo_t* cr) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     // The outer edge curls away from the light.
-    cairo_pattern_t* curl = cairo_pattern_create_linear(kBook.Cx + side * (kBook.Pw - 18), 0, kBook.Cx + side * kBook.Pw, 0);
+    cairo_pattern_t* curl = cairo_pattern_create_linear(kBook.Cx + side * (kBook.Pw - 18), 0,
+                                                        kBook.Cx + side * kBook.Pw, 0);
     cairo_pattern_add_color_stop_rgba(curl, 0, 0.55, 0.45, 0.32, 0.0);
     cairo_pattern_add_color_stop_rgba(curl, 1, 0.55, 0.45, 0.32, 0.16);
     cairo_set_source(cr, curl);
@@ -108,11 +109,14 @@ void DrawBook(cairo_t* cr) {
       const double uFrom = side > 0 ? 0.13 : 0.87, uTo = uFrom + side * 0.74 * len;
       cairo_new_path(cr);
       for (int k = 0; k <= 24; ++k) {
-        const double uu = side > 0 ? uFrom + (uTo - uFrom) * k / 24.0 : uFrom + (uTo - uFrom) * k / 24.0;
+        const double uu =
+            side > 0 ? uFrom + (uTo - uFrom) * k / 24.0 : uFrom + (uTo - uFrom) * k / 24.0;
         const double x = kBook.PageX(uu, side);
         const double y = kBook.PageTop(uu) + (kBook.PageBottom(uu) - kBook.PageTop(uu)) * v;
-        if (k == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (k == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
       }
       cairo_stroke(cr);
     }
@@ -125,10 +129,12 @@ void DrawBook(cairo_t* cr) {
   cairo_stroke(cr);
   // A ribbon marker hanging out of the bottom of the book.
   cairo_move_to(cr, kBook.Cx + 3, kBook.PageBottom(0) - 6);
-  cairo_curve_to(cr, kBook.Cx + 7, kBook.PageBottom(0) + 12, kBook.Cx + 2, kBook.PageBottom(0) + 24, kBook.Cx + 9, kBook.PageBottom(0) + 36);
+  cairo_curve_to(cr, kBook.Cx + 7, kBook.PageBottom(0) + 12, kBook.Cx + 2, kBook.PageBottom(0) + 24,
+                 kBook.Cx + 9, kBook.PageBottom(0) + 36);
   cairo_line_to(cr, kBook.Cx + 12, kBook.PageBottom(0) + 30);
   cairo_line_to(cr, kBook.Cx + 16, kBook.PageBottom(0) + 33);
-  cairo_curve_to(cr, kBook.Cx + 10, kBook.PageBottom(0) + 22, kBook.Cx + 14, kBook.PageBottom(0) + 10, kBook.Cx + 9, kBook.PageBottom(0) - 6);
+  cairo_curve_to(cr, kBook.Cx + 10, kBook.PageBottom(0) + 22, kBook.Cx + 14,
+                 kBook.PageBottom(0) + 10, kBook.Cx + 9, kBook.PageBottom(0) - 6);
   cairo_close_path(cr);
   SetSource(cr, TRgb{146, 48, 38});
   cairo_fill(cr);

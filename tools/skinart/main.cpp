@@ -98,10 +98,14 @@ int main(int argc, char** argv) {
   std::string dir;
   bool previews = false, icons = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--previews") == 0) previews = true;
-    else if (std::strcmp(argv[i], "--icons") == 0) icons = true;
-    else if (dir.empty()) dir = argv[i];
-    else dir.clear(), i = argc;
+    if (std::strcmp(argv[i], "--previews") == 0)
+      previews = true;
+    else if (std::strcmp(argv[i], "--icons") == 0)
+      icons = true;
+    else if (dir.empty())
+      dir = argv[i];
+    else
+      dir.clear(), i = argc;
   }
   if (dir.empty()) {
     std::fprintf(stderr, "usage: tav_skinart OUTDIR [--icons] [--previews]\n");

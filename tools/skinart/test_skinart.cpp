@@ -25,9 +25,13 @@ struct TSurface {
   ~TSurface() { cairo_surface_destroy(S); }
 };
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+std::string TempPath(const char* name) {
+  return ::testing::TempDir() + name;
+}
 
-int Luma(TRgb c) { return (c.R * 299 + c.G * 587 + c.B * 114) / 1000; }
+int Luma(TRgb c) {
+  return (c.R * 299 + c.G * 587 + c.B * 114) / 1000;
+}
 
 }  // namespace
 
@@ -62,7 +66,8 @@ TEST(SkinArt, SplashJpegLoadsInTheReaderWithAQuietCornerForTheBuildText) {
   for (int y = 0; y < 304; ++y)
     for (int x = 0; x < 484; ++x) {
       const uint32_t a = dib.ScanLine(y)[x], b = px.Raw(x, y);
-      for (int s = 0; s < 24; s += 8) err += std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255));
+      for (int s = 0; s < 24; s += 8)
+        err += std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255));
     }
   EXPECT_LT(static_cast<double>(err) / (484.0 * 304 * 3), 2.0);
   // Black text at (10, 20) must read: the corner is light and nearly flat.
@@ -70,7 +75,8 @@ TEST(SkinArt, SplashJpegLoadsInTheReaderWithAQuietCornerForTheBuildText) {
   for (int y = 15; y < 40; ++y)
     for (int x = 5; x < 200; ++x) {
       const uint32_t v = dib.ScanLine(y)[x];
-      const int l = Luma({static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)});
+      const int l = Luma({static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+                          static_cast<int>(v & 255)});
       lo = std::min(lo, l);
       hi = std::max(hi, l);
     }
@@ -102,9 +108,10 @@ TEST(SkinArt, ButtonStatesAreDistinctAndDisabledIsFaint) {
   using namespace SkinLayout;
   TSurface skin(DrawSkin());
   TPixels px(skin.S);
-  const TSkinPiece buttons[] = {kMinimize, kMaximize, kRestore, kClose, kLogo, kView, kBookList, kSearch,
-                                kPrevPage, kNextPage, kOnePage, kTwoPage, kMarkPen, kTag, kLarge, kSmall,
-                                kOption, kWeb, kHelp, kExit};
+  const TSkinPiece buttons[] = {kMinimize, kMaximize, kRestore, kClose,    kLogo,
+                                kView,     kBookList, kSearch,  kPrevPage, kNextPage,
+                                kOnePage,  kTwoPage,  kMarkPen, kTag,      kLarge,
+                                kSmall,    kOption,   kWeb,     kHelp,     kExit};
   for (const TSkinPiece& b : buttons) {
     for (int f = 0; f < b.Frames; ++f)
       for (int g = f + 1; g < b.Frames; ++g) {
@@ -139,7 +146,9 @@ TEST(SkinArt, DigitsAreTenDifferentGlyphs) {
         int differ = 0;
         for (int y = 0; y < set.H; ++y)
           for (int x = 0; x < set.W; ++x)
-            if (px.Raw(set.X + a * set.W + x, set.Y + y) != px.Raw(set.X + b * set.W + x, set.Y + y)) ++differ;
+            if (px.Raw(set.X + a * set.W + x, set.Y + y) !=
+                px.Raw(set.X + b * set.W + x, set.Y + y))
+              ++differ;
         EXPECT_GE(differ, 4) << set.Name << " " << a << " and " << b;
       }
 }
@@ -153,7 +162,9 @@ TEST(SkinArt, IconKeepsItsTileAndBookAtEverySize) {
     cairo_surface_flush(icon.S);
     const unsigned char* data = cairo_image_surface_get_data(icon.S);
     const int stride = cairo_image_surface_get_stride(icon.S);
-    auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x]; };
+    auto pixel = [&](int x, int y) {
+      return reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+    };
     // Rounded corners show the desktop; the middle of the tile is solid.
     EXPECT_EQ(pixel(0, 0) >> 24, 0u) << size;
     EXPECT_EQ(pixel(size - 1, 0) >> 24, 0u) << size;

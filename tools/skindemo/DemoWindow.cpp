@@ -2,8 +2,12 @@
 
 namespace {
 
-uint32_t Grey(int v) { return RGBToPixel(0x010101u * static_cast<unsigned>(v)); }
-uint32_t Rgb(int r, int g, int b) { return RGBToPixel(static_cast<TColor>(r | (g << 8) | (b << 16))); }
+uint32_t Grey(int v) {
+  return RGBToPixel(0x010101u * static_cast<unsigned>(v));
+}
+uint32_t Rgb(int r, int g, int b) {
+  return RGBToPixel(static_cast<TColor>(r | (g << 8) | (b << 16)));
+}
 
 // Linen-grey frame colours.
 const uint32_t kPanel = Rgb(222, 218, 208);
@@ -13,7 +17,8 @@ const uint32_t kIcon = Rgb(70, 66, 60);
 
 // A vertical gradient strip: every column the same, so its middle column repeats cleanly.
 void Gradient(TOrbDIB32& S, int X, int Y, int W, int H, int Top, int Bottom) {
-  for (int y = 0; y < H; ++y) S.FillBlock(X, Y + y, W, 1, Grey(Top + (Bottom - Top) * y / std::max(H - 1, 1)));
+  for (int y = 0; y < H; ++y)
+    S.FillBlock(X, Y + y, W, 1, Grey(Top + (Bottom - Top) * y / std::max(H - 1, 1)));
 }
 
 // The four frames of a button: rest, hover (light plate), pressed (dark plate, icon moved by one),
@@ -43,10 +48,12 @@ void DrawDemoSkin(TOrbDIB32& S) {
   // light inner band.
   for (int row = 0; row < 2; ++row) {
     const int y = row * 6;
-    for (int i = 0; i < 6; ++i) S.HorzLine(0, y + i, 67, i == (row ? 5 : 0) ? kEdge : Grey(236 - 4 * i));
+    for (int i = 0; i < 6; ++i)
+      S.HorzLine(0, y + i, 67, i == (row ? 5 : 0) ? kEdge : Grey(236 - 4 * i));
   }
   for (int col = 0; col < 2; ++col)
-    for (int i = 0; i < 6; ++i) S.VertLine(col * 6 + i, 12, 55, i == (col ? 5 : 0) ? kEdge : Grey(236 - 4 * i));
+    for (int i = 0; i < 6; ++i)
+      S.VertLine(col * 6 + i, 12, 55, i == (col ? 5 : 0) ? kEdge : Grey(236 - 4 * i));
   // Caption bar pieces (24 high): left cap, caption strip, top-right strip.
   Gradient(S, 12, 12, 4, 24, 238, 210);
   Gradient(S, 16, 12, 17, 24, 238, 210);
@@ -122,7 +129,8 @@ void DrawDemoSkin(TOrbDIB32& S) {
     S.FillBlock(x + 25, y + 14, 2, 20, c);
   });
   ButtonFrames(S, 0, 135, 52, 48, 4, [&](int x, int y, uint32_t c) {  // books on a shelf
-    for (int i = 0; i < 4; ++i) S.FillBlock(x + 14 + 6 * i, y + 14 + (i % 2) * 3, 4, 18 - (i % 2) * 3, c);
+    for (int i = 0; i < 4; ++i)
+      S.FillBlock(x + 14 + 6 * i, y + 14 + (i % 2) * 3, 4, 18 - (i % 2) * 3, c);
     S.FillBlock(x + 11, y + 33, 30, 2, c);
   });
   ButtonFrames(S, 0, 183, 52, 48, 4, [&](int x, int y, uint32_t c) {  // a magnifier
@@ -141,20 +149,45 @@ void DrawDemoSkin(TOrbDIB32& S) {
         switch (k) {
           case 0:  // previous page: a left arrow
           case 1:  // next page: a right arrow
-            for (int i = 0; i < 7; ++i) S.VertLine(x + (k ? 17 - i : 10 + i), y + 17 - i, 2 * i + 1, c);
+            for (int i = 0; i < 7; ++i)
+              S.VertLine(x + (k ? 17 - i : 10 + i), y + 17 - i, 2 * i + 1, c);
             break;
-          case 2: S.FillBlock(x + 9, y + 10, 10, 14, c); S.FillBlock(x + 11, y + 12, 6, 10, kPanel); break;
+          case 2:
+            S.FillBlock(x + 9, y + 10, 10, 14, c);
+            S.FillBlock(x + 11, y + 12, 6, 10, kPanel);
+            break;
           case 3:
-            S.FillBlock(x + 5, y + 11, 8, 13, c); S.FillBlock(x + 15, y + 11, 8, 13, c);
-            S.FillBlock(x + 7, y + 13, 4, 9, kPanel); S.FillBlock(x + 17, y + 13, 4, 9, kPanel);
+            S.FillBlock(x + 5, y + 11, 8, 13, c);
+            S.FillBlock(x + 15, y + 11, 8, 13, c);
+            S.FillBlock(x + 7, y + 13, 4, 9, kPanel);
+            S.FillBlock(x + 17, y + 13, 4, 9, kPanel);
             break;
-          case 4: for (int i = 0; i < 10; ++i) S.FillBlock(x + 8 + i, y + 22 - i, 3, 2, c); break;
-          case 5: S.FillBlock(x + 10, y + 9, 8, 16, c); S.FillBlock(x + 12, y + 21, 4, 4, kPanel); break;
-          case 6: S.FillBlock(x + 8, y + 16, 12, 2, c); S.FillBlock(x + 13, y + 11, 2, 12, c); break;
-          case 7: S.FillBlock(x + 8, y + 16, 12, 2, c); break;
-          case 8: S.FillBlock(x + 9, y + 11, 10, 10, c); S.FillBlock(x + 12, y + 14, 4, 4, kPanel); break;
-          case 9: S.FillBlock(x + 8, y + 12, 12, 10, c); S.FillBlock(x + 10, y + 14, 8, 6, kPanel); break;
-          case 10: S.FillBlock(x + 12, y + 9, 4, 4, c); S.FillBlock(x + 12, y + 15, 4, 10, c); break;
+          case 4:
+            for (int i = 0; i < 10; ++i) S.FillBlock(x + 8 + i, y + 22 - i, 3, 2, c);
+            break;
+          case 5:
+            S.FillBlock(x + 10, y + 9, 8, 16, c);
+            S.FillBlock(x + 12, y + 21, 4, 4, kPanel);
+            break;
+          case 6:
+            S.FillBlock(x + 8, y + 16, 12, 2, c);
+            S.FillBlock(x + 13, y + 11, 2, 12, c);
+            break;
+          case 7:
+            S.FillBlock(x + 8, y + 16, 12, 2, c);
+            break;
+          case 8:
+            S.FillBlock(x + 9, y + 11, 10, 10, c);
+            S.FillBlock(x + 12, y + 14, 4, 4, kPanel);
+            break;
+          case 9:
+            S.FillBlock(x + 8, y + 12, 12, 10, c);
+            S.FillBlock(x + 10, y + 14, 8, 6, kPanel);
+            break;
+          case 10:
+            S.FillBlock(x + 12, y + 9, 4, 4, c);
+            S.FillBlock(x + 12, y + 15, 4, 10, c);
+            break;
           default:
             for (int i = 0; i < 8; ++i) {
               S.FillBlock(x + 9 + i, y + 12 + i, 2, 1, c);
@@ -168,28 +201,28 @@ void DrawDemoSkin(TOrbDIB32& S) {
 TDemoWindow::TDemoWindow(TOrbDIBCapsule& Capsule) : FCapsule(Capsule) {
   Surface.SetDIBCapsule(&Capsule);
   Surface.SetColor(0x00E9FDFF);
-  for (TOrbTriangle* t : {&Surface.BorderOffsetTop(), &Surface.BorderOffsetBottom(), &Surface.BorderOffsetLeft(),
-                          &Surface.BorderOffsetRight()})
+  for (TOrbTriangle* t : {&Surface.BorderOffsetTop(), &Surface.BorderOffsetBottom(),
+                          &Surface.BorderOffsetLeft(), &Surface.BorderOffsetRight()})
     t->SetValues(27, 1, 27);
   struct TPiece {
     TOrbDIBControl* C;
     int W, H, SX, SY, FrameW, Frames;
   };
   const TPiece pieces[] = {
-      {&dibTopLeft, 4, 24, 12, 12, 4, 1},        {&dibTopRight, 65, 24, 33, 12, 65, 1},
-      {&dibBottomRight, 65, 19, 33, 53, 65, 1},  {&dibBottomLeft, 4, 19, 12, 53, 4, 1},
-      {&dibCaption, 100, 24, 16, 12, 17, 1},     {&dibRightBorder, 65, 100, 33, 36, 65, 1},
+      {&dibTopLeft, 4, 24, 12, 12, 4, 1},         {&dibTopRight, 65, 24, 33, 12, 65, 1},
+      {&dibBottomRight, 65, 19, 33, 53, 65, 1},   {&dibBottomLeft, 4, 19, 12, 53, 4, 1},
+      {&dibCaption, 100, 24, 16, 12, 17, 1},      {&dibRightBorder, 65, 100, 33, 36, 65, 1},
       {&dibBottomBorder, 100, 19, 16, 53, 17, 1}, {&dibLeftBorder, 4, 100, 12, 36, 4, 1},
-      {&dibLogo, 81, 15, 0, 72, 81, 2},          {&dibView, 52, 48, 0, 87, 52, 4},
-      {&dibBookList, 52, 48, 0, 135, 52, 4},     {&dibSearch, 52, 48, 0, 183, 52, 4},
-      {&dibMinimize, 16, 12, 67, 0, 16, 3},      {&dibMaximize, 16, 12, 115, 0, 16, 3},
-      {&dibClose, 16, 12, 146, 12, 16, 3},       {&dibOption, 28, 35, 0, 371, 28, 4},
-      {&dibWeb, 28, 35, 112, 371, 28, 4},        {&dibHelp, 28, 35, 0, 406, 28, 4},
-      {&dibExit, 28, 35, 112, 406, 28, 4},       {&dibPrevPage, 28, 35, 0, 231, 28, 4},
-      {&dibNextPage, 28, 35, 112, 231, 28, 4},   {&dibOnePage, 28, 35, 0, 266, 28, 4},
-      {&dibTwoPage, 28, 35, 112, 266, 28, 4},    {&dibMarkPen, 28, 35, 0, 301, 28, 4},
-      {&dibTag, 28, 35, 112, 301, 28, 4},        {&dibBookSheet, 100, 100, 0, 0, 0, 1},
-      {&dibLarge, 28, 35, 0, 336, 28, 4},        {&dibSmall, 28, 35, 112, 336, 28, 4},
+      {&dibLogo, 81, 15, 0, 72, 81, 2},           {&dibView, 52, 48, 0, 87, 52, 4},
+      {&dibBookList, 52, 48, 0, 135, 52, 4},      {&dibSearch, 52, 48, 0, 183, 52, 4},
+      {&dibMinimize, 16, 12, 67, 0, 16, 3},       {&dibMaximize, 16, 12, 115, 0, 16, 3},
+      {&dibClose, 16, 12, 146, 12, 16, 3},        {&dibOption, 28, 35, 0, 371, 28, 4},
+      {&dibWeb, 28, 35, 112, 371, 28, 4},         {&dibHelp, 28, 35, 0, 406, 28, 4},
+      {&dibExit, 28, 35, 112, 406, 28, 4},        {&dibPrevPage, 28, 35, 0, 231, 28, 4},
+      {&dibNextPage, 28, 35, 112, 231, 28, 4},    {&dibOnePage, 28, 35, 0, 266, 28, 4},
+      {&dibTwoPage, 28, 35, 112, 266, 28, 4},     {&dibMarkPen, 28, 35, 0, 301, 28, 4},
+      {&dibTag, 28, 35, 112, 301, 28, 4},         {&dibBookSheet, 100, 100, 0, 0, 0, 1},
+      {&dibLarge, 28, 35, 0, 336, 28, 4},         {&dibSmall, 28, 35, 112, 336, 28, 4},
       {&dibProgress, 46, 15, 105, 33, 46, 1},
   };
   for (const TPiece& p : pieces) {
@@ -215,20 +248,24 @@ TDemoWindow::TDemoWindow(TOrbDIBCapsule& Capsule) : FCapsule(Capsule) {
   }
   dibBookSheet.SetDefaultDrawing(false);
   dibTopRight.DIBOffset().SetValues(7, 1, 0);
-  for (TOrbDIBStretchControl* s : {&dibCaption, &dibBottomBorder}) s->DIBOffset().SetValues(8, 1, 8);
+  for (TOrbDIBStretchControl* s : {&dibCaption, &dibBottomBorder})
+    s->DIBOffset().SetValues(8, 1, 8);
   for (TOrbDIBStretchControl* s : {&dibRightBorder, &dibLeftBorder}) {
     s->SetDirection(sdVertical);
     s->DIBOffset().SetValues(8, 1, 8);
   }
-  for (TOrbDIBButton* b : {&dibPrevPage, &dibNextPage, &dibOnePage, &dibTwoPage, &dibLarge, &dibSmall})
+  for (TOrbDIBButton* b :
+       {&dibPrevPage, &dibNextPage, &dibOnePage, &dibTwoPage, &dibLarge, &dibSmall})
     b->SetClickType(ctDown);
-  for (TOrbDIBButton* b : {&dibBookList, &dibSearch, &dibOption, &dibMarkPen, &dibTag}) b->SetEnabled(false);
+  for (TOrbDIBButton* b : {&dibBookList, &dibSearch, &dibOption, &dibMarkPen, &dibTag})
+    b->SetEnabled(false);
   const std::pair<TOrbDIBButton*, const char*> hints[] = {
-      {&dibView, "책 열기"},       {&dibBookList, "서재"},     {&dibSearch, "검색"},     {&dibMinimize, "최소화"},
-      {&dibClose, "종료"},         {&dibOption, "환경 설정"},  {&dibWeb, "홈 페이지"},   {&dibHelp, "도움말"},
-      {&dibExit, "종료"},          {&dibPrevPage, "이전 페이지"}, {&dibNextPage, "다음 페이지"},
-      {&dibOnePage, "단면 보기"},  {&dibTwoPage, "양면 보기"}, {&dibMarkPen, "형광펜"},
-      {&dibTag, "책갈피, 메모"},   {&dibLarge, "글자 크게"},   {&dibSmall, "글자 작게"}};
+      {&dibView, "책 열기"},         {&dibBookList, "서재"},        {&dibSearch, "검색"},
+      {&dibMinimize, "최소화"},      {&dibClose, "종료"},           {&dibOption, "환경 설정"},
+      {&dibWeb, "홈 페이지"},        {&dibHelp, "도움말"},          {&dibExit, "종료"},
+      {&dibPrevPage, "이전 페이지"}, {&dibNextPage, "다음 페이지"}, {&dibOnePage, "단면 보기"},
+      {&dibTwoPage, "양면 보기"},    {&dibMarkPen, "형광펜"},       {&dibTag, "책갈피, 메모"},
+      {&dibLarge, "글자 크게"},      {&dibSmall, "글자 작게"}};
   for (const auto& [b, h] : hints) b->SetHint(h);
   Surface.SetShowHint(true);
 }
@@ -241,7 +278,7 @@ std::vector<TOrbDIBControl*> TDemoWindow::Pieces() {
 }
 
 void TDemoWindow::Layout(int W, int H, bool Max) {
-  const int m = Max ? 0 : 6;  // the resize ring of the normal window
+  const int m = Max ? 0 : 6;   // the resize ring of the normal window
   const int up = Max ? 6 : 0;  // the upper tool buttons move up by 6 when maximized
   dibTopLeft.SetPosition(m, m);
   dibTopRight.SetBounds(W - 65 - m, m, 65, 24);
@@ -260,7 +297,9 @@ void TDemoWindow::Layout(int W, int H, bool Max) {
   dibView.SetPosition(W - 60 + up, 32 - up);
   dibBookList.SetPosition(W - 60 + up, 86 - up);
   dibSearch.SetPosition(W - 60 + up, 140 - up);
-  TOrbDIBButton* pairs[][2] = {{&dibPrevPage, &dibNextPage}, {&dibOnePage, &dibTwoPage}, {&dibMarkPen, &dibTag},
+  TOrbDIBButton* pairs[][2] = {{&dibPrevPage, &dibNextPage},
+                               {&dibOnePage, &dibTwoPage},
+                               {&dibMarkPen, &dibTag},
                                {&dibLarge, &dibSmall}};
   for (int i = 0; i < 4; ++i) {
     pairs[i][0]->SetPosition(W - 63 + up, 204 + 37 * i);

@@ -1,6 +1,7 @@
 // The skinned main window's frame in miniature, for the demonstration program and the benchmark:
-// the 29 skin pieces of the reader's window, in its creation order and layout, cut from a skin image
-// with the reader's skin map. The skin is a BMP when one is given, else a synthetic one drawn here.
+// the 29 skin pieces of the reader's window, in its creation order and layout, cut from a skin
+// image with the reader's skin map. The skin is a BMP when one is given, else a synthetic one drawn
+// here.
 #pragma once
 
 #include <memory>
@@ -22,8 +23,9 @@ class TDemoWindow {
   TOrbDIBStretchControl dibTopRight;
   TOrbDIBControl dibBottomRight, dibBottomLeft;
   TOrbDIBStretchControl dibCaption, dibRightBorder, dibBottomBorder, dibLeftBorder;
-  TOrbDIBButton dibLogo, dibView, dibBookList, dibSearch, dibMinimize, dibMaximize, dibClose, dibOption, dibWeb,
-      dibHelp, dibExit, dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag;
+  TOrbDIBButton dibLogo, dibView, dibBookList, dibSearch, dibMinimize, dibMaximize, dibClose,
+      dibOption, dibWeb, dibHelp, dibExit, dibPrevPage, dibNextPage, dibOnePage, dibTwoPage,
+      dibMarkPen, dibTag;
   TOrbDIBPaintControl dibBookSheet;
   TOrbDIBButton dibLarge, dibSmall;
   TOrbDIBControl dibProgress;

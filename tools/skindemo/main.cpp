@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   try {
     if (!skin.empty()) capsule.Image().LoadFromFile(skin);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tav_skindemo: %s: %s; using the synthetic skin\n", skin.c_str(), e.what());
+    std::fprintf(stderr, "tav_skindemo: %s: %s; using the synthetic skin\n", skin.c_str(),
+                 e.what());
   }
   const bool loaded = !capsule.Image().Empty();
   if (!loaded) DrawDemoSkin(capsule.Image());
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
   // Moving the window by its caption.
   bool dragging = false;
   TPoint dragPos;
-  for (TOrbDIBControl* c : {static_cast<TOrbDIBControl*>(&demo.dibCaption), static_cast<TOrbDIBControl*>(&demo.dibTopRight),
+  for (TOrbDIBControl* c : {static_cast<TOrbDIBControl*>(&demo.dibCaption),
+                            static_cast<TOrbDIBControl*>(&demo.dibTopRight),
                             static_cast<TOrbDIBControl*>(&demo.dibLogo), &demo.dibTopLeft}) {
     c->OnMouseDown = [&](TOrbBaseControl*, TMouseButton B, TShiftState S, int, int) {
-      if (B != TMouseButton::mbLeft || (S & ssDouble) || win.State() != TWindowState::wsNormal) return;
+      if (B != TMouseButton::mbLeft || (S & ssDouble) || win.State() != TWindowState::wsNormal)
+        return;
       dragging = true;
       dragPos = platform->CursorPos();
     };
@@ -94,7 +97,9 @@ int main(int argc, char** argv) {
   demo.dibMinimize.OnClick = [&](TOrbBaseControl*) { platform->MinimizeApplication(); };
   demo.dibClose.OnClick = [&](TOrbBaseControl*) { win.Close(); };
   demo.dibExit.OnClick = demo.dibClose.OnClick;
-  demo.dibView.OnClick = [&](TOrbBaseControl*) { platform->MessageBox("책 열기 단추를 눌렀습니다.", "타비넬 체험판"); };
+  demo.dibView.OnClick = [&](TOrbBaseControl*) {
+    platform->MessageBox("책 열기 단추를 눌렀습니다.", "타비넬 체험판");
+  };
 
   win.SetTitle("타비넬 체험판");
   win.SetMinSize(600, 450);

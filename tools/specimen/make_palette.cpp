@@ -49,7 +49,8 @@ std::vector<TTriple> CollectTriples() {
     }
   }
   std::vector<TTriple> out;
-  for (auto [v, n] : counts) out.push_back({int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), n});
+  for (auto [v, n] : counts)
+    out.push_back({int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), n});
   return out;
 }
 
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
       assign[i] = best;
       const int* c = centres[best].data();
       err2 += triples[i].Count * bestD;
-      errAbs += triples[i].Count *
-                (std::abs(triples[i].L - c[0]) + std::abs(triples[i].M - c[1]) + std::abs(triples[i].R - c[2]));
+      errAbs += triples[i].Count * (std::abs(triples[i].L - c[0]) + std::abs(triples[i].M - c[1]) +
+                                    std::abs(triples[i].R - c[2]));
     }
     return std::pair{std::sqrt(err2 / (3 * total)), errAbs / (3 * total)};
   };

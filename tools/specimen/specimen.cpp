@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   if (std::filesystem::exists(dat)) container.LoadFromFile(dat);
   if (container.Count() >= 4) {
     for (int k = 0; k < 4; ++k)
-      BaseFonts(GlyphItemFamilies[k]).LoadGlyphData(container.Items(k)->Data(), size_t(container.Items(k)->Size()));
+      BaseFonts(GlyphItemFamilies[k])
+          .LoadGlyphData(container.Items(k)->Data(), size_t(container.Items(k)->Size()));
     std::printf("glyph items from %s\n", dat.c_str());
   } else {
     for (int family = 1; family <= 4; ++family) {
@@ -115,8 +116,11 @@ int main(int argc, char** argv) {
       int y = (family - 1) * blockHeight + margin;
       const int x = column * columnWidth + margin;
       font.SetSize(12);
-      DrawLine(font, dib, x, y, lines[3 + family] + " (" + FontRenderer().Faces().PrimaryFile(family).substr(
-                                                            FontRenderer().Faces().PrimaryFile(family).rfind('/') + 1) + ")");
+      DrawLine(font, dib, x, y,
+               lines[3 + family] + " (" +
+                   FontRenderer().Faces().PrimaryFile(family).substr(
+                       FontRenderer().Faces().PrimaryFile(family).rfind('/') + 1) +
+                   ")");
       y += 24;
       for (int p : points) {
         font.SetSize(p);

@@ -22,13 +22,15 @@ namespace {
 
 const std::string kConf = std::string(TAV_SOURCE_DIR) + "/src/glyph/tavinel-fonts.conf";
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 }  // namespace
 
 TEST(Container, ItemsComeBackInTheReadersOrder) {
-  std::array<std::vector<uint8_t>, 5> glyphs = {{{}, Bytes("batang"), Bytes("dotum"), Bytes("gulim"),
-                                                 Bytes("gungseo")}};
+  std::array<std::vector<uint8_t>, 5> glyphs = {
+      {{}, Bytes("batang"), Bytes("dotum"), Bytes("gulim"), Bytes("gungseo")}};
   const auto items = MakeContainerItems(glyphs, Bytes("jpeg"), Bytes("bmp"));
   const std::string path = testing::TempDir() + "mkdat_container.dat";
   WriteContainerFile(path, items, DefaultContainerKeyWord);
@@ -42,7 +44,8 @@ TEST(Container, ItemsComeBackInTheReadersOrder) {
   const char* const expect[6] = {"gulim", "gungseo", "dotum", "batang", "jpeg", "bmp"};
   for (int k = 0; k < 6; ++k) {
     const TOrbMemFile* item = file.Items(k);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item->Data()), size_t(item->Size())), expect[k]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item->Data()), size_t(item->Size())),
+              expect[k]);
   }
   std::remove(path.c_str());
 }

@@ -38,9 +38,9 @@ TEST(JamoFit, RecoversAFontMadeOfJamo) {
     const int i = InitialOf(s), v = VowelOf(s), f = FinalOf(s);
     const bool fin = f >= 0;
     TInkMask& m = masks[s];
-    Fill(m, 4, 6, 10 + i, fin ? 24 : 34);               // initial, squeezed above a final
-    Fill(m, 40 + v, 4, 42 + v, fin ? 40 : 60);          // vowel stroke, shortened above a final
-    if (fin) Fill(m, 8 + f, 50, 30 + f, 52 + f % 5);    // final bar
+    Fill(m, 4, 6, 10 + i, fin ? 24 : 34);             // initial, squeezed above a final
+    Fill(m, 40 + v, 4, 42 + v, fin ? 40 : 60);        // vowel stroke, shortened above a final
+    if (fin) Fill(m, 8 + f, 50, 30 + f, 52 + f % 5);  // final bar
   }
   std::vector<int> weights(kSyllables, 1);
   const TJamoFit fit = FitJamoPieces(masks, weights, TFitOptions());
@@ -68,8 +68,8 @@ TEST(GlyphSource, MaskAndReductionMatchTheReadersRasteriser) {
 }
 
 // The fit sees only what lands on the surface, so a face that sits wrong for its family's baseline
-// must show up in the count of lost ink: 바탕's 'g' hangs below the surface, and no family may cut a
-// syllable (the container build refuses one that does).
+// must show up in the count of lost ink: 바탕's 'g' hangs below the surface, and no family may cut
+// a syllable (the container build refuses one that does).
 TEST(GlyphSource, CountsTheInkThatRunsOffTheSurface) {
   EXPECT_GT(TGlyphSource(1, kConf).LostInk(U'g'), 0);
   for (int family = 1; family <= 4; ++family) {

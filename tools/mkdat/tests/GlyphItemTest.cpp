@@ -72,7 +72,8 @@ TEST(GlyphItem, EverySyllableComposesAsWritten) {
     const int fi = f < 0 ? -1 : parts.Maps[2][sets[80 + v] * 27 + f];
     ASSERT_TRUE(store.FillHangulMap(code));
     for (int k = 0; k < kCells; ++k) {
-      uint32_t expect = CoveragePalette[parts.Pieces[0][ci][k]] | CoveragePalette[parts.Pieces[1][vi][k]];
+      uint32_t expect =
+          CoveragePalette[parts.Pieces[0][ci][k]] | CoveragePalette[parts.Pieces[1][vi][k]];
       if (fi >= 0) expect |= CoveragePalette[parts.Pieces[2][fi][k]];
       ASSERT_EQ(GlyphMap[k / 25][k % 25], expect) << "syllable " << s << " cell " << k;
     }

@@ -59,7 +59,8 @@ TEST(RunRecords, ReadBackThroughTheGlyphStore) {
       {"empty", TPaletteCells{}},
       {"top-left corner", Cells({{0, 0, 3}})},
       {"bottom-right corner", Cells({{24, 24, 255}})},
-      {"gaps inside a row and empty rows between", Cells({{1, 2, 5}, {1, 20, 6}, {7, 0, 200}, {7, 24, 201}})},
+      {"gaps inside a row and empty rows between",
+       Cells({{1, 2, 5}, {1, 20, 6}, {7, 0, 200}, {7, 24, 201}})},
       {"full map", full},
       {"every palette index", every},
   };
@@ -82,6 +83,7 @@ TEST(RunRecords, ReadBackThroughTheGlyphStore) {
     ASSERT_TRUE(store.FillHangulMap(0xB0A1));
     for (int r = 0; r < kGrid; ++r)
       for (int x = 0; x < kGrid; ++x)
-        ASSERT_EQ(GlyphMap[r][x], CoveragePalette[c.Cells[r * kGrid + x]]) << "piece, row " << r << " cell " << x;
+        ASSERT_EQ(GlyphMap[r][x], CoveragePalette[c.Cells[r * kGrid + x]])
+            << "piece, row " << r << " cell " << x;
   }
 }
