@@ -35,7 +35,8 @@ constexpr int BookMB = 10;
 
 std::string Book() {
   namespace fs = std::filesystem;
-  const fs::path Path = fs::temp_directory_path() / ("tavinel_bench_" + std::to_string(BookMB) + "mb.txt");
+  const fs::path Path =
+      fs::temp_directory_path() / ("tavinel_bench_" + std::to_string(BookMB) + "mb.txt");
   std::error_code Ec;
   if (fs::exists(Path, Ec) && fs::file_size(Path, Ec) > 0) return Path.string();
   const std::string Tmp = Path.string() + ".part";
@@ -59,7 +60,8 @@ struct TReader {
     Options.Height = 1080;
     Options.Books = {Book()};
     Form = std::make_unique<TMainForm>(Platform, Options);
-    if (!Form->RenderSnapshot() || Form->ViewState() != 1) throw std::runtime_error("the book did not open");
+    if (!Form->RenderSnapshot() || Form->ViewState() != 1)
+      throw std::runtime_error("the book did not open");
   }
 };
 
@@ -75,7 +77,8 @@ void Paginate(benchmark::State& State) {
     Form.Paginate();
     benchmark::DoNotOptimize(Form.PageCount());
   }
-  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(std::filesystem::file_size(Book())));
+  State.SetBytesProcessed(State.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(Book())));
   State.counters["pages"] = Form.PageCount();
 }
 BENCHMARK(Paginate)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -91,7 +91,8 @@ void StretchRows(benchmark::State& State) {
     for (int y = 0; y < H; ++y) {
       const int sy = y / 2, ny = sy + 1 < H / 2 ? sy + 1 : sy;
       auto row = Vector ? StretchRowSSE2 : StretchRowScalar;
-      row(dst.ScanLine(y), src.ScanLine(sy), src.ScanLine(ny), 0, xstep, W, W / 2 - 1, (y & 1) ? 127 : 255);
+      row(dst.ScanLine(y), src.ScanLine(sy), src.ScanLine(ny), 0, xstep, W, W / 2 - 1,
+          (y & 1) ? 127 : 255);
     }
     benchmark::ClobberMemory();
   }

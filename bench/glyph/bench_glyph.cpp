@@ -77,7 +77,9 @@ Engine& TheEngine() {
   return e;
 }
 
-int PointsFor(int Pixels) { return Pixels == 25 ? 19 : 14; }
+int PointsFor(int Pixels) {
+  return Pixels == 25 ? 19 : 14;
+}
 
 // The timed loop of every drawing benchmark: the codes in turn, in boxes across the page.
 void DrawInTurn(benchmark::State& state, TTovaFont& font, TOrbDIB32& page,
@@ -164,7 +166,8 @@ void BM_FreeTypeAntiAliased(benchmark::State& state) {
   }
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(state.range(0)));
   std::vector<uint32_t> points;
-  for (uint16_t code : TheEngine().Composed) points.push_back(FontRenderer().Faces().CodeToUnicode(code));
+  for (uint16_t code : TheEngine().Composed)
+    points.push_back(FontRenderer().Faces().CodeToUnicode(code));
   size_t k = 0;
   for (auto _ : state) {
     FT_Load_Char(face, points[k], FT_LOAD_RENDER);

@@ -26,11 +26,13 @@ int main(int argc, char** argv) {
   const long after = MaxRssKiB();
   const double added = static_cast<double>(after - before) * 1024.0;
   const double budget = 4.0 * static_cast<double>(size) + 16 * mb;
-  std::printf("file %s\nsize %.2f MB, %d paragraphs\n", path.c_str(), static_cast<double>(size) / mb,
-              text.ParagraphCount());
-  std::printf("peak RSS before %.2f MB, after %.2f MB, added by the load %.2f MB = %.2f x file size\n",
-              static_cast<double>(before) * 1024 / mb, static_cast<double>(after) * 1024 / mb, added / mb,
-              added / static_cast<double>(size ? size : 1));
-  std::printf("budget 4 x size + 16 MB = %.2f MB: %s\n", budget / mb, added <= budget ? "within" : "OVER");
+  std::printf("file %s\nsize %.2f MB, %d paragraphs\n", path.c_str(),
+              static_cast<double>(size) / mb, text.ParagraphCount());
+  std::printf(
+      "peak RSS before %.2f MB, after %.2f MB, added by the load %.2f MB = %.2f x file size\n",
+      static_cast<double>(before) * 1024 / mb, static_cast<double>(after) * 1024 / mb, added / mb,
+      added / static_cast<double>(size ? size : 1));
+  std::printf("budget 4 x size + 16 MB = %.2f MB: %s\n", budget / mb,
+              added <= budget ? "within" : "OVER");
   return added <= budget ? 0 : 1;
 }

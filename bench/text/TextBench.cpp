@@ -55,7 +55,8 @@ double LoadSeconds(const std::string& path, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     text.LoadFromFile(path);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }
@@ -163,10 +164,13 @@ void TranscodeUTF8(benchmark::State& state) {
   for (int i = 0; i < 5; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     convert();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
-  state.counters["x_memcpy"] = MemcpySecondsPerByte(file.size()) * static_cast<double>(file.size()) / best;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
+  state.counters["x_memcpy"] =
+      MemcpySecondsPerByte(file.size()) * static_cast<double>(file.size()) / best;
   state.counters["out_MB"] = static_cast<double>(outSize) / 1e6;
 }
 BENCHMARK(TranscodeUTF8)
