@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     reader.LoadFromMemory(file.data(), file.size());
   } catch (const EBZDecompressionError&) {
-  } catch (const EBZip2Error&) {
-  }
+  } catch (const EBZip2Error&) {}
   for (int i = 0; i < reader.Count(); ++i) {
     const TOrbMemFile* item = reader.Items(i);
-    if (!item || item->Size() < 0 || static_cast<size_t>(item->Size()) > TOrbEncryptionFile::MaxItemSize)
+    if (!item || item->Size() < 0 ||
+        static_cast<size_t>(item->Size()) > TOrbEncryptionFile::MaxItemSize)
       std::abort();
     volatile uint8_t sink = 0;
     if (item->Size() > 0) sink = item->Data()[item->Size() - 1];  // the bytes are really there
