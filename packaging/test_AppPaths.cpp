@@ -44,7 +44,8 @@ class Layout : public ::testing::Test {
     std::ofstream(Path) << "x";
   }
   void Install() {
-    for (const char* Name : {"Tavinel.dat", "tavinel-fonts.conf", "Tavinel.html"}) Touch(Share() + Name);
+    for (const char* Name : {"Tavinel.dat", "tavinel-fonts.conf", "Tavinel.html"})
+      Touch(Share() + Name);
   }
 
   std::string Root, SavedAppDir, SavedXdg;
