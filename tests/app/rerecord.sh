@@ -4,6 +4,6 @@
 #   git diff tests/app/expected/
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
-flock /tmp/tav-build.lock cmake --build build --target tav_app_test
-TAV_RERECORD=1 build/bin/tav_app_test --gtest_filter='Layout.SamplePageStarts'
+flock /tmp/tav-build.lock cmake --build build --target app_tests
+TAV_RERECORD=1 build/bin/app_tests --gtest_filter='Layout.SamplePageStarts'
 git --no-pager diff --stat -- tests/app/expected/
