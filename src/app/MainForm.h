@@ -78,6 +78,8 @@ class TMainForm : public TPlatformWindowEvents {
   static constexpr int MinWidth = 600;    // pixels
   static constexpr int MinHeight = 450;
   static inline const std::string SettingsGroup = "Trial";
+  // Values the reader keeps beyond the window and appearance ones above (the last book read).
+  static inline const std::string ReaderGroup = "Reader";
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the

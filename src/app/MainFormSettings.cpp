@@ -17,14 +17,15 @@ void TMainForm::RestoreSettings() {
   FWindow->SetBounds((Screen.X - 800) / 2, (Screen.Y - 600) / 2, 800, 600);
   FWindow->SetState(TWindowState::wsMaximized);
 
-  std::unique_ptr<TPlatformSettings> Settings = FPlatform.OpenSettings(SettingsGroup, false);
-  if (!Settings) return;
-  // Written as each book opens, apart from the values below and whatever became of them.
+  // Written as each book opens, in a group of its own, whatever became of the values below.
   try {
-    if (Settings->ValueExists("LastBook")) FLastBook = Settings->ReadString("LastBook");
+    if (std::unique_ptr<TPlatformSettings> Reader = FPlatform.OpenSettings(ReaderGroup, false))
+      if (Reader->ValueExists("LastBook")) FLastBook = Reader->ReadString("LastBook");
   } catch (const ESettingsError&) {
     FLastBook.clear();
   }
+  std::unique_ptr<TPlatformSettings> Settings = FPlatform.OpenSettings(SettingsGroup, false);
+  if (!Settings) return;
   try {
     const int Left = Settings->ReadInteger("Left");
     const int Top = Settings->ReadInteger("Top");
@@ -81,8 +82,11 @@ void TMainForm::SaveSettings() {
   Settings->WriteInteger("FontSize", FTextFont->FontSize());
   Settings->WriteInteger("PageMode", FPageMode);
   Settings->WriteString("LastFile", OpenDialog->FileName());
-  Settings->WriteString("LastBook", FLastBook);
   Settings->Flush();
+  if (std::unique_ptr<TPlatformSettings> Reader = FPlatform.OpenSettings(ReaderGroup, true)) {
+    Reader->WriteString("LastBook", FLastBook);
+    Reader->Flush();
+  }
 }
 
 void TMainForm::RememberLastBook() {
@@ -90,7 +94,7 @@ void TMainForm::RememberLastBook() {
   FLastBook = FFileName;
   // Now rather than at exit, so that a reader that never exits cleanly still knows it.
   try {
-    std::unique_ptr<TPlatformSettings> Settings = FPlatform.OpenSettings(SettingsGroup, true);
+    std::unique_ptr<TPlatformSettings> Settings = FPlatform.OpenSettings(ReaderGroup, true);
     if (!Settings) return;
     Settings->WriteString("LastBook", FLastBook);
     Settings->Flush();

@@ -73,7 +73,7 @@ TEST_F(Place, EveryWayOfClosingKeepsThePlaceAndTheSettings) {
     EXPECT_TRUE(Win().Closed()) << W.Name;
     EXPECT_EQ(Stored(Path), Expected) << W.Name;
     EXPECT_EQ(std::get<int32_t>(Platform.Store["Trial"]["FontSize"]), 18) << W.Name;
-    EXPECT_EQ(std::get<std::string>(Platform.Store["Trial"]["LastBook"]), Path) << W.Name;
+    EXPECT_EQ(std::get<std::string>(Platform.Store["Reader"]["LastBook"]), Path) << W.Name;
     // The settings are written once, while the window still exists.
     Form.reset();
     EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
@@ -184,7 +184,7 @@ TEST_F(Place, AStartWithoutABookGoesOnWithTheLastOne) {
   EXPECT_EQ(Form->FileName(), Sample());
   Win().Close();
   Form.reset();
-  Platform.Store["Trial"]["LastBook"] = Path;
+  Platform.Store["Reader"]["LastBook"] = Path;
 
   // A snapshot reads and writes no state and reopens nothing.
   TCommandLine Snapshot;
