@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "LineBreakCases.h"
 #include "ReaderFixture.h"
 
 namespace {
@@ -50,45 +51,11 @@ class Layout : public ReaderTest {
   }
 };
 
-const std::string Ga = "\xB0\xA1", Na = "\xB3\xAA", Da = "\xB4\xD9",
-                  Ra = "\xB6\xF3";  // 가 나 다 라
 
 TEST_F(Layout, FitLineBreaks) {
   Start();
-  struct Case {
-    const char* What;
-    std::string Text;
-    int Width;
-    int Break;  // byte offset FitLine returns
-  };
-  const std::string Long = "http://example.org/a/very/long/address";
-  const Case Cases[] = {
-      {"exact fit keeps the last unit", Ga + Na + Da, W(Ga + Na + Da), 6},
-      {"one pixel short", Ga + Na + Da, W(Ga + Na + Da) - 1, 4},
-      {"Korean breaks between syllables", Ga + Na + Da + Ra, W(Ga + Na), 4},
-      {"comma stays with its syllable", Ga + Na + "," + Da, W(Ga + Na), 2},
-      {"comma after a space may begin a line", Ga + Na + " ," + Da, W(Ga + Na) + 1, 5},
-      {"closing marks ( ) ? ! stay", Ga + Na + "?" + Da, W(Ga + Na + "?"), 5},
-      {"full stop and quote stay together", Ga + Na + ".\"" + Da, W(Ga + Na + "."), 2},
-      {"full stop and quote fit", Ga + Na + ".\"" + Da, W(Ga + Na + ".\""), 6},
-      {"quote after a syllable is a word of its own", Ga + Na + "\"" + Da, W(Ga + Na), 4},
-      {"opening quote goes with the syllable after it", Ga + " \"" + Na + Da,
-       W(Ga + " \"" + Na) - 1, 3},
-      {"and so does its closing mark", Ga + " \"" + Na + "," + Da, W(Ga + " \"" + Na), 3},
-      {"opening quote and syllable fit", Ga + " \"" + Na + Da, W(Ga + " \"" + Na), 6},
-      {"trailing spaces cost nothing", "ab   cd", W("ab"), 5},
-      {"spaces are charged before the next unit", "ab cd", W("ab cd") - 1, 3},
-      {"ASCII breaks only at spaces", "ab cdef", W("ab cd"), 3},
-      {"overlong word first on a line is cut", Long, W("http"), 4},
-      {"overlong word after text moves whole", "go " + Long, W("go " + Long) - 1, 3},
-      {"marker takes no room", Ga + "\x1F\x41" + Na, W(Ga + Na), 6},
-      {"lone lead byte before the end", Ga + "\xB0", W(Ga), 3},
-      {"lone marker byte before the end", Ga + "\x1F", W(Ga), 3},
-      {"a line always takes its first unit", Ga + Na, 1, 2},
-      {"also a first word wider than the line", "abc", 0, 1},
-      {"empty paragraph", "", 100, 0},
-  };
-  for (const Case& C : Cases) EXPECT_EQ(Fit(C.Text, C.Width), C.Break) << C.What;
+  for (const TLineBreakCase& C : LineBreakCases([&](const std::string& S) { return W(S); }))
+    EXPECT_EQ(Fit(C.Text, C.Width), C.Break) << C.What;
 }
 
 TEST_F(Layout, PageRectanglesAndLinesPerPage) {
