@@ -1,0 +1,435 @@
+#include "LibraryStore.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs one statement on a connection of its own and returns the first column of its first row.
+std::string Query(const std::string& Db, const std::string& Sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(Db.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "<cannot open>";
+  }
+  sqlite3_stmt* stmt = nullptr;
+  std::string result = "<error>";
+  if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      result = text ? reinterpret_cast<const char*>(text) : "";
+    } else if (rc == SQLITE_DONE) {
+      result = "";
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return result;
+}
+
+void ExecRaw(const std::string& Db, const std::string& Sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Db.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, Sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+      << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// Runs Check as a user who may not write where root may: as root, in a child that gives up root
+// (uid and gid 65534); otherwise here. Returns Check's result (0..255).
+int AsUnprivileged(const std::function<int()>& Check) {
+  if (::geteuid() != 0) return Check();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(254);
+    ::_exit(Check());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+class LibraryStoreTest : public ::testing::Test {
+ protected:
+  // A book file of its own, with Text in it; its fingerprint in Print.
+  std::string Book(const std::string& Name, const std::string& Text,
+                   TBookFingerprint* Print = nullptr) {
+    const std::string path = FDir.File(Name);
+    fs::create_directories(fs::path(path).parent_path());
+    FDir.Write(Name, Text);
+    if (Print) {
+      EXPECT_EQ(TBookFingerprint::OfFile(path, *Print), 0);
+    }
+    return path;
+  }
+  TBookFingerprint PrintOf(const std::string& Path) {
+    TBookFingerprint print;
+    EXPECT_EQ(TBookFingerprint::OfFile(Path, print), 0) << Path;
+    return print;
+  }
+  std::string DbPath() const { return FDir.File("library.sqlite3"); }
+  std::vector<std::string> Paths(const TLibraryStore& Store) {
+    std::vector<std::string> paths;
+    for (const TLibraryBook& book : Store.Books()) paths.push_back(book.Path);
+    return paths;
+  }
+
+  TTempDir FDir{"tav_library"};
+};
+
+TEST_F(LibraryStoreTest, KeepsWhatItIsToldAndListsTheLastReadFirst) {
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created) << store.Error();
+  const std::string a = Book("shelf/하늘과 바람.txt", "첫 책");
+  const std::string b = Book("shelf/two.cap", "second book");
+  const std::string c = Book("other/three.txt", "third book, never opened");
+  const int64_t idA = store.RecordOpened(a, PrintOf(a), 120, 33, 1000);
+  const int64_t idB = store.RecordOpened(b, PrintOf(b), 10, 100, 2000);
+  EXPECT_TRUE(store.AddUnread(c, PrintOf(c), 3000));
+  EXPECT_FALSE(store.AddUnread(a, PrintOf(a), 3500)) << "a known book is not added twice";
+  // Opened again later: the same entry, moved to the top; its added time stays.
+  EXPECT_EQ(store.RecordOpened(a, PrintOf(a), 130, 40, 4000), idA);
+
+  const std::vector<TLibraryBook> books = store.Books();
+  ASSERT_EQ(books.size(), 3u);
+  EXPECT_EQ(books[0].Id, idA);
+  EXPECT_EQ(books[0].Title, "하늘과 바람");
+  EXPECT_EQ(books[0].Folder(), FDir.File("shelf"));
+  EXPECT_EQ(books[0].Fingerprint.Size, static_cast<int64_t>(std::string("첫 책").size()));
+  EXPECT_EQ(books[0].Pages, 130);
+  EXPECT_EQ(books[0].Progress, 40);
+  EXPECT_EQ(books[0].LastRead, 4000);
+  EXPECT_EQ(books[0].Added, 1000);
+  EXPECT_EQ(books[1].Id, idB);
+  EXPECT_EQ(books[1].Title, "two");
+  EXPECT_EQ(books[2].Title, "three");
+  EXPECT_EQ(books[2].LastRead, 0) << "a book from a folder is unread";
+  EXPECT_EQ(books[2].Progress, 0);
+
+  store.RecordProgress(idB, 11, 250, 5000);  // a share beyond the book is held at 100 %
+  EXPECT_EQ(store.Find(idB)->Progress, 100);
+  EXPECT_EQ(store.Find(idB)->Pages, 11);
+
+  // Everything is on disk: a second connection (another reader) sees the same.
+  TLibraryStore again;
+  ASSERT_EQ(again.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << again.Error();
+  EXPECT_EQ(Paths(again), (std::vector<std::string>{b, a, c}));
+  EXPECT_EQ(again.Books(), store.Books());
+  EXPECT_EQ(Query(DbPath(), "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(Query(DbPath(), "PRAGMA user_version"), std::to_string(TLibraryStore::SchemaVersion));
+}
+
+TEST_F(LibraryStoreTest, AMovedOrRenamedBookKeepsItsEntry) {
+  struct TCase {
+    const char* What;
+    std::function<std::string(const std::string&)> Change;  // returns the book's new path
+    bool SameEntry;
+  };
+  const std::string text = "같은 책의 내용입니다. " + std::string(70000, 'x');
+  const std::vector<TCase> cases = {
+      {"moved to another folder",
+       [&](const std::string& P) {
+         fs::create_directories(FDir.File("moved"));
+         fs::rename(P, FDir.File("moved/book.txt"));
+         return FDir.File("moved/book.txt");
+       },
+       true},
+      {"renamed",
+       [&](const std::string& P) {
+         fs::rename(P, FDir.File("새 이름.txt"));
+         return FDir.File("새 이름.txt");
+       },
+       true},
+      {"copied (the first copy is still there)",
+       [&](const std::string& P) { return Book("copy.txt", text); }, false},
+      {"moved and changed past its head",
+       [&](const std::string& P) {
+         fs::remove(P);
+         return Book("changed.txt", text + "more");
+       },
+       false},
+      {"changed in place",
+       [&](const std::string& P) {
+         Book("book.txt", "다른 내용");
+         return P;
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    fs::remove(DbPath());
+    for (const auto& entry : fs::directory_iterator(FDir.Path())) fs::remove_all(entry.path());
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created) << c.What;
+    const std::string first = Book("book.txt", text);
+    const int64_t id = store.RecordOpened(first, PrintOf(first), 50, 20, 100);
+    const std::string now = c.Change(first);
+    const int64_t after = store.RecordOpened(now, PrintOf(now), 51, 21, 200);
+    EXPECT_EQ(after == id, c.SameEntry) << c.What;
+    const auto entry = store.Find(after);
+    ASSERT_TRUE(entry) << c.What;
+    EXPECT_EQ(entry->Path, now) << c.What;
+    EXPECT_EQ(entry->Title, LibraryTitleOf(now)) << c.What;
+    EXPECT_EQ(entry->Fingerprint, PrintOf(now)) << c.What;
+    EXPECT_EQ(store.Books().size(), c.SameEntry ? 1u : 2u) << c.What;
+    if (c.SameEntry) {
+      EXPECT_EQ(entry->Added, 100) << c.What;
+    }
+  }
+}
+
+TEST_F(LibraryStoreTest, AFolderScanFindsAMovedBookAndRelocateAndRemoveKeepTheFiles) {
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created);
+  const std::string a = Book("a.txt", "book a");
+  const std::string b = Book("b.txt", "book b");
+  const int64_t idA = store.RecordOpened(a, PrintOf(a), 5, 50, 100);
+  const int64_t idB = store.RecordOpened(b, PrintOf(b), 6, 60, 200);
+
+  // a is moved; a scan of its new folder finds it: the entry follows, still read.
+  fs::create_directories(FDir.File("new"));
+  fs::rename(a, FDir.File("new/a.txt"));
+  EXPECT_TRUE(store.AddUnread(FDir.File("new/a.txt"), PrintOf(FDir.File("new/a.txt")), 300));
+  EXPECT_EQ(store.Find(idA)->Path, FDir.File("new/a.txt"));
+  EXPECT_EQ(store.Find(idA)->Progress, 50);
+  EXPECT_EQ(store.Books().size(), 2u);
+
+  // Located by hand at a path another entry has: refused, nothing changes.
+  EXPECT_FALSE(store.Relocate(idB, FDir.File("new/a.txt"), PrintOf(FDir.File("new/a.txt"))));
+  EXPECT_EQ(store.Find(idB)->Path, b);
+  const std::string c = Book("found/b again.txt", "book b, edited");
+  EXPECT_TRUE(store.Relocate(idB, c, PrintOf(c)));
+  EXPECT_EQ(store.Find(idB)->Path, c);
+  EXPECT_EQ(store.Find(idB)->Title, "b again");
+  EXPECT_EQ(store.Find(idB)->Progress, 60);
+
+  // What is kept about a book goes with it (tables built on the books refer to them).
+  ExecRaw(DbPath(),
+          "CREATE TABLE notes(book INTEGER NOT NULL REFERENCES books(id) ON DELETE CASCADE, "
+          "text TEXT); INSERT INTO notes VALUES (" +
+              std::to_string(idB) + ", 'memo');");
+  store.Remove(idB);
+  EXPECT_FALSE(store.Find(idB));
+  EXPECT_TRUE(fs::exists(c)) << "removing an entry never removes the file";
+  EXPECT_EQ(Query(DbPath(), "SELECT count(*) FROM notes"), "0");
+}
+
+TEST_F(LibraryStoreTest, MigratesFromTheFirstVersionAndLeavesANewerOneAlone) {
+  // A library as the first version wrote it, with a book in it.
+  ExecRaw(DbPath(),
+          "PRAGMA journal_mode=WAL;"
+          "CREATE TABLE books(id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE, "
+          "size INTEGER NOT NULL, head_hash INTEGER NOT NULL, title TEXT NOT NULL, "
+          "pages INTEGER NOT NULL DEFAULT 0, progress INTEGER NOT NULL DEFAULT 0 "
+          "CHECK (progress BETWEEN 0 AND 100), last_read INTEGER, added INTEGER NOT NULL);"
+          "CREATE INDEX books_fingerprint ON books(size, head_hash);"
+          "INSERT INTO books VALUES (7, CAST('/books/old.txt' AS BLOB), 12, 34, 'old', 3, 9, "
+          "500, 400);"
+          "PRAGMA user_version=1;");
+  {
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << store.Error();
+    const auto old = store.Find(7);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Path, "/books/old.txt");
+    EXPECT_EQ(old->Progress, 9);
+    EXPECT_EQ(old->LastRead, 500);
+  }
+  EXPECT_EQ(Query(DbPath(), "PRAGMA user_version"), std::to_string(TLibraryStore::SchemaVersion));
+
+  // A newer program's library: not opened, not changed, not taken for a broken one.
+  ExecRaw(DbPath(), "PRAGMA user_version=" + std::to_string(TLibraryStore::SchemaVersion + 1));
+  const std::string before = ReadAll(DbPath());
+  TLibraryStore store;
+  EXPECT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::TooNew);
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_TRUE(store.BrokenPath().empty());
+  EXPECT_EQ(ReadAll(DbPath()), before);
+}
+
+TEST_F(LibraryStoreTest, ABrokenLibraryIsMovedAsideAndANewOneStarts) {
+  // A library of a few pages, each case damaging it its own way.
+  const auto makeLibrary = [&] {
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created);
+    for (int i = 0; i < 200; ++i) {
+      const std::string path = "/books/" + std::string(100, 'n') + std::to_string(i) + ".txt";
+      store.RecordOpened(path, TBookFingerprint{i, static_cast<uint64_t>(i)}, i, i % 100, i);
+    }
+  };
+  struct TCase {
+    const char* What;
+    std::function<void()> Damage;
+  };
+  const std::vector<TCase> cases = {
+      {"not a database", [&] { FDir.Write("library.sqlite3", std::string(5000, 'z')); }},
+      {"cut short", [&] { fs::resize_file(DbPath(), fs::file_size(DbPath()) / 3); }},
+      {"a page overwritten",
+       [&] {
+         std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096);
+         const std::string junk(3 * 4096, '\x5a');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const TCase& c : cases) {
+    for (const auto& entry : fs::directory_iterator(FDir.Path())) fs::remove_all(entry.path());
+    makeLibrary();
+    c.Damage();
+    const std::string damaged = ReadAll(DbPath());
+    FDir.Write("library.sqlite3-wal", "");  // a journal of the damaged file goes with it
+
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Recovered)
+        << c.What << ": " << store.Error();
+    const std::string aside = store.BrokenPath();
+    EXPECT_EQ(aside.rfind(DbPath() + ".broken-", 0), 0u) << c.What << ": " << aside;
+    EXPECT_EQ(ReadAll(aside), damaged) << c.What << ": kept as it was";
+    EXPECT_TRUE(fs::exists(aside + "-wal")) << c.What;
+    // The new library works and is empty.
+    EXPECT_TRUE(store.Books().empty()) << c.What;
+    store.RecordOpened("/books/new.txt", TBookFingerprint{1, 2}, 1, 1, 1);
+    EXPECT_EQ(store.Books().size(), 1u) << c.What;
+    store.Close();
+    EXPECT_EQ(Query(DbPath(), "PRAGMA integrity_check"), "ok") << c.What;
+  }
+}
+
+TEST_F(LibraryStoreTest, AWriterKilledMidWriteLosesNothingItHadCommitted) {
+  // The child records books as fast as it can and reports each commit through a pipe; it is
+  // killed while it goes on writing.
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    TLibraryStore store;
+    if (store.Open(DbPath()) != TLibraryStore::TOpenResult::Created) ::_exit(2);
+    try {
+      for (int i = 0;; ++i) {
+        const std::string path = "/books/" + std::to_string(i) + ".txt";
+        store.RecordOpened(path, TBookFingerprint{i, static_cast<uint64_t>(i) * 7919}, i, i % 101,
+                           i);
+        if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+    } catch (...) {
+      ::_exit(4);
+    }
+  }
+  ::close(pipeFds[1]);
+  int committed = -1;
+  for (int got = 0; got < 40; ++got) {
+    ASSERT_EQ(::read(pipeFds[0], &committed, sizeof committed),
+              static_cast<ssize_t>(sizeof committed));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << store.Error();
+  for (int i = 0; i <= committed; ++i) {
+    const auto book = store.FindByPath("/books/" + std::to_string(i) + ".txt");
+    ASSERT_TRUE(book) << "book " << i << " of " << committed << " was committed";
+    EXPECT_EQ(book->Pages, i);
+  }
+  EXPECT_EQ(Query(DbPath(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(LibraryStoreTest, AFolderThatCannotBeWrittenLeavesNoLibraryAndTouchesNothing) {
+  // Nowhere to make a library, and a library in a folder (and file) that may not be written:
+  // neither is opened, neither is taken for broken, nothing is made or moved.
+  const std::string empty = FDir.File("empty");
+  const std::string full = FDir.File("full");
+  fs::create_directories(empty);
+  fs::create_directories(full);
+  {
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(full + "/library.sqlite3"), TLibraryStore::TOpenResult::Created);
+    store.RecordOpened("/books/a.txt", TBookFingerprint{1, 1}, 1, 1, 1);
+  }
+  const std::string before = ReadAll(full + "/library.sqlite3");
+  for (const std::string& dir : {FDir.Path().string(), empty, full}) ::chmod(dir.c_str(), 0555);
+  const int result = AsUnprivileged([&] {
+    if (::access(empty.c_str(), W_OK) == 0) return 9;  // permissions are not enforced here
+    TLibraryStore store;
+    if (store.Open(empty + "/library.sqlite3") != TLibraryStore::TOpenResult::Failed) return 1;
+    if (store.Error().empty() || store.IsOpen()) return 2;
+    const auto again = store.Open(full + "/library.sqlite3");
+    if (again != TLibraryStore::TOpenResult::Failed && again != TLibraryStore::TOpenResult::Opened)
+      return 3;
+    if (!store.BrokenPath().empty()) return 4;
+    return 0;
+  });
+  for (const std::string& dir : {FDir.Path().string(), empty, full}) ::chmod(dir.c_str(), 0755);
+  if (result == 9) GTEST_SKIP() << "folder permissions are not enforced for this user";
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(fs::is_empty(empty));
+  EXPECT_EQ(ReadAll(full + "/library.sqlite3"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(full)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"library.sqlite3"});
+}
+
+TEST(BookFingerprintTest, TheHeadAndTheSizeTellBooksApart) {
+  TTempDir dir("tav_fingerprint");
+  const std::string head(TBookFingerprint::HeadBytes, 'h');
+  TBookFingerprint base;
+  ASSERT_EQ(TBookFingerprint::OfFile(dir.Write("a", head + "tail"), base), 0);
+  EXPECT_EQ(base.Size, static_cast<int64_t>(head.size() + 4));
+  struct TCase {
+    std::string Bytes;
+    bool SameHead, SameSize;
+  };
+  const std::vector<TCase> cases = {
+      {head + "TAIL", true, true},  // past the head: only the size can tell
+      {head + "tails", true, false},
+      {"H" + head.substr(1) + "tail", false, true},
+      {head.substr(0, head.size() - 1) + "Xtail", false, true},
+  };
+  for (const TCase& c : cases) {
+    TBookFingerprint print;
+    ASSERT_EQ(TBookFingerprint::OfFile(dir.Write("b", c.Bytes), print), 0);
+    EXPECT_EQ(print.Head == base.Head, c.SameHead) << c.Bytes.substr(c.Bytes.size() - 6);
+    EXPECT_EQ(print.Size == base.Size, c.SameSize);
+    EXPECT_EQ(print, TBookFingerprint::Of(std::span<const uint8_t>(
+                         reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size())));
+  }
+  // Only regular files: a FIFO nobody writes to is refused without waiting, a folder too.
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TBookFingerprint print;
+  EXPECT_EQ(TBookFingerprint::OfFile(fifo, print), ENODEV);
+  EXPECT_EQ(TBookFingerprint::OfFile(dir.Path().string(), print), EISDIR);
+  EXPECT_EQ(TBookFingerprint::OfFile(dir.File("none"), print), ENOENT);
+}
+
+}  // namespace
