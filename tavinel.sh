@@ -71,9 +71,6 @@ run_tests() {
   local seconds=${FUZZ_SECONDS:-30}
   for fuzzer in build-fuzz/bin/fuzz_*; do
     [[ -x "$fuzzer" ]] || continue
-    # FIXME: fuzz_layout finds lines that do not advance (fuzz/pending/README.md); it rejoins the
-    # loop once the fitter is mended.
-    [[ $(basename "$fuzzer") == fuzz_layout ]] && continue
     local name corpus work
     name=$(basename "$fuzzer")
     corpus=fuzz/corpus/$name

@@ -6,8 +6,10 @@
 //
 // Input: 3 bytes of settings (line width, page height, pixel size), then paragraph bytes split at
 // 0x0A. Byte 0x01 followed by a count C and a byte X stands for X repeated 64 * C times (long
-// runs); a 0 inside a paragraph becomes a marker byte. Each paragraph gets an allocation of its
-// own, exactly as long as its bytes and terminator, so a read past it is caught by the sanitizer.
+// runs; a run of 0x0A is as many paragraph breaks, as the loader never leaves a line end inside a
+// paragraph); a 0 inside a paragraph becomes a marker byte. Each paragraph gets an allocation of
+// its own, exactly as long as its bytes and terminator, so a read past it is caught by the
+// sanitizer.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -35,8 +37,15 @@ std::vector<std::string> Paragraphs(const uint8_t* Data, size_t Size) {
     if (B == 0x0A) {
       Out.emplace_back();
     } else if (B == 0x01 && I + 2 < Size) {
-      Out.back().append(64 * size_t{Data[I + 1]},
-                        static_cast<char>(Data[I + 2] == 0 ? 31 : Data[I + 2]));
+      const size_t Count = 64 * size_t{Data[I + 1]};
+      const uint8_t X = Data[I + 2];
+      // The fitter takes a line end for the paragraph's end, as the reader's paragraphs have none
+      // inside them.
+      if (X == 0x0A) {
+        Out.resize(Out.size() + Count);
+      } else {
+        Out.back().append(Count, static_cast<char>(X == 0 ? 31 : X));
+      }
       I += 2;
     } else {
       Out.back().push_back(static_cast<char>(B == 0 ? 31 : B));

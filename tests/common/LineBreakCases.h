@@ -41,6 +41,12 @@ inline std::vector<TLineBreakCase> LineBreakCases(const std::function<int(const 
       {"marker takes no room", Ga + "\x1F\x41" + Na, W(Ga + Na), 6},
       {"lone lead byte before the end", Ga + "\xB0", W(Ga), 3},
       {"lone marker byte before the end", Ga + "\x1F", W(Ga), 3},
+      // A line end is the paragraph's end: nothing past it is read, whatever comes before it.
+      {"line end after a syllable", Ga + "\n" + Na, 1000, 2},
+      {"line end first", "\n" + Ga, 1000, 0},
+      {"line end after a lone lead byte", Ga + "\xB0\n" + Na, 1000, 3},
+      {"line end after a lone marker byte", "\x1F\n" + Ga, 1000, 1},
+      {"line end after spaces", "ab  \n" + Ga, 1000, 4},
       {"a line always takes its first unit", Ga + Na, 1, 2},
       {"also a first word wider than the line", "abc", 0, 1},
       {"empty paragraph", "", 100, 0},
