@@ -12,24 +12,24 @@ std::string AppDir;
 namespace {
 
 std::string FolderOf(const std::string& Path) {
-  const size_t Slash = Path.find_last_of('/');
-  return Slash == std::string::npos ? std::string("./") : Path.substr(0, Slash + 1);
+  const size_t slash = Path.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : Path.substr(0, slash + 1);
 }
 
 bool IsFile(const std::string& Path) {
-  struct stat St;
-  return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+  struct stat st;
+  return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // mkdir -p for an absolute path; true when the folder exists afterwards.
 bool MakeFolders(const std::string& Dir) {
-  for (size_t I = 1; I <= Dir.size(); ++I) {
-    if (I < Dir.size() && Dir[I] != '/') continue;
-    const std::string Part = Dir.substr(0, I);
-    if (::mkdir(Part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  for (size_t i = 1; i <= Dir.size(); ++i) {
+    if (i < Dir.size() && Dir[i] != '/') continue;
+    const std::string part = Dir.substr(0, i);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
-  struct stat St;
-  return ::stat(Dir.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
+  struct stat st;
+  return ::stat(Dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The history is replaced by renaming a new file over it, so what counts is whether new files
@@ -41,65 +41,65 @@ bool CanWriteIn(const std::string& Dir) {
 }  // namespace
 
 void InitAppDir(const char* Argv0) {
-  std::vector<char> Buf(4096);
-  const ssize_t N = ::readlink("/proc/self/exe", Buf.data(), Buf.size() - 1);
-  if (N > 0) {
-    AppDir = FolderOf(std::string(Buf.data(), static_cast<size_t>(N)));
+  std::vector<char> buf(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n > 0) {
+    AppDir = FolderOf(std::string(buf.data(), static_cast<size_t>(n)));
   } else {
     AppDir = FolderOf(Argv0 ? Argv0 : "");
   }
 }
 
 std::string InstalledDataDir(const std::string& ExeDir) {
-  std::string Dir = ExeDir;
-  while (Dir.size() > 1 && Dir.back() == '/') Dir.pop_back();
-  if (Dir.empty()) return {};
-  const size_t Slash = Dir.find_last_of('/');
+  std::string dir = ExeDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) return {};
+  const size_t slash = dir.find_last_of('/');
   // "bin" alone (a relative folder) has the current folder as its parent; "." has "..".
-  std::string Prefix;
-  if (Slash != std::string::npos)
-    Prefix = Dir.substr(0, Slash + 1);
-  else if (Dir == ".")
-    Prefix = "../";
-  else if (Dir == "..")
-    Prefix = "../../";
-  return Prefix + "share/tavinel/";
+  std::string prefix;
+  if (slash != std::string::npos)
+    prefix = dir.substr(0, slash + 1);
+  else if (dir == ".")
+    prefix = "../";
+  else if (dir == "..")
+    prefix = "../../";
+  return prefix + "share/tavinel/";
 }
 
 std::string FindResourceFile(const std::string& Name) {
-  const std::string Here = AppDir + Name;
-  if (IsFile(Here)) return Here;
-  const std::string Shared = InstalledDataDir(AppDir);
-  if (!Shared.empty() && IsFile(Shared + Name)) return Shared + Name;
+  const std::string here = AppDir + Name;
+  if (IsFile(here)) return here;
+  const std::string shared = InstalledDataDir(AppDir);
+  if (!shared.empty() && IsFile(shared + Name)) return shared + Name;
   return {};
 }
 
 std::string HelpFilePath() {
-  for (const char* Name : {"Tavinel.chm", "Tavinel.html"}) {
-    const std::string Path = FindResourceFile(Name);
-    if (!Path.empty()) return Path;
+  for (const char* name : {"Tavinel.chm", "Tavinel.html"}) {
+    const std::string path = FindResourceFile(name);
+    if (!path.empty()) return path;
   }
   return AppDir + "Tavinel.chm";
 }
 
 std::string UserDataDir() {
-  const char* Xdg = std::getenv("XDG_DATA_HOME");
-  if (Xdg && Xdg[0] == '/')
-    return std::string(Xdg) + (std::string(Xdg).back() == '/' ? "" : "/") + "Tavinel/";
-  const char* Home = std::getenv("HOME");
-  if (Home && Home[0] == '/') return std::string(Home) + "/.local/share/Tavinel/";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/')
+    return std::string(xdg) + (std::string(xdg).back() == '/' ? "" : "/") + "Tavinel/";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/Tavinel/";
   return {};
 }
 
 std::string ChooseHistoryPath(const std::string& Dir) {
   // An installed copy shares its prefix with other programs: its bin/ is no place for our data
   // even where the user owns it.
-  const std::string Shared = InstalledDataDir(Dir);
-  const bool Installed =
-      !IsFile(Dir + "Tavinel.dat") && !Shared.empty() && IsFile(Shared + "Tavinel.dat");
-  if (!Installed && CanWriteIn(Dir)) return Dir + "History.dat";
-  const std::string Data = UserDataDir();
-  if (!Data.empty() && MakeFolders(Data.substr(0, Data.size() - 1)) && CanWriteIn(Data))
-    return Data + "History.dat";
+  const std::string shared = InstalledDataDir(Dir);
+  const bool installed =
+      !IsFile(Dir + "Tavinel.dat") && !shared.empty() && IsFile(shared + "Tavinel.dat");
+  if (!installed && CanWriteIn(Dir)) return Dir + "History.dat";
+  const std::string data = UserDataDir();
+  if (!data.empty() && MakeFolders(data.substr(0, data.size() - 1)) && CanWriteIn(data))
+    return data + "History.dat";
   return {};
 }

@@ -8,127 +8,127 @@
 namespace {
 
 std::optional<int> ParseInt(const std::string& Text) {
-  int Value = 0;
-  const char* End = Text.data() + Text.size();
-  const auto [Ptr, Ec] = std::from_chars(Text.data(), End, Value);
-  if (Ec != std::errc() || Ptr != End || Text.empty()) return std::nullopt;
-  return Value;
+  int value = 0;
+  const char* end = Text.data() + Text.size();
+  const auto [Ptr, Ec] = std::from_chars(Text.data(), end, value);
+  if (Ec != std::errc() || Ptr != end || Text.empty()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
-  TCommandLine C;
-  bool OnlyPaths = false;
+  TCommandLine c;
+  bool onlyPaths = false;
   for (size_t I = 0; I < Args.size(); ++I) {
     const std::string& A = Args[I];
-    if (OnlyPaths || A.empty() || A[0] != '-' || A == "-") {
-      C.Books.push_back(A);
+    if (onlyPaths || A.empty() || A[0] != '-' || A == "-") {
+      c.Books.push_back(A);
       continue;
     }
     auto Value = [&](std::string& Out) {
       if (I + 1 >= Args.size()) {
-        C.Error = A + " needs a value";
+        c.Error = A + " needs a value";
         return false;
       }
       Out = Args[++I];
       return true;
     };
-    auto Number = [&](std::optional<int>& Out, int Lo, int Hi) {
-      std::string V;
-      if (!Value(V)) return;
-      const auto N = ParseInt(V);
-      if (!N || *N < Lo || *N > Hi) {
-        C.Error = A + " wants a number from " + std::to_string(Lo) + " to " + std::to_string(Hi) +
-                  ", not '" + V + "'";
+    auto number = [&](std::optional<int>& Out, int Lo, int Hi) {
+      std::string v;
+      if (!Value(v)) return;
+      const auto n = ParseInt(v);
+      if (!n || *n < Lo || *n > Hi) {
+        c.Error = A + " wants a number from " + std::to_string(Lo) + " to " + std::to_string(Hi) +
+                  ", not '" + v + "'";
         return;
       }
-      Out = *N;
+      Out = *n;
     };
     if (A == "--") {
-      OnlyPaths = true;
+      onlyPaths = true;
     } else if (A == "--snapshot") {
-      if (Value(C.SnapshotFile) && C.SnapshotFile.empty()) C.Error = "--snapshot needs a file name";
+      if (Value(c.SnapshotFile) && c.SnapshotFile.empty()) c.Error = "--snapshot needs a file name";
     } else if (A == "--size") {
-      std::string V;
-      if (!Value(V)) break;
-      const size_t X = V.find('x');
-      const auto W = X == std::string::npos ? std::nullopt : ParseInt(V.substr(0, X));
-      const auto H = X == std::string::npos ? std::nullopt : ParseInt(V.substr(X + 1));
-      if (!W || !H || *W < 1 || *H < 1 || *W > 16384 || *H > 16384) {
-        C.Error = "--size wants WIDTHxHEIGHT, for example 1280x800, not '" + V + "'";
+      std::string v;
+      if (!Value(v)) break;
+      const size_t x = v.find('x');
+      const auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
+      if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) {
+        c.Error = "--size wants WIDTHxHEIGHT, for example 1280x800, not '" + v + "'";
       } else {
-        C.Width = W;
-        C.Height = H;
+        c.Width = w;
+        c.Height = h;
       }
     } else if (A == "--maximized") {
-      C.Maximized = true;
+      c.Maximized = true;
     } else if (A == "--page") {
-      Number(C.Page, 0, 2147483647);
+      number(c.Page, 0, 2147483647);
     } else if (A == "--one-page") {
-      C.OnePage = true;
+      c.OnePage = true;
     } else if (A == "--font-size") {
-      Number(C.FontSize, 14, 19);
+      number(c.FontSize, 14, 19);
     } else if (A == "--family") {
-      Number(C.Family, 1, 4);
+      number(c.Family, 1, 4);
     } else if (A == "--preset") {
-      Number(C.Preset, 0, 5);
+      number(c.Preset, 0, 5);
     } else if (A == "--help" || A == "-h") {
-      C.Help = true;
+      c.Help = true;
     } else if (A == "--version") {
-      C.Version = true;
+      c.Version = true;
     } else {
-      C.Error = "unknown option " + A + " (a book whose name begins with '-' goes after --)";
+      c.Error = "unknown option " + A + " (a book whose name begins with '-' goes after --)";
     }
-    if (!C.Error.empty()) break;
+    if (!c.Error.empty()) break;
   }
-  return C;
+  return c;
 }
 
 namespace {
 
 // Columns a terminal gives the text: two for a wide (Hangul, Hanja) character, one for the rest.
 size_t DisplayWidth(const std::string& Text) {
-  size_t Width = 0;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    const unsigned char C = static_cast<unsigned char>(Text[I]);
-    if ((C & 0xC0) == 0x80) continue;
-    Width += C >= 0xE1 && C <= 0xED ? 2 : 1;  // U+1000 .. U+DFFF: Hangul and CJK ideographs
+  size_t width = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    width += c >= 0xE1 && c <= 0xED ? 2 : 1;  // U+1000 .. U+DFFF: Hangul and CJK ideographs
   }
-  return Width;
+  return width;
 }
 
 // One entry: the term in a column of its own, the text beside it wrapped at 79 columns; a term too
 // wide for its column gets a line of its own.
 void AppendEntry(std::string& Out, const std::string& Term, const std::string& Text) {
   constexpr size_t kIndent = 2, kTermColumn = 21, kLine = 79;
-  const std::string Margin(kIndent + kTermColumn, ' ');
+  const std::string margin(kIndent + kTermColumn, ' ');
   Out += std::string(kIndent, ' ') + Term;
-  size_t Column = kIndent + DisplayWidth(Term);
-  if (Column + 1 > Margin.size()) {
+  size_t column = kIndent + DisplayWidth(Term);
+  if (column + 1 > margin.size()) {
     Out += '\n';
-    Column = 0;
+    column = 0;
   }
-  Out += std::string(Margin.size() - Column, ' ');
-  Column = Margin.size();
-  bool LineStart = true;
-  size_t Pos = 0;
-  while (Pos < Text.size()) {
-    const size_t End = std::min(Text.find(' ', Pos), Text.size());
-    const std::string Word = Text.substr(Pos, End - Pos);
-    Pos = End + 1;
-    if (!LineStart && Column + 1 + DisplayWidth(Word) > kLine) {
-      Out += '\n' + Margin;
-      Column = Margin.size();
-      LineStart = true;
+  Out += std::string(margin.size() - column, ' ');
+  column = margin.size();
+  bool lineStart = true;
+  size_t pos = 0;
+  while (pos < Text.size()) {
+    const size_t end = std::min(Text.find(' ', pos), Text.size());
+    const std::string word = Text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!lineStart && column + 1 + DisplayWidth(word) > kLine) {
+      Out += '\n' + margin;
+      column = margin.size();
+      lineStart = true;
     }
-    if (!LineStart) {
+    if (!lineStart) {
       Out += ' ';
-      ++Column;
+      ++column;
     }
-    Out += Word;
-    Column += DisplayWidth(Word);
-    LineStart = false;
+    Out += word;
+    column += DisplayWidth(word);
+    lineStart = false;
   }
   Out += '\n';
 }
@@ -140,15 +140,15 @@ std::string Names(const char* const (&Names)[2]) {
 }  // namespace
 
 std::string CommandLineUsage() {
-  const TReference& R = Reference();
-  std::string Out = "Usage: tavinel [options] [--] [BOOK]\n";
-  Out += "Tavinel: " + std::string(R.Summary.English) + ".\n\nOptions:\n";
-  for (const TRefOption& O : R.Options) {
-    AppendEntry(Out, O.Argument ? std::string(O.Name) + " " + O.Argument : O.Name, O.English);
+  const TReference& r = Reference();
+  std::string out = "Usage: tavinel [options] [--] [BOOK]\n";
+  out += "Tavinel: " + std::string(r.Summary.English) + ".\n\nOptions:\n";
+  for (const TRefOption& o : r.Options) {
+    AppendEntry(out, o.Argument ? std::string(o.Name) + " " + o.Argument : o.Name, o.English);
   }
-  Out += "\nKeys:\n";
-  for (const TRefAction& K : R.Keys) AppendEntry(Out, Names(K.NamesEnglish), K.English);
-  Out += "\nMouse:\n";
-  for (const TRefAction& M : R.Mouse) AppendEntry(Out, Names(M.NamesEnglish), M.English);
-  return Out;
+  out += "\nKeys:\n";
+  for (const TRefAction& k : r.Keys) AppendEntry(out, Names(k.NamesEnglish), k.English);
+  out += "\nMouse:\n";
+  for (const TRefAction& m : r.Mouse) AppendEntry(out, Names(m.NamesEnglish), m.English);
+  return out;
 }

@@ -40,31 +40,31 @@ class TFd {
 // not valid UTF-8 is taken to be CP949 already (a name copied from an old archive) and kept as it
 // is; a character CP949 lacks shows as '?'.
 static std::string FileNameToCp949(const std::string& Name) {
-  std::string Out(Name.size(), '\0');
-  size_t OutSize = 0;
-  TUtf8ToCp949 Converter(/*Strict=*/true);
-  Converter.Convert(reinterpret_cast<const uint8_t*>(Name.data()), Name.size(),
-                    reinterpret_cast<uint8_t*>(Out.data()), OutSize, /*Last=*/true);
-  if (Converter.Failed()) return Name;
-  Out.resize(OutSize);
-  return Out;
+  std::string out(Name.size(), '\0');
+  size_t outSize = 0;
+  TUtf8ToCp949 converter(/*Strict=*/true);
+  converter.Convert(reinterpret_cast<const uint8_t*>(Name.data()), Name.size(),
+                    reinterpret_cast<uint8_t*>(out.data()), outSize, /*Last=*/true);
+  if (converter.Failed()) return Name;
+  out.resize(outSize);
+  return out;
 }
 
 std::string BookTitle(const std::string& FileName) {
   // The name without its folder and without its extension (from the last dot on).
-  const size_t Slash = FileName.find_last_of('/');
-  std::string Name = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
-  const size_t Dot = Name.find_last_of('.');
-  if (Dot != std::string::npos) Name.resize(Dot);
-  Name = FileNameToCp949(Name);
-  if (Name.size() > 50) {
+  const size_t slash = FileName.find_last_of('/');
+  std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+  name = FileNameToCp949(name);
+  if (name.size() > 50) {
     // Cut at 50 bytes, or at 49 when byte 50 begins a two-byte character.
-    bool Inside = false;
-    for (int I = 0; I < 50; ++I) Inside = static_cast<uint8_t>(Name[I]) < 128 ? false : !Inside;
-    Name.resize(Inside ? 49 : 50);
-    Name += "...";
+    bool inside = false;
+    for (int i = 0; i < 50; ++i) inside = static_cast<uint8_t>(name[i]) < 128 ? false : !inside;
+    name.resize(inside ? 49 : 50);
+    name += "...";
   }
-  return "- " + Name;
+  return "- " + name;
 }
 
 void TMainForm::ReportOpenFailure(TOpenFailure Why, const std::string& Name,
@@ -80,57 +80,57 @@ bool TMainForm::LoadBook(const std::string& FileName, std::string& Canonical,
     return false;
   }
   // The history's key: one book, one record, however its path was written.
-  char* Real = ::realpath(FileName.c_str(), nullptr);
-  if (!Real) {
-    const int Err = errno;
-    ReportOpenFailure(OpenFailureOf(Err), FileName, std::strerror(Err));
+  char* real = ::realpath(FileName.c_str(), nullptr);
+  if (!real) {
+    const int err = errno;
+    ReportOpenFailure(OpenFailureOf(err), FileName, std::strerror(err));
     return false;
   }
-  Canonical = Real;
-  std::free(Real);
+  Canonical = real;
+  std::free(real);
 
   // Open without waiting (a pipe would block the window until a writer came) and look at what
   // was opened before reading a byte of it.
-  TFd Fd(::open(Canonical.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (Fd.Get() < 0) {
-    const int Err = errno;
-    ReportOpenFailure(OpenFailureOf(Err), FileName, std::strerror(Err));
+  TFd fd(::open(Canonical.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    const int err = errno;
+    ReportOpenFailure(OpenFailureOf(err), FileName, std::strerror(err));
     return false;
   }
-  struct stat St;
-  if (::fstat(Fd.Get(), &St) != 0) {
-    const int Err = errno;
-    ReportOpenFailure(TOpenFailure::ReadError, FileName, std::strerror(Err));
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) {
+    const int err = errno;
+    ReportOpenFailure(TOpenFailure::ReadError, FileName, std::strerror(err));
     return false;
   }
-  if (S_ISDIR(St.st_mode)) {
+  if (S_ISDIR(st.st_mode)) {
     ReportOpenFailure(TOpenFailure::Folder, FileName, {});
     return false;
   }
-  if (!S_ISREG(St.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     ReportOpenFailure(TOpenFailure::NotRegular, FileName, {});
     return false;
   }
-  if (static_cast<uint64_t>(St.st_size) > TTovaText::MaxFileSize) {
+  if (static_cast<uint64_t>(st.st_size) > TTovaText::MaxFileSize) {
     ReportOpenFailure(TOpenFailure::TooLarge, FileName, {});
     return false;
   }
   // The load reads the file we looked at, through its descriptor, even if the name has been
   // given to something else since; and no more than the size the file had when opened.
-  const std::string Through = "/proc/self/fd/" + std::to_string(Fd.Get());
-  const std::string Source = ::access(Through.c_str(), F_OK) == 0 ? Through : Canonical;
+  const std::string through = "/proc/self/fd/" + std::to_string(fd.Get());
+  const std::string source = ::access(through.c_str(), F_OK) == 0 ? through : Canonical;
   try {
     Text = std::make_unique<TTovaText>();
-    Size = Text->LoadFromFile(Source);
+    Size = Text->LoadFromFile(source);
   } catch (const std::bad_alloc&) {
     Text.reset();
     ReportOpenFailure(TOpenFailure::OutOfMemory, FileName, "out of memory");
     return false;
-  } catch (const std::exception& E) {
+  } catch (const std::exception& e) {
     Text.reset();
-    const std::string What = E.what();
-    const bool Large = What.find("too large") != std::string::npos;
-    ReportOpenFailure(Large ? TOpenFailure::TooLarge : TOpenFailure::ReadError, FileName, What);
+    const std::string what = e.what();
+    const bool large = what.find("too large") != std::string::npos;
+    ReportOpenFailure(large ? TOpenFailure::TooLarge : TOpenFailure::ReadError, FileName, what);
     return false;
   }
   if (Text->ParagraphCount() == 0) {
@@ -144,20 +144,20 @@ bool TMainForm::LoadBook(const std::string& FileName, std::string& Canonical,
 void TMainForm::OpenBook(const std::string& FileName) {
   // The new book is read into a document of its own; only when it is there does the open book
   // make way for it, so a file that fails leaves everything as it was.
-  std::string Canonical;
-  std::unique_ptr<TTovaText> Text;
-  int64_t Size = 0;
-  if (!LoadBook(FileName, Canonical, Text, Size)) return;
+  std::string canonical;
+  std::unique_ptr<TTovaText> text;
+  int64_t size = 0;
+  if (!LoadBook(FileName, canonical, text, size)) return;
 
   SaveReadingPosition();
   // The page table points into the old text: it goes before the old text does.
   GoToPage(-1);
   FLayout.ClearAnchor();
   FLayout.Clear();
-  FText.swap(Text);
-  Text.reset();
-  FFileSize = Size;
-  FFileName = Canonical;
+  FText.swap(text);
+  text.reset();
+  FFileSize = size;
+  FFileName = canonical;
   FTitle = BookTitle(FileName);
   SetViewState(1);
   RestoreReadingPosition();
@@ -170,13 +170,13 @@ void TMainForm::OpenBook(const std::string& FileName) {
 }
 
 void TMainForm::RestoreReadingPosition() {
-  const auto Position = TReadingHistory::Lookup(HistoryPath(), FFileName, FFileSize);
-  if (!Position) return;
-  if (Position->ParagraphIndex >= FText->ParagraphCount()) return;
-  const TTovaParagraph& Paragraph = FText->Paragraphs(Position->ParagraphIndex);
+  const auto position = TReadingHistory::Lookup(HistoryPath(), FFileName, FFileSize);
+  if (!position) return;
+  if (position->ParagraphIndex >= FText->ParagraphCount()) return;
+  const TTovaParagraph& paragraph = FText->Paragraphs(position->ParagraphIndex);
   // Offsets up to the terminator are places in the text; anything further is not.
-  if (Position->Offset > Paragraph.Length() - 1) return;
-  FLayout.SetAnchor(TTextAnchor{Position->ParagraphIndex, Paragraph.Text() + Position->Offset});
+  if (position->Offset > paragraph.Length() - 1) return;
+  FLayout.SetAnchor(TTextAnchor{position->ParagraphIndex, paragraph.Text() + position->Offset});
 }
 
 bool TMainForm::SaveReadingPosition() {
@@ -189,20 +189,20 @@ bool TMainForm::SaveReadingPosition() {
     }
     return false;
   }
-  const TPageEntry& E = FLayout.Pages()[FCurrentPage];
-  const uint8_t* ParagraphStart = FText->Paragraphs(E.ParagraphIndex).Text();
+  const TPageEntry& e = FLayout.Pages()[FCurrentPage];
+  const uint8_t* paragraphStart = FText->Paragraphs(e.ParagraphIndex).Text();
   try {
     TReadingHistory::Store(HistoryPath(), FFileName, FFileSize,
-                           THistoryPosition{E.ParagraphIndex, E.Text - ParagraphStart});
+                           THistoryPosition{e.ParagraphIndex, e.Text - paragraphStart});
     return true;
-  } catch (const EHistoryError& Error) {
-    ReportToStderr(Error.what());
+  } catch (const EHistoryError& error) {
+    ReportToStderr(error.what());
     if (!FHistoryWarned) {
       FHistoryWarned = true;
-      ShowMessage(MsgHistoryNotKept(Error));
+      ShowMessage(MsgHistoryNotKept(error));
     }
-  } catch (const std::exception& Error) {
-    ReportToStderr(std::string("History: ") + Error.what());
+  } catch (const std::exception& error) {
+    ReportToStderr(std::string("History: ") + error.what());
   }
   return false;
 }
@@ -218,15 +218,15 @@ void TMainForm::ScheduleSave() {
 
 void TMainForm::dibViewClick() {
   if (!OpenDialog->Execute()) return;
-  const std::string Chosen = OpenDialog->FileName();
-  Guarded([&] { OpenBook(Chosen); });
+  const std::string chosen = OpenDialog->FileName();
+  Guarded([&] { OpenBook(chosen); });
 }
 
 void TMainForm::ReopenLastBook() {
   if (FLastBook.empty()) return;
-  struct stat St;
+  struct stat st;
   // A book that is gone leaves the splash, without a word.
-  if (::stat(FLastBook.c_str(), &St) != 0) return;
+  if (::stat(FLastBook.c_str(), &st) != 0) return;
   FQuiet = true;
   Guarded([&] { OpenBook(FLastBook); });
   FQuiet = false;
@@ -235,6 +235,6 @@ void TMainForm::ReopenLastBook() {
 void TMainForm::WMDropFiles(const std::vector<std::string>& Files) {
   // Only the first dropped file is opened.
   if (Files.empty()) return;
-  const std::string First = Files.front();
-  Guarded([&] { OpenBook(First); });
+  const std::string first = Files.front();
+  Guarded([&] { OpenBook(first); });
 }

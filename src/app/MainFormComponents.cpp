@@ -19,15 +19,15 @@ struct TFrames {
 
 template <class T>
 T* TMainForm::AddPiece(int W, int H, int SrcX, int SrcY, int FrameW, int SrcH, TClickType Click) {
-  auto Piece = std::make_unique<T>();
-  T* P = Piece.get();
-  P->SetParent(DIBForm.get());
-  P->SetBounds(0, 0, W, H);
-  P->SetDIBCapsule(dcSkin.get());
-  P->DIBRect().SetValues(SrcX, SrcY, FrameW, SrcH);
-  P->SetClickType(Click);
-  FPieces.push_back(std::move(Piece));
-  return P;
+  auto piece = std::make_unique<T>();
+  T* p = piece.get();
+  p->SetParent(DIBForm.get());
+  p->SetBounds(0, 0, W, H);
+  p->SetDIBCapsule(dcSkin.get());
+  p->DIBRect().SetValues(SrcX, SrcY, FrameW, SrcH);
+  p->SetClickType(Click);
+  FPieces.push_back(std::move(piece));
+  return p;
 }
 
 void TMainForm::CreateComponents() {
@@ -39,9 +39,9 @@ void TMainForm::CreateComponents() {
   DIBForm->SetShowHint(true);
   DIBForm->BorderSize().SetValues(SkinLayout::kBorder, SkinLayout::kBorder, SkinLayout::kBorder,
                                   SkinLayout::kBorder);
-  for (TOrbTriangle* T : {&DIBForm->BorderOffsetTop(), &DIBForm->BorderOffsetBottom(),
+  for (TOrbTriangle* t : {&DIBForm->BorderOffsetTop(), &DIBForm->BorderOffsetBottom(),
                           &DIBForm->BorderOffsetLeft(), &DIBForm->BorderOffsetRight()})
-    T->SetValues(SkinLayout::kEdgeHead, SkinLayout::kEdgeMiddle, SkinLayout::kEdgeTail);
+    t->SetValues(SkinLayout::kEdgeHead, SkinLayout::kEdgeMiddle, SkinLayout::kEdgeTail);
   DIBForm->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     DIBFormMouseDown();
   };
@@ -49,79 +49,79 @@ void TMainForm::CreateComponents() {
   DIBForm->OnGetFormRgn = [this](TOrbDIBFormSkin*, std::optional<TRegion>& RGN, int AWidth,
                                  int AHeight) { DIBFormGetFormRgn(RGN, AWidth, AHeight); };
 
-  auto Stretch = [](TOrbDIBStretchControl* S, TStretchDirection D, int P1, int P2, int P3) {
+  auto stretch = [](TOrbDIBStretchControl* S, TStretchDirection D, int P1, int P2, int P3) {
     S->SetDirection(D);
     S->DIBOffset().SetValues(P1, P2, P3);
     return S;
   };
-  auto Button = [this](int W, int H, int SrcX, int SrcY, TClickType Click, TFrames F,
+  auto button = [this](int W, int H, int SrcX, int SrcY, TClickType Click, TFrames F,
                        const std::string& Hint) {
-    TOrbDIBButton* B = AddPiece<TOrbDIBButton>(W, H, SrcX, SrcY, W, H, Click);
-    B->SetFrameCount(F.Count);
-    B->SetEnabledIndex(F.Enabled);
-    B->SetScanedIndex(F.Scaned);
-    B->SetPressedIndex(F.Pressed);
-    B->SetDisabledIndex(F.Disabled);
-    B->SetHint(Hint);
-    return B;
+    TOrbDIBButton* b = AddPiece<TOrbDIBButton>(W, H, SrcX, SrcY, W, H, Click);
+    b->SetFrameCount(F.Count);
+    b->SetEnabledIndex(F.Enabled);
+    b->SetScanedIndex(F.Scaned);
+    b->SetPressedIndex(F.Pressed);
+    b->SetDisabledIndex(F.Disabled);
+    b->SetHint(Hint);
+    return b;
   };
-  const TFrames Four{4, 0, 1, 2, 3};
-  const TFrames Three{3, 0, 1, 2, 0};
+  const TFrames four{4, 0, 1, 2, 3};
+  const TFrames three{3, 0, 1, 2, 0};
   using namespace SkinLayout;
   // A piece of the skin image at its own size; stretch pieces get their length in DIBFormResize.
-  auto Fixed = [this](const TSkinPiece& P) {
+  auto fixed = [this](const TSkinPiece& P) {
     return AddPiece<TOrbDIBControl>(P.W, P.H, P.X, P.Y, P.W, P.H, ctDown);
   };
-  auto Stretched = [&](const TSkinPiece& P, int Width) {
-    const TStretchDirection D = P.Stretch == TStretchKind::Vertical ? sdVertical : sdHorizontal;
-    return Stretch(AddPiece<TOrbDIBStretchControl>(Width, P.H, P.X, P.Y, Width, P.H, ctDown), D,
+  auto stretched = [&](const TSkinPiece& P, int Width) {
+    const TStretchDirection d = P.Stretch == TStretchKind::Vertical ? sdVertical : sdHorizontal;
+    return stretch(AddPiece<TOrbDIBStretchControl>(Width, P.H, P.X, P.Y, Width, P.H, ctDown), d,
                    P.P1, P.P2, P.P3);
   };
   // A button: its frames lie side by side in the skin, as many as the table says.
-  auto Tool = [&](const TSkinPiece& P, TClickType Click, TFrames F, const std::string& Hint) {
+  auto tool = [&](const TSkinPiece& P, TClickType Click, TFrames F, const std::string& Hint) {
     F.Count = P.Frames;
-    return Button(P.W, P.H, P.X, P.Y, Click, F, Hint);
+    return button(P.W, P.H, P.X, P.Y, Click, F, Hint);
   };
 
-  dibTopLeft = Fixed(kTopLeft);
+  dibTopLeft = fixed(kTopLeft);
   // The top-right strip is 8 pixels of the skin; the piece is as wide as the tool panel below it.
-  dibTopRight = Stretched(kTopRight, kRightBorder.W);
-  dibBottomRight = Fixed(kBottomRight);
-  dibBottomLeft = Fixed(kBottomLeft);
-  dibCaption = Stretched(kCaption, kCaption.W);
-  dibRightBorder = Stretched(kRightBorder, kRightBorder.W);
-  dibBottomBorder = Stretched(kBottomBorder, kBottomBorder.W);
-  dibLeftBorder = Stretched(kLeftBorder, kLeftBorder.W);
-  dibLogo = Tool(kLogo, ctDown, {2, 0, 0, 0, 1}, "");
-  dibView = Tool(kView, ctDownUp, Four, "책 열기");
-  dibBookList = Tool(kBookList, ctDownUp, Four, "서재");
-  dibSearch = Tool(kSearch, ctDownUp, Four, "검색");
-  dibMinimize = Tool(kMinimize, ctDownUp, Three, "최소화");
-  dibMaximize = Tool(kMaximize, ctDownUp, Three, "");
-  dibClose = Tool(kClose, ctDownUp, Three, "종료");
-  dibOption = Tool(kOption, ctDownUp, Four, "환경 설정");
-  dibWeb = Tool(kWeb, ctDownUp, Four, "홈 페이지");
-  dibHelp = Tool(kHelp, ctDownUp, Four, "도움말");
-  dibExit = Tool(kExit, ctDownUp, Four, "종료");
-  dibPrevPage = Tool(kPrevPage, ctDown, Four, "이전 페이지");
-  dibNextPage = Tool(kNextPage, ctDown, Four, "다음 페이지");
-  dibOnePage = Tool(kOnePage, ctDown, Four, "단면 보기");
-  dibTwoPage = Tool(kTwoPage, ctDown, Four, "양면 보기");
-  dibMarkPen = Tool(kMarkPen, ctDownUp, Four, "형광펜");
-  dibTag = Tool(kTag, ctDown, Four, "책갈피, 메모");
+  dibTopRight = stretched(kTopRight, kRightBorder.W);
+  dibBottomRight = fixed(kBottomRight);
+  dibBottomLeft = fixed(kBottomLeft);
+  dibCaption = stretched(kCaption, kCaption.W);
+  dibRightBorder = stretched(kRightBorder, kRightBorder.W);
+  dibBottomBorder = stretched(kBottomBorder, kBottomBorder.W);
+  dibLeftBorder = stretched(kLeftBorder, kLeftBorder.W);
+  dibLogo = tool(kLogo, ctDown, {2, 0, 0, 0, 1}, "");
+  dibView = tool(kView, ctDownUp, four, "책 열기");
+  dibBookList = tool(kBookList, ctDownUp, four, "서재");
+  dibSearch = tool(kSearch, ctDownUp, four, "검색");
+  dibMinimize = tool(kMinimize, ctDownUp, three, "최소화");
+  dibMaximize = tool(kMaximize, ctDownUp, three, "");
+  dibClose = tool(kClose, ctDownUp, three, "종료");
+  dibOption = tool(kOption, ctDownUp, four, "환경 설정");
+  dibWeb = tool(kWeb, ctDownUp, four, "홈 페이지");
+  dibHelp = tool(kHelp, ctDownUp, four, "도움말");
+  dibExit = tool(kExit, ctDownUp, four, "종료");
+  dibPrevPage = tool(kPrevPage, ctDown, four, "이전 페이지");
+  dibNextPage = tool(kNextPage, ctDown, four, "다음 페이지");
+  dibOnePage = tool(kOnePage, ctDown, four, "단면 보기");
+  dibTwoPage = tool(kTwoPage, ctDown, four, "양면 보기");
+  dibMarkPen = tool(kMarkPen, ctDownUp, four, "형광펜");
+  dibTag = tool(kTag, ctDown, four, "책갈피, 메모");
   dibBookSheet = AddPiece<TOrbDIBPaintControl>(100, 100, 0, 0, 0, 0, ctDown);
   dibBookSheet->SetDefaultDrawing(false);
-  dibLarge = Tool(kLarge, ctDown, Four, "글자 크게");
-  dibSmall = Tool(kSmall, ctDown, Four, "글자 작게");
-  dibProgress = Fixed(kProgress);
+  dibLarge = tool(kLarge, ctDown, four, "글자 크게");
+  dibSmall = tool(kSmall, ctDown, four, "글자 작게");
+  dibProgress = fixed(kProgress);
 
   // Initial states: the library, search and options buttons are not built; the reading buttons
   // appear with a book.
-  for (TOrbDIBButton* B : {dibBookList, dibSearch, dibOption, dibMarkPen, dibTag})
-    B->SetEnabled(false);
-  for (TOrbDIBButton* B :
+  for (TOrbDIBButton* b : {dibBookList, dibSearch, dibOption, dibMarkPen, dibTag})
+    b->SetEnabled(false);
+  for (TOrbDIBButton* b :
        {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
-    B->SetVisible(false);
+    b->SetVisible(false);
   dibProgress->SetVisible(false);
 
   // Events.
@@ -142,9 +142,9 @@ void TMainForm::CreateComponents() {
   };
   dibBookSheet->OnClick = [this](TOrbBaseControl*) {
     // The cursor's place in the page area, read from the desktop as the click is handled.
-    const TPoint P = CursorPos();
-    const TRect W = FWindow->Bounds();
-    dibBookSheetClick(P.X - W.Left - dibBookSheet->Left());
+    const TPoint p = CursorPos();
+    const TRect w = FWindow->Bounds();
+    dibBookSheetClick(p.X - w.Left - dibBookSheet->Left());
   };
   dibBookSheet->OnPaint = [this](TOrbBaseControl*, TOrbDC*) { dibBookSheetPaint(); };
   dibBookSheet->OnResize = [this](TOrbBaseControl*) { dibBookSheetResize(); };
@@ -161,18 +161,18 @@ void TMainForm::CreateComponents() {
   dibBottomBorder->OnMouseDown = [this](TOrbBaseControl* C, TMouseButton Button, TShiftState, int X,
                                         int) { dibBottomBorderMouseDown(Button, C->Left() + X); };
   // The frame: moving by the caption, the window commands and what the pieces draw over their skin.
-  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight,
+  for (TOrbControl* c : std::initializer_list<TOrbControl*>{dibTopLeft, dibTopRight, dibBottomRight,
                                                             dibCaption, dibRightBorder, dibLogo}) {
-    C->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+    c->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
       dibCaptionMouseDown(Button);
     };
-    C->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) { dibCaptionMouseMove(); };
-    C->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+    c->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int, int) { dibCaptionMouseMove(); };
+    c->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
       dibCaptionMouseUp(Button);
     };
   }
-  for (TOrbControl* C : std::initializer_list<TOrbControl*>{dibCaption, dibTopRight, dibLogo})
-    C->OnDblClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
+  for (TOrbControl* c : std::initializer_list<TOrbControl*>{dibCaption, dibTopRight, dibLogo})
+    c->OnDblClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
   dibMinimize->OnClick = [this](TOrbBaseControl*) { dibMinimizeClick(); };
   dibMaximize->OnClick = [this](TOrbBaseControl*) { dibMaximizeClick(); };
   dibClose->OnClick = [this](TOrbBaseControl*) { dibCloseClick(); };
@@ -200,8 +200,8 @@ void TMainForm::DestroyComponents() {
 }
 
 TPoint TMainForm::CursorPos() const {
-  const TPoint P = FPlatform.CursorPos();
-  return TPoint{P.X, P.Y};
+  const TPoint p = FPlatform.CursorPos();
+  return TPoint{p.X, p.Y};
 }
 
 void TMainForm::SetProgressLeft(int Left) {

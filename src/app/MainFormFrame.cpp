@@ -55,49 +55,49 @@ std::string TMainForm::HomePage() {
 
 void TMainForm::DIBFormResize() {
   // The surface covers the whole client area, so its size is the window's.
-  const int W = DIBForm->Width();
-  const int H = DIBForm->Height();
+  const int w = DIBForm->Width();
+  const int h = DIBForm->Height();
   // The normal window keeps a 6-pixel ring for resizing by the border; the maximized one has none,
   // and the row of page and text-size buttons keeps its place in both.
-  const bool Max = FWindow->State() == TWindowState::wsMaximized;
-  const int M = Max ? 0 : 6;
+  const bool max = FWindow->State() == TWindowState::wsMaximized;
+  const int m = max ? 0 : 6;
 
-  dibTopLeft->SetPosition(M, M);
-  if (Max)
-    dibTopRight->SetPosition(W - 65, 0);
+  dibTopLeft->SetPosition(m, m);
+  if (max)
+    dibTopRight->SetPosition(w - 65, 0);
   else
-    dibTopRight->SetBounds(W - 71, 6, 65, 24);
-  dibBottomLeft->SetPosition(M, H - 19 - M);
-  dibBottomRight->SetPosition(W - 65 - M, H - 19 - M);
-  dibCaption->SetBounds(M + 4, M, W - 69 - 2 * M, 24);
-  dibLogo->SetPosition(M + 3, M + 2);
-  dibLeftBorder->SetBounds(M, M + 24, 4, H - 43 - 2 * M);
-  dibRightBorder->SetBounds(W - 65 - M, M + 24, 65, H - 43 - 2 * M);
-  dibBottomBorder->SetBounds(M + 4, H - 19 - M, W - 69 - 2 * M, 19);
-  dibProgress->SetPosition(20, H - 15 - M);
-  dibMinimize->SetPosition(W - 50 - M, M + 3);
-  dibMaximize->SetPosition(W - 34 - M, M + 3);
-  dibMaximize->DIBRect().SetLeft(Max ? RestoreGlyphLeft : MaximizeGlyphLeft);
-  dibClose->SetPosition(W - 18 - M, M + 3);
-  dibView->SetPosition(W - 54 - M, M + 26);
-  dibBookList->SetPosition(W - 54 - M, M + 80);
-  dibSearch->SetPosition(W - 54 - M, M + 134);
-  dibPrevPage->SetPosition(W - 57 - M, 204);
-  dibNextPage->SetPosition(W - 29 - M, 204);
-  dibOnePage->SetPosition(W - 57 - M, 241);
-  dibTwoPage->SetPosition(W - 29 - M, 241);
-  dibMarkPen->SetPosition(W - 57 - M, 278);
-  dibTag->SetPosition(W - 29 - M, 278);
-  dibLarge->SetPosition(W - 57 - M, 315);
-  dibSmall->SetPosition(W - 29 - M, 315);
-  dibOption->SetPosition(W - 57 - M, H - 90 - M);
-  dibWeb->SetPosition(W - 29 - M, H - 90 - M);
-  dibHelp->SetPosition(W - 57 - M, H - 55 - M);
-  dibExit->SetPosition(W - 29 - M, H - 55 - M);
+    dibTopRight->SetBounds(w - 71, 6, 65, 24);
+  dibBottomLeft->SetPosition(m, h - 19 - m);
+  dibBottomRight->SetPosition(w - 65 - m, h - 19 - m);
+  dibCaption->SetBounds(m + 4, m, w - 69 - 2 * m, 24);
+  dibLogo->SetPosition(m + 3, m + 2);
+  dibLeftBorder->SetBounds(m, m + 24, 4, h - 43 - 2 * m);
+  dibRightBorder->SetBounds(w - 65 - m, m + 24, 65, h - 43 - 2 * m);
+  dibBottomBorder->SetBounds(m + 4, h - 19 - m, w - 69 - 2 * m, 19);
+  dibProgress->SetPosition(20, h - 15 - m);
+  dibMinimize->SetPosition(w - 50 - m, m + 3);
+  dibMaximize->SetPosition(w - 34 - m, m + 3);
+  dibMaximize->DIBRect().SetLeft(max ? RestoreGlyphLeft : MaximizeGlyphLeft);
+  dibClose->SetPosition(w - 18 - m, m + 3);
+  dibView->SetPosition(w - 54 - m, m + 26);
+  dibBookList->SetPosition(w - 54 - m, m + 80);
+  dibSearch->SetPosition(w - 54 - m, m + 134);
+  dibPrevPage->SetPosition(w - 57 - m, 204);
+  dibNextPage->SetPosition(w - 29 - m, 204);
+  dibOnePage->SetPosition(w - 57 - m, 241);
+  dibTwoPage->SetPosition(w - 29 - m, 241);
+  dibMarkPen->SetPosition(w - 57 - m, 278);
+  dibTag->SetPosition(w - 29 - m, 278);
+  dibLarge->SetPosition(w - 57 - m, 315);
+  dibSmall->SetPosition(w - 29 - m, 315);
+  dibOption->SetPosition(w - 57 - m, h - 90 - m);
+  dibWeb->SetPosition(w - 29 - m, h - 90 - m);
+  dibHelp->SetPosition(w - 57 - m, h - 55 - m);
+  dibExit->SetPosition(w - 29 - m, h - 55 - m);
   // Its resize relays the book out for the new page size; painting the pages puts the marker
   // back over the page shown.
-  dibBookSheet->SetBounds(M + 4, M + 24, W - 69 - 2 * M, H - 43 - 2 * M);
-  DIBForm->UpdateFormRegion(W + 1, H + 1);
+  dibBookSheet->SetBounds(m + 4, m + 24, w - 69 - 2 * m, h - 43 - 2 * m);
+  DIBForm->UpdateFormRegion(w + 1, h + 1);
 
   // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.
   DIBForm->ControlsChanged();
@@ -123,10 +123,10 @@ void TMainForm::dibCaptionMouseMove() {
   if (!Dragging) return;
   // Step by step from the last cursor position: the pieces hold the mouse while the button is
   // down, so the moves keep coming when the cursor runs ahead of the window.
-  const TPoint P = CursorPos();
-  const TRect B = FWindow->Bounds();
-  FWindow->SetBounds(B.Left + P.X - DragPos.X, B.Top + P.Y - DragPos.Y, B.Width(), B.Height());
-  DragPos = P;
+  const TPoint p = CursorPos();
+  const TRect b = FWindow->Bounds();
+  FWindow->SetBounds(b.Left + p.X - DragPos.X, b.Top + p.Y - DragPos.Y, b.Width(), b.Height());
+  DragPos = p;
 }
 
 void TMainForm::dibCaptionMouseUp(TMouseButton Button) {
@@ -142,8 +142,8 @@ void TMainForm::dibMaximizeClick() {
   HoldAnchor();
   FWindow->SetState(FWindow->State() == TWindowState::wsNormal ? TWindowState::wsMaximized
                                                                : TWindowState::wsNormal);
-  const TRect B = FWindow->Bounds();
-  DIBForm->UpdateFormRegion(B.Width() + 1, B.Height() + 1);
+  const TRect b = FWindow->Bounds();
+  DIBForm->UpdateFormRegion(b.Width() + 1, b.Height() + 1);
 }
 
 void TMainForm::dibCloseClick() {
@@ -158,8 +158,8 @@ void TMainForm::dibHelpClick() {
 }
 
 void TMainForm::dibWebClick() {
-  const std::string Address = HomePage();
-  if (!Address.empty()) FPlatform.OpenDocument(Address);
+  const std::string address = HomePage();
+  if (!address.empty()) FPlatform.OpenDocument(address);
 }
 
 uint32_t TMainForm::PagePixel() const {
@@ -167,84 +167,84 @@ uint32_t TMainForm::PagePixel() const {
 }
 
 int CaptionTextWidth(TTovaFont& Font, const std::string& Text) {
-  int W = 0;
-  const auto* P = reinterpret_cast<const uint8_t*>(Text.c_str());
-  while (*P) {
-    if (*P < 0x80) {
-      W += Font.CharWidths()[*P++];
+  int w = 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(Text.c_str());
+  while (*p) {
+    if (*p < 0x80) {
+      w += Font.CharWidths()[*p++];
     } else {
-      if (P[1] == 0) break;
-      W += Font.WideCharWidth(uint16_t(P[0] << 8 | P[1]));
-      P += 2;
+      if (p[1] == 0) break;
+      w += Font.WideCharWidth(uint16_t(p[0] << 8 | p[1]));
+      p += 2;
     }
   }
-  return W;
+  return w;
 }
 
 std::string FitCaptionText(TTovaFont& Font, const std::string& Text, int Width) {
   if (CaptionTextWidth(Font, Text) <= Width) return Text;
-  const std::string Dots = "...";
-  const int Room = Width - CaptionTextWidth(Font, Dots);
-  if (Room < 0) return {};
+  const std::string dots = "...";
+  const int room = Width - CaptionTextWidth(Font, dots);
+  if (room < 0) return {};
   // Whole characters from the start while they leave room for the dots.
-  size_t End = 0;
-  int W = 0;
-  while (End < Text.size()) {
-    const auto B = static_cast<uint8_t>(Text[End]);
-    const size_t N = B < 0x80 ? 1 : 2;
-    if (End + N > Text.size()) break;
-    const int CW = N == 1
-                       ? Font.CharWidths()[B]
-                       : Font.WideCharWidth(uint16_t(B << 8 | static_cast<uint8_t>(Text[End + 1])));
-    if (W + CW > Room) break;
-    W += CW;
-    End += N;
+  size_t end = 0;
+  int w = 0;
+  while (end < Text.size()) {
+    const auto b = static_cast<uint8_t>(Text[end]);
+    const size_t n = b < 0x80 ? 1 : 2;
+    if (end + n > Text.size()) break;
+    const int cw = n == 1
+                       ? Font.CharWidths()[b]
+                       : Font.WideCharWidth(uint16_t(b << 8 | static_cast<uint8_t>(Text[end + 1])));
+    if (w + cw > room) break;
+    w += cw;
+    end += n;
   }
-  return Text.substr(0, End) + Dots;
+  return Text.substr(0, end) + dots;
 }
 
 void TMainForm::dibCaptionPaint() {
   // The piece goes back under the texts first, from the logo's end on: the paint's clip may be
   // smaller than the text, and text drawn again over its own shadow would darken its edges. (The
   // logo on the caption's left end stays: it is a piece of its own, drawn only when it changes.)
-  const TOrbDIBStretchControl& C = *dibCaption;
-  const int Under = CaptionTitleLeft - 2;
-  Buffer().CopyBlock(Rect(C.Left() + Under, C.Top(), C.Width() - Under, C.Height()), &C.Assembled(),
-                     Under, 0);
+  const TOrbDIBStretchControl& c = *dibCaption;
+  const int under = CaptionTitleLeft - 2;
+  Buffer().CopyBlock(Rect(c.Left() + under, c.Top(), c.Width() - under, c.Height()), &c.Assembled(),
+                     under, 0);
   // The bottom row meets the page: a line in the page colour, 2 pixels short of both ends.
-  Buffer().HorzLine(C.Left() + 2, C.Top() + C.Height() - 1, C.Width() - 4, PagePixel());
+  Buffer().HorzLine(c.Left() + 2, c.Top() + c.Height() - 1, c.Width() - 4, PagePixel());
   if (!FUIFont) return;
   // Black on a white copy one pixel right and down; the font is left black.
-  auto Draw = [&](int X, const std::string& Text) {
+  auto draw = [&](int X, const std::string& Text) {
     FUIFont->SetColor(clWhite);
-    FUIFont->DrawText(Buffer(), X + 1, C.Top() + 3, Text.c_str());
+    FUIFont->DrawText(Buffer(), X + 1, c.Top() + 3, Text.c_str());
     FUIFont->SetColor(clBlack);
-    FUIFont->DrawText(Buffer(), X, C.Top() + 2, Text.c_str());
+    FUIFont->DrawText(Buffer(), X, c.Top() + 2, Text.c_str());
   };
   // The page information at the right end, the title cut with dots before it.
-  const std::string Info = PageInfo();
-  const int InfoWidth = CaptionTextWidth(*FUIFont, Info);
-  const int Right = C.Left() + C.Width() - CaptionRightMargin;
-  if (!Info.empty()) Draw(Right - InfoWidth, Info);
-  const int TitleRoom =
-      Right - (Info.empty() ? 0 : InfoWidth + CaptionInfoGap) - (C.Left() + CaptionTitleLeft);
-  if (FTitle.empty() || TitleRoom <= 0) return;
-  Draw(C.Left() + CaptionTitleLeft, FitCaptionText(*FUIFont, FTitle, TitleRoom));
+  const std::string info = PageInfo();
+  const int infoWidth = CaptionTextWidth(*FUIFont, info);
+  const int right = c.Left() + c.Width() - CaptionRightMargin;
+  if (!info.empty()) draw(right - infoWidth, info);
+  const int titleRoom =
+      right - (info.empty() ? 0 : infoWidth + CaptionInfoGap) - (c.Left() + CaptionTitleLeft);
+  if (FTitle.empty() || titleRoom <= 0) return;
+  draw(c.Left() + CaptionTitleLeft, FitCaptionText(*FUIFont, FTitle, titleRoom));
 }
 
 void TMainForm::dibBottomBorderPaint() {
-  const TOrbDIBStretchControl& C = *dibBottomBorder;
-  Buffer().HorzLine(C.Left() + 2, C.Top(), C.Width() - 4, PagePixel());
+  const TOrbDIBStretchControl& c = *dibBottomBorder;
+  Buffer().HorzLine(c.Left() + 2, c.Top(), c.Width() - 4, PagePixel());
 }
 
 void TMainForm::dibLeftBorderPaint() {
-  const TOrbDIBStretchControl& C = *dibLeftBorder;
-  Buffer().VertLine(C.Left() + C.Width() - 1, C.Top() + 2, C.Height() - 4, PagePixel());
+  const TOrbDIBStretchControl& c = *dibLeftBorder;
+  Buffer().VertLine(c.Left() + c.Width() - 1, c.Top() + 2, c.Height() - 4, PagePixel());
 }
 
 void TMainForm::dibRightBorderPaint() {
-  const TOrbDIBStretchControl& C = *dibRightBorder;
-  Buffer().VertLine(C.Left(), C.Top() + 2, C.Height() - 4, PagePixel());
+  const TOrbDIBStretchControl& c = *dibRightBorder;
+  Buffer().VertLine(c.Left(), c.Top() + 2, c.Height() - 4, PagePixel());
 }
 
 void TMainForm::dibBottomRightPaint() {
@@ -253,14 +253,14 @@ void TMainForm::dibBottomRightPaint() {
 
 void TMainForm::DrawPageCount(int32_t Count) {
   if (!dcSkin) return;
-  const std::string Digits = std::to_string(std::max<int32_t>(Count, 0));
-  const int N = static_cast<int>(Digits.size());
+  const std::string digits = std::to_string(std::max<int32_t>(Count, 0));
+  const int n = static_cast<int>(digits.size());
   // Truncating division: six digits start 3 pixels left of the field, not 4.
-  int X = dibBottomRight->Left() + CountFieldLeft + (CountFieldWidth - CountDigitW * N) / 2;
-  const int Y = dibBottomRight->Top() + 5;
-  for (const char D : Digits) {
-    Buffer().CopyBlock(Rect(X, Y, CountDigitW, CountDigitH), &dcSkin->Image(),
-                       CountDigitsX + CountDigitW * (D - '0'), CountDigitsY);
-    X += CountDigitW;
+  int x = dibBottomRight->Left() + CountFieldLeft + (CountFieldWidth - CountDigitW * n) / 2;
+  const int y = dibBottomRight->Top() + 5;
+  for (const char d : digits) {
+    Buffer().CopyBlock(Rect(x, y, CountDigitW, CountDigitH), &dcSkin->Image(),
+                       CountDigitsX + CountDigitW * (d - '0'), CountDigitsY);
+    x += CountDigitW;
   }
 }

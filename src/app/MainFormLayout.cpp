@@ -26,17 +26,17 @@ class TFontWidths final : public TLineWidths {
 }  // namespace
 
 const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
-  TFontWidths Widths(*FTextFont);
-  return FLayout.FitLine(Widths, P, Width);
+  TFontWidths widths(*FTextFont);
+  return FLayout.FitLine(widths, P, Width);
 }
 
 void TMainForm::Paginate() {
   if (FViewState == 0 || FText->ParagraphCount() == 0) return;
-  TFontWidths Widths(*FTextFont);
-  const int32_t AnchorPage = FLayout.Paginate(*FText, Widths);
+  TFontWidths widths(*FTextFont);
+  const int32_t anchorPage = FLayout.Paginate(*FText, widths);
 
-  if (AnchorPage != -1) {
-    GoToPage(AnchorPage);
+  if (anchorPage != -1) {
+    GoToPage(anchorPage);
   } else if (FCurrentPage >= 0 &&
              (FCurrentPage >= FLayout.PageCount() || FCurrentPage % FPageMode != 0)) {
     // Without an anchor the current index stays, but it must name a view of the new table.

@@ -42,88 +42,88 @@ TRect Shrink(const TRect& R, int By) {
 
 void TMainForm::CreateBookMenu() {
   using TItem = TPlatformMenuItem;
-  auto Item = [](std::string Caption, int Tag) {
-    TItem I;
-    I.Caption = std::move(Caption);
-    I.Tag = Tag;
-    return I;
+  auto item = [](std::string Caption, int Tag) {
+    TItem i;
+    i.Caption = std::move(Caption);
+    i.Tag = Tag;
+    return i;
   };
-  auto Separator = [] {
-    TItem I;
-    I.Caption = "-";
-    I.Separator = true;
-    return I;
+  auto separator = [] {
+    TItem i;
+    i.Caption = "-";
+    i.Separator = true;
+    return i;
   };
-  auto Measure = [this](const TItem& S, int& W, int& H) { miSetTextFontMeasureItem(S, W, H); };
+  auto measure = [this](const TItem& S, int& W, int& H) { miSetTextFontMeasureItem(S, W, H); };
 
   // Font family; the tags are the font's family numbers.
-  TItem Font = Item("본문 글꼴 선택", 0);
-  Font.OnMeasure = Measure;
+  TItem font = item("본문 글꼴 선택", 0);
+  font.OnMeasure = measure;
   for (const auto& [Caption, Tag] : {std::pair{"굴림", 3}, {"궁서", 4}, {"돋움", 2}, {"바탕", 1}}) {
-    TItem F = Item(Caption, Tag);
-    F.OnClick = [this](const TItem& S) { miSTFGulimClick(S); };
-    Font.Items.push_back(std::move(F));
+    TItem f = item(Caption, Tag);
+    f.OnClick = [this](const TItem& S) { miSTFGulimClick(S); };
+    font.Items.push_back(std::move(f));
   }
-  Font.Items.front().OnMeasure = Measure;
+  font.Items.front().OnMeasure = measure;
 
-  TItem Preset = Item("본문 색상 구성", 0);
+  TItem preset = item("본문 색상 구성", 0);
   for (const auto& [Caption, Tag] : {std::pair{"표준색", 0},
                                      {"초록색", 3},
                                      {"하늘색", 2},
                                      {"파랑색", 4},
                                      {"나무색", 5},
                                      {"회청색", 1}}) {
-    TItem P = Item(Caption, Tag);
-    P.OnClick = [this](const TItem& S) { miSPCStandardClick(S); };
-    P.OnDraw = [this](const TItem& S, TPlatformCanvas& C, const TRect& R, bool Sel) {
+    TItem p = item(Caption, Tag);
+    p.OnClick = [this](const TItem& S) { miSPCStandardClick(S); };
+    p.OnDraw = [this](const TItem& S, TPlatformCanvas& C, const TRect& R, bool Sel) {
       miSPCStandardDrawItem(S, C, R, Sel);
     };
-    Preset.Items.push_back(std::move(P));
+    preset.Items.push_back(std::move(p));
   }
 
-  TItem Text = Item("본문 글꼴 색상", 0);
-  for (int Tag = 0; Tag < 8; ++Tag) {
-    TItem C = Item("", Tag);
-    C.OnClick = [this](const TItem& S) { miSTCColor1Click(S); };
-    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
+  TItem text = item("본문 글꼴 색상", 0);
+  for (int tag = 0; tag < 8; ++tag) {
+    TItem c = item("", tag);
+    c.OnClick = [this](const TItem& S) { miSTCColor1Click(S); };
+    c.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
       miSTCColor1DrawItem(S, Cv, R, Sel);
     };
-    Text.Items.push_back(std::move(C));
+    text.Items.push_back(std::move(c));
   }
-  Text.Items.push_back(Separator());
-  TItem TextCustom = Item("선택(&S)...", 0);
-  TextCustom.OnClick = [this](const TItem& S) { miSTCCustomClick(S); };
-  Text.Items.push_back(std::move(TextCustom));
+  text.Items.push_back(separator());
+  TItem textCustom = item("선택(&S)...", 0);
+  textCustom.OnClick = [this](const TItem& S) { miSTCCustomClick(S); };
+  text.Items.push_back(std::move(textCustom));
 
-  TItem Back = Item("본문 배경 색상", 0);
-  for (int Tag = 0; Tag < 8; ++Tag) {
-    TItem C = Item("", Tag);
-    C.OnClick = [this](const TItem& S) { miSBCColor1Click(S); };
-    C.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
+  TItem back = item("본문 배경 색상", 0);
+  for (int tag = 0; tag < 8; ++tag) {
+    TItem c = item("", tag);
+    c.OnClick = [this](const TItem& S) { miSBCColor1Click(S); };
+    c.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
       miSBCColor1DrawItem(S, Cv, R, Sel);
     };
-    Back.Items.push_back(std::move(C));
+    back.Items.push_back(std::move(c));
   }
-  Back.Items.push_back(Separator());
-  TItem BackCustom = Item("선택(&S)...", 0);
-  BackCustom.OnClick = [this](const TItem& S) { miSBCCustomClick(S); };
-  Back.Items.push_back(std::move(BackCustom));
+  back.Items.push_back(separator());
+  TItem backCustom = item("선택(&S)...", 0);
+  backCustom.OnClick = [this](const TItem& S) { miSBCCustomClick(S); };
+  back.Items.push_back(std::move(backCustom));
 
   pmBook.Items.clear();
-  pmBook.Items.push_back(std::move(Font));
-  pmBook.Items.push_back(Separator());
-  pmBook.Items.push_back(std::move(Preset));
-  pmBook.Items.push_back(std::move(Text));
-  pmBook.Items.push_back(std::move(Back));
+  pmBook.Items.push_back(std::move(font));
+  pmBook.Items.push_back(separator());
+  pmBook.Items.push_back(std::move(preset));
+  pmBook.Items.push_back(std::move(text));
+  pmBook.Items.push_back(std::move(back));
 }
 
 void TMainForm::MarkBookMenu() {
   if (!FTextFont || pmBook.Items.size() < 3) return;
-  for (TPlatformMenuItem& F : pmBook.Items[0].Items) F.Checked = F.Tag == FTextFont->Family();
-  for (TPlatformMenuItem& P : pmBook.Items[2].Items) {
-    TColor Sheet, Text;
-    P.Checked = Lookup(PresetSheetColors, P.Tag, Sheet) && Lookup(PresetTextColors, P.Tag, Text) &&
-                Sheet == DIBForm->Color() && Text == FTextFont->Color();
+  for (TPlatformMenuItem& f : pmBook.Items[0].Items) f.Checked = f.Tag == FTextFont->Family();
+  for (TPlatformMenuItem& p : pmBook.Items[2].Items) {
+    TColor sheet, text;
+    p.Checked = Lookup(PresetSheetColors, p.Tag, sheet) && Lookup(PresetTextColors, p.Tag, text) &&
+                sheet == DIBForm->Color() && text == FTextFont->Color();
   }
 }
 
@@ -137,38 +137,38 @@ void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {
 }
 
 void TMainForm::miSTCColor1Click(const TPlatformMenuItem& Sender) {
-  TColor Color;
-  if (!FTextFont || !Lookup(TextColors, Sender.Tag, Color)) return;
-  FTextFont->SetColor(Color);
+  TColor color;
+  if (!FTextFont || !Lookup(TextColors, Sender.Tag, color)) return;
+  FTextFont->SetColor(color);
   dibBookSheet->Invalidate();
 }
 
 void TMainForm::miSTCCustomClick(const TPlatformMenuItem& Sender) {
   if (!FTextFont) return;
-  TColor Color = FTextFont->Color();
-  if (!dlgColorExecute(Color)) return;
-  FTextFont->SetColor(Color);
+  TColor color = FTextFont->Color();
+  if (!dlgColorExecute(color)) return;
+  FTextFont->SetColor(color);
   dibBookSheet->Invalidate();
 }
 
 void TMainForm::miSBCColor1Click(const TPlatformMenuItem& Sender) {
-  TColor Color;
+  TColor color;
   // A colour already in use repaints nothing (the surface ignores it).
-  if (Lookup(SheetColors, Sender.Tag, Color)) DIBForm->SetColor(Color);
+  if (Lookup(SheetColors, Sender.Tag, color)) DIBForm->SetColor(color);
 }
 
 void TMainForm::miSBCCustomClick(const TPlatformMenuItem& Sender) {
-  TColor Color = DIBForm->Color();
-  if (dlgColorExecute(Color)) DIBForm->SetColor(Color);
+  TColor color = DIBForm->Color();
+  if (dlgColorExecute(color)) DIBForm->SetColor(color);
 }
 
 void TMainForm::miSPCStandardClick(const TPlatformMenuItem& Sender) {
-  TColor Sheet, Text;
-  if (!FTextFont || !Lookup(PresetSheetColors, Sender.Tag, Sheet) ||
-      !Lookup(PresetTextColors, Sender.Tag, Text))
+  TColor sheet, text;
+  if (!FTextFont || !Lookup(PresetSheetColors, Sender.Tag, sheet) ||
+      !Lookup(PresetTextColors, Sender.Tag, text))
     return;
-  FTextFont->SetColor(Text);
-  DIBForm->SetColor(Sheet);
+  FTextFont->SetColor(text);
+  DIBForm->SetColor(sheet);
   dibBookSheet->Invalidate();
 }
 
@@ -183,32 +183,32 @@ TColor TMainForm::MenuItemBackColor(bool Selected) const {
 
 void TMainForm::miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
                                     const TRect& R, bool Selected) {
-  TColor Color;
+  TColor color;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
-  if (Lookup(TextColors, Sender.Tag, Color)) Canvas.Rectangle(Shrink(R, 5), clBlack, Color);
+  if (Lookup(TextColors, Sender.Tag, color)) Canvas.Rectangle(Shrink(R, 5), clBlack, color);
 }
 
 void TMainForm::miSBCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
                                     const TRect& R, bool Selected) {
-  TColor Color;
+  TColor color;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
-  if (Lookup(SheetColors, Sender.Tag, Color)) Canvas.Rectangle(Shrink(R, 5), clBlack, Color);
+  if (Lookup(SheetColors, Sender.Tag, color)) Canvas.Rectangle(Shrink(R, 5), clBlack, color);
 }
 
 void TMainForm::miSPCStandardDrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas,
                                       const TRect& R, bool Selected) {
   // Each preset shows its name in its own text colour on its own page colour.
-  TColor Sheet, Text;
+  TColor sheet, text;
   Canvas.FillRect(R, MenuItemBackColor(Selected));
-  if (!Lookup(PresetSheetColors, Sender.Tag, Sheet) || !Lookup(PresetTextColors, Sender.Tag, Text))
+  if (!Lookup(PresetSheetColors, Sender.Tag, sheet) || !Lookup(PresetTextColors, Sender.Tag, text))
     return;
-  const TRect Inner = Shrink(R, 2);
-  Canvas.FillRect(Inner, Sheet);
-  Canvas.TextOut(Inner.Left + 5, Inner.Top + 2, Sender.Caption, Text, Sheet);
+  const TRect inner = Shrink(R, 2);
+  Canvas.FillRect(inner, sheet);
+  Canvas.TextOut(inner.Left + 5, inner.Top + 2, Sender.Caption, text, sheet);
   // The preset in force carries a check mark at the row's end, in the preset's own colours.
   if (Sender.Checked) {
-    const std::string Mark = "\u2713";
-    Canvas.TextOut(Inner.Right - 5 - Canvas.TextWidth(Mark), Inner.Top + 2, Mark, Text, Sheet);
+    const std::string mark = "\u2713";
+    Canvas.TextOut(inner.Right - 5 - Canvas.TextWidth(mark), inner.Top + 2, mark, text, sheet);
   }
 }
 
@@ -219,7 +219,7 @@ bool TMainForm::dlgColorExecute(TColor& Color) {
 }
 
 void TMainForm::ApplyPreset(int Tag) {
-  TPlatformMenuItem Sender;
-  Sender.Tag = Tag;
-  miSPCStandardClick(Sender);
+  TPlatformMenuItem sender;
+  sender.Tag = Tag;
+  miSPCStandardClick(sender);
 }

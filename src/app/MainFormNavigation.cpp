@@ -14,8 +14,8 @@
 
 int32_t TMainForm::LastView() const {
   // The first page of the last view: in two-page mode the last even index.
-  const int32_t Last = FLayout.PageCount() - 1;
-  return Last < 0 ? 0 : Last / FPageMode * FPageMode;
+  const int32_t last = FLayout.PageCount() - 1;
+  return last < 0 ? 0 : last / FPageMode * FPageMode;
 }
 
 void TMainForm::UpdatePageButtons() {
@@ -58,8 +58,8 @@ void TMainForm::GoToLastPage() {
 int TMainForm::ReadPercent() const {
   if (FCurrentPage < 0 || PageCount() <= 0) return 0;
   // The share of the book up to the end of the view: the last view reads 100.
-  const int64_t Read = std::min<int64_t>(int64_t(FCurrentPage) + FPageMode, PageCount());
-  return static_cast<int>(Read * 100 / PageCount());
+  const int64_t read = std::min<int64_t>(int64_t(FCurrentPage) + FPageMode, PageCount());
+  return static_cast<int>(read * 100 / PageCount());
 }
 
 std::string TMainForm::PageInfo() const {
@@ -68,51 +68,51 @@ std::string TMainForm::PageInfo() const {
 }
 
 void TMainForm::UpdatePageInfo() {
-  const std::string Info = PageInfo();
-  dibProgress->SetHint(Info.empty() ? std::string()
-                                    : Info + "쪽 (" + std::to_string(ReadPercent()) + "%)");
+  const std::string info = PageInfo();
+  dibProgress->SetHint(info.empty() ? std::string()
+                                    : info + "쪽 (" + std::to_string(ReadPercent()) + "%)");
   InvalidateCaption();
 }
 
 bool ParseGoTo(const std::string& Input, int32_t PageCount, int32_t& Page) {
   // Digits with blanks around them, and a percent sign after them for a share of the book.
-  size_t B = 0, E = Input.size();
-  while (B < E && std::isspace(static_cast<unsigned char>(Input[B]))) ++B;
-  while (E > B && std::isspace(static_cast<unsigned char>(Input[E - 1]))) --E;
-  bool Percent = false;
-  if (E > B && Input[E - 1] == '%') {
-    Percent = true;
-    --E;
-    while (E > B && std::isspace(static_cast<unsigned char>(Input[E - 1]))) --E;
+  size_t b = 0, e = Input.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(Input[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(Input[e - 1]))) --e;
+  bool percent = false;
+  if (e > b && Input[e - 1] == '%') {
+    percent = true;
+    --e;
+    while (e > b && std::isspace(static_cast<unsigned char>(Input[e - 1]))) --e;
   }
-  if (B == E || E - B > 9 || PageCount <= 0) return false;
-  int64_t N = 0;
-  for (size_t I = B; I < E; ++I) {
-    if (Input[I] < '0' || Input[I] > '9') return false;
-    N = N * 10 + (Input[I] - '0');
+  if (b == e || e - b > 9 || PageCount <= 0) return false;
+  int64_t n = 0;
+  for (size_t i = b; i < e; ++i) {
+    if (Input[i] < '0' || Input[i] > '9') return false;
+    n = n * 10 + (Input[i] - '0');
   }
-  if (Percent) {
-    if (N > 100) return false;
+  if (percent) {
+    if (n > 100) return false;
     // 0% is the first page and 100% the last, rounded to the nearest page between.
-    Page = static_cast<int32_t>((N * (PageCount - 1) + 50) / 100);
+    Page = static_cast<int32_t>((n * (PageCount - 1) + 50) / 100);
     return true;
   }
-  if (N < 1) return false;
-  Page = static_cast<int32_t>(std::min<int64_t>(N, PageCount) - 1);
+  if (n < 1) return false;
+  Page = static_cast<int32_t>(std::min<int64_t>(n, PageCount) - 1);
   return true;
 }
 
 void TMainForm::GoToDialog() {
   if (FViewState != 1 || PageCount() <= 0) return;
-  std::string Input = std::to_string(FCurrentPage + 1);
-  const std::string Prompt = "쪽 번호(1-" + std::to_string(PageCount()) + ") 또는 백분율(예: 50%):";
-  if (!FPlatform.InputText(GoToCaption, Prompt, Input)) return;
-  int32_t Page = 0;
-  if (!ParseGoTo(Input, PageCount(), Page)) {
+  std::string input = std::to_string(FCurrentPage + 1);
+  const std::string prompt = "쪽 번호(1-" + std::to_string(PageCount()) + ") 또는 백분율(예: 50%):";
+  if (!FPlatform.InputText(GoToCaption, prompt, input)) return;
+  int32_t page = 0;
+  if (!ParseGoTo(input, PageCount(), page)) {
     ShowMessage(MsgBadGoTo);
     return;
   }
-  GoToPage(Page);
+  GoToPage(page);
   FLayout.ClearAnchor();
 }
 
@@ -124,13 +124,13 @@ void TMainForm::ToggleFullScreen() {
 void TMainForm::SetViewState(uint8_t State) {
   if (State == FViewState) return;
   FViewState = State;
-  TOrbDIBButton* const Reading[] = {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage,
+  TOrbDIBButton* const reading[] = {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage,
                                     dibMarkPen,  dibTag,      dibLarge,   dibSmall};
   if (State == 0) {
-    for (TOrbDIBButton* B : Reading) B->SetVisible(false);
+    for (TOrbDIBButton* b : reading) b->SetVisible(false);
   } else if (State == 1) {
     dibBookSheet->SetVisible(true);
-    for (TOrbDIBButton* B : Reading) B->SetVisible(true);
+    for (TOrbDIBButton* b : reading) b->SetVisible(true);
   }
 }
 
@@ -146,9 +146,9 @@ void TMainForm::SetPageMode(uint8_t Mode) {
 }
 
 void TMainForm::NextPage() {
-  const int32_t N = FCurrentPage + FPageMode;
-  if (N < FLayout.PageCount()) {
-    GoToPage(N);
+  const int32_t n = FCurrentPage + FPageMode;
+  if (n < FLayout.PageCount()) {
+    GoToPage(n);
     dibBookSheet->Invalidate();
   }
   FLayout.ClearAnchor();
@@ -267,11 +267,11 @@ void TMainForm::dibTwoPageClick() {
 }
 
 void TMainForm::ChangeTextSize(int Delta) {
-  const int Size = FTextFont->FontSize();
-  if (Delta > 0 && Size > 18) return;
-  if (Delta < 0 && Size < 15) return;
+  const int size = FTextFont->FontSize();
+  if (Delta > 0 && size > 18) return;
+  if (Delta < 0 && size < 15) return;
   HoldAnchor();
-  FTextFont->SetSize(Size + Delta);
+  FTextFont->SetSize(size + Delta);
   UpdateSizeButtons();
   Paginate();
   dibBookSheet->Invalidate();
@@ -300,8 +300,8 @@ int TMainForm::TrackRight() const {
 int TMainForm::ProgressMarkerLeft() const {
   if (FPageMode >= FLayout.PageCount() || FCurrentPage < 0) return TrackLeft();
   // 64-bit: a very long book times a wide track passes 2^31.
-  const int64_t Span = dibBottomBorder->Width() - dibProgress->Width();
-  return TrackLeft() + static_cast<int>(Span * FCurrentPage / LastView());
+  const int64_t span = dibBottomBorder->Width() - dibProgress->Width();
+  return TrackLeft() + static_cast<int>(span * FCurrentPage / LastView());
 }
 
 void TMainForm::PlaceProgressMarker() {
@@ -311,12 +311,12 @@ void TMainForm::PlaceProgressMarker() {
 void TMainForm::dibBottomBorderMouseDown(TMouseButton Button, int X) {
   // A press on the marker's track jumps there, the marker centred on the press.
   if (Button != TMouseButton::mbLeft || FViewState != 1 || PageCount() <= 0) return;
-  const int Lo = TrackLeft();
-  const int Hi = std::max(TrackRight(), Lo);
-  const int Left = std::clamp(X - dibProgress->Width() / 2, Lo, Hi);
-  const int64_t Page =
-      Hi > Lo ? (int64_t(Left - Lo) * (PageCount() - 1) + (Hi - Lo) / 2) / (Hi - Lo) : 0;
-  GoToPage(static_cast<int32_t>(Page));
+  const int lo = TrackLeft();
+  const int hi = std::max(TrackRight(), lo);
+  const int left = std::clamp(X - dibProgress->Width() / 2, lo, hi);
+  const int64_t page =
+      hi > lo ? (int64_t(left - lo) * (PageCount() - 1) + (hi - lo) / 2) / (hi - lo) : 0;
+  GoToPage(static_cast<int32_t>(page));
   FLayout.ClearAnchor();
 }
 
@@ -329,14 +329,14 @@ void TMainForm::dibProgressMouseDown(TMouseButton Button) {
 
 void TMainForm::dibProgressMouseMove() {
   if (!Dragging) return;
-  const TPoint P = CursorPos();
-  const int Lo = TrackLeft();
-  const int Hi = std::max(TrackRight(), Lo);
-  const int X = std::clamp(P.X - DragPos.X + DragStartLeft, Lo, Hi);
-  if (X != dibProgress->Left()) {
-    SetProgressLeft(X);
-    const int64_t Page = Hi > Lo ? int64_t(X - Lo) * (FLayout.PageCount() - 1) / (Hi - Lo) : 0;
-    if (FViewState == 1) GoToPage(static_cast<int32_t>(Page));
+  const TPoint p = CursorPos();
+  const int lo = TrackLeft();
+  const int hi = std::max(TrackRight(), lo);
+  const int x = std::clamp(p.X - DragPos.X + DragStartLeft, lo, hi);
+  if (x != dibProgress->Left()) {
+    SetProgressLeft(x);
+    const int64_t page = hi > lo ? int64_t(x - lo) * (FLayout.PageCount() - 1) / (hi - lo) : 0;
+    if (FViewState == 1) GoToPage(static_cast<int32_t>(page));
   }
   FLayout.ClearAnchor();
 }
@@ -350,14 +350,14 @@ void TMainForm::dibProgressMouseUp(TMouseButton Button) {
 void TMainForm::dibProgressPaint() {
   // The page number (of the left page in two-page mode) in the skin's 8 x 10 digits, centred.
   if (FCurrentPage < 0) return;
-  const SkinLayout::TSkinPiece& Set = SkinLayout::kMarkerDigits;
-  const std::string Digits = std::to_string(FCurrentPage + 1);
-  const int N = static_cast<int>(Digits.size());
-  int X = dibProgress->Left() + (dibProgress->Width() - Set.W * N) / 2;
-  const int Y = dibProgress->Top() + 3;
-  for (char C : Digits) {
-    Buffer().CopyBlock(Rect(X, Y, Set.W, Set.H), &dcSkin->Image(), Set.X + Set.W * (C - '0'),
-                       Set.Y);
-    X += Set.W;
+  const SkinLayout::TSkinPiece& set = SkinLayout::kMarkerDigits;
+  const std::string digits = std::to_string(FCurrentPage + 1);
+  const int n = static_cast<int>(digits.size());
+  int x = dibProgress->Left() + (dibProgress->Width() - set.W * n) / 2;
+  const int y = dibProgress->Top() + 3;
+  for (char c : digits) {
+    Buffer().CopyBlock(Rect(x, y, set.W, set.H), &dcSkin->Image(), set.X + set.W * (c - '0'),
+                       set.Y);
+    x += set.W;
   }
 }

@@ -57,25 +57,25 @@ constexpr uint8_t ShadowMask[15][ShadowWidth] = {
 
 // (256 - M) * C / 256 on the blue, green and red bytes; the fourth byte stays.
 inline uint32_t Darken(uint32_t Pixel, uint32_t M) {
-  const uint32_t K = 256 - M;
-  const uint32_t RB = (((Pixel & 0x00FF00FFu) * K) >> 8) & 0x00FF00FFu;
-  const uint32_t G = (((Pixel & 0x0000FF00u) * K) >> 8) & 0x0000FF00u;
-  return (Pixel & 0xFF000000u) | RB | G;
+  const uint32_t k = 256 - M;
+  const uint32_t rb = (((Pixel & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+  const uint32_t g = (((Pixel & 0x0000FF00u) * k) >> 8) & 0x0000FF00u;
+  return (Pixel & 0xFF000000u) | rb | g;
 }
 
 }  // namespace
 
 void TMainForm::dibBookSheetPaint() {
-  const int Left = dibBookSheet->Left();
-  const int Top = dibBookSheet->Top();
-  const int Width = dibBookSheet->Width();
-  const int Height = dibBookSheet->Height();
+  const int left = dibBookSheet->Left();
+  const int top = dibBookSheet->Top();
+  const int width = dibBookSheet->Width();
+  const int height = dibBookSheet->Height();
   if (FViewState == 0) {
     if (!FSplashImage) return;
-    const int X0 = (Width - SplashWidth) / 2 + Left;
-    const int Y0 = (Height - SplashHeight) / 2 + Top;
-    Buffer().CopyBlock(Rect(X0, Y0, SplashWidth, SplashHeight), FSplashImage.get(), 0, 0);
-    FUIFont->DrawText(Buffer(), X0 + 10, Y0 + 20, "Build 140");
+    const int x0 = (width - SplashWidth) / 2 + left;
+    const int y0 = (height - SplashHeight) / 2 + top;
+    Buffer().CopyBlock(Rect(x0, y0, SplashWidth, SplashHeight), FSplashImage.get(), 0, 0);
+    FUIFont->DrawText(Buffer(), x0 + 10, y0 + 20, "Build 140");
   } else if (FViewState == 1) {
     if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;
     DrawPage(FCurrentPage, FLayout.LeftPageRect());
@@ -89,155 +89,155 @@ void TMainForm::dibBookSheetPaint() {
 }
 
 void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
-  const int S = FTextFont->PixelSize();
-  const int Advance = S * 160 / 100;
-  const int X = R.Left + dibBookSheet->Left();
-  int Y = R.Top + dibBookSheet->Top();
-  const int W = R.Width;
-  int RemainingHeight = R.Height;
+  const int s = FTextFont->PixelSize();
+  const int advance = s * 160 / 100;
+  const int x = R.Left + dibBookSheet->Left();
+  int y = R.Top + dibBookSheet->Top();
+  const int w = R.Width;
+  int remainingHeight = R.Height;
 
-  int I = FLayout.Pages()[Index].ParagraphIndex;
-  const uint8_t* P = FLayout.Pages()[Index].Text;
-  const uint8_t* First = FText->Paragraphs(I).Text();
+  int i = FLayout.Pages()[Index].ParagraphIndex;
+  const uint8_t* p = FLayout.Pages()[Index].Text;
+  const uint8_t* first = FText->Paragraphs(i).Text();
   // A page that begins inside a paragraph takes over the quotes opened earlier in it. The walk
   // steps by characters, as the drawing does, so a marker's parameter byte or the second byte of
   // a character never counts as a quote.
   FDoubleOpen = FSingleOpen = false;
-  for (const uint8_t* C = First; C < P;) {
-    if (*C == '"') FDoubleOpen = !FDoubleOpen;
-    if (*C == '\'') FSingleOpen = !FSingleOpen;
-    C += (*C == 31 || *C >= 128) && !EndsLine(C[1]) ? 2 : 1;
+  for (const uint8_t* c = first; c < p;) {
+    if (*c == '"') FDoubleOpen = !FDoubleOpen;
+    if (*c == '\'') FSingleOpen = !FSingleOpen;
+    c += (*c == 31 || *c >= 128) && !EndsLine(c[1]) ? 2 : 1;
   }
 
-  const int ParagraphCount = FText->ParagraphCount();
-  while (RemainingHeight - S >= 0) {
-    const uint8_t* Q;
-    if (P == First) {
+  const int paragraphCount = FText->ParagraphCount();
+  while (remainingHeight - s >= 0) {
+    const uint8_t* q;
+    if (p == first) {
       // Quotes never carry over from one paragraph to the next.
       FDoubleOpen = FSingleOpen = false;
-      Q = FitLine(P, W - S);
-      DrawLine(X + S, Y, W - S, 3, static_cast<int>(Q - P), P);
+      q = FitLine(p, w - s);
+      DrawLine(x + s, y, w - s, 3, static_cast<int>(q - p), p);
     } else {
-      Q = FitLine(P, W);
-      DrawLine(X, Y, W, 3, static_cast<int>(Q - P), P);
+      q = FitLine(p, w);
+      DrawLine(x, y, w, 3, static_cast<int>(q - p), p);
     }
-    RemainingHeight -= Advance;
-    Y += Advance;
-    P = Q;
-    if (EndsLine(*Q)) {
-      if (++I >= ParagraphCount) break;
-      P = First = FText->Paragraphs(I).Text();
+    remainingHeight -= advance;
+    y += advance;
+    p = q;
+    if (EndsLine(*q)) {
+      if (++i >= paragraphCount) break;
+      p = first = FText->Paragraphs(i).Text();
     }
   }
 }
 
 void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P) {
   if (Count <= 0) return;
-  const int32_t* CW = FTextFont->CharWidths();
-  const uint8_t* Last = P + Count - 1;
-  const uint8_t* const End = P + Count;  // where the next line starts, or the terminator
-  int Extra = 0;
-  int Rem = 0;
-  const bool LastOfParagraph = EndsLine(*End);
+  const int32_t* cw = FTextFont->CharWidths();
+  const uint8_t* last = P + Count - 1;
+  const uint8_t* const end = P + Count;  // where the next line starts, or the terminator
+  int extra = 0;
+  int rem = 0;
+  const bool lastOfParagraph = EndsLine(*end);
 
-  if (!(LastOfParagraph && Mode == 3)) {
+  if (!(lastOfParagraph && Mode == 3)) {
     // Trailing spaces are neither measured nor drawn.
-    while (Last >= P && *Last == ' ') --Last;
-    int Sum = 0;
-    int Spaces = 0;
-    for (const uint8_t* C = P; C <= Last;) {
-      const uint8_t B = *C;
-      if (B == 31) {
-        C += EndsLine(C[1]) ? 1 : 2;
-      } else if (B < 128) {
-        if (B == ' ') ++Spaces;
-        Sum += CW[B];
-        ++C;
-      } else if (EndsLine(C[1])) {
-        ++C;  // a lone lead byte takes no room
+    while (last >= P && *last == ' ') --last;
+    int sum = 0;
+    int spaces = 0;
+    for (const uint8_t* c = P; c <= last;) {
+      const uint8_t b = *c;
+      if (b == 31) {
+        c += EndsLine(c[1]) ? 1 : 2;
+      } else if (b < 128) {
+        if (b == ' ') ++spaces;
+        sum += cw[b];
+        ++c;
+      } else if (EndsLine(c[1])) {
+        ++c;  // a lone lead byte takes no room
       } else {
-        Sum += FTextFont->WideCharWidth(B * 256 + C[1]);
-        C += 2;
+        sum += FTextFont->WideCharWidth(b * 256 + c[1]);
+        c += 2;
       }
     }
-    const int Free = Width - Sum;
+    const int free = Width - sum;
     switch (Mode) {
       case 3:
-        if (Spaces > 0) {
-          Extra = Free / Spaces;
-          Rem = Free % Spaces;
+        if (spaces > 0) {
+          extra = free / spaces;
+          rem = free % spaces;
         }
         break;
       case 1:
-        X += Free / 2;
+        X += free / 2;
         break;
       case 2:
-        X += Free;
+        X += free;
         break;
       default:
         break;
     }
   }
 
-  TOrbDIB32& Dib = Buffer();
-  for (const uint8_t* C = P; C <= Last;) {
-    const uint8_t B = *C;
-    if (B == 31) {
-      C += EndsLine(C[1]) ? 1 : 2;
-    } else if (B == ' ') {
-      X += CW[32] + Extra;
-      if (Rem > 0) {
+  TOrbDIB32& dib = Buffer();
+  for (const uint8_t* c = P; c <= last;) {
+    const uint8_t b = *c;
+    if (b == 31) {
+      c += EndsLine(c[1]) ? 1 : 2;
+    } else if (b == ' ') {
+      X += cw[32] + extra;
+      if (rem > 0) {
         ++X;
-        --Rem;
+        --rem;
       }
-      ++C;
-    } else if (B < 128) {
-      uint8_t Glyph = B;
+      ++c;
+    } else if (b < 128) {
+      uint8_t glyph = b;
       // Every second quotation mark of a paragraph is drawn as the closing mark.
-      if (B == '"') {
+      if (b == '"') {
         FDoubleOpen = !FDoubleOpen;
-        if (!FDoubleOpen) Glyph = 128;
-      } else if (B == '\'') {
+        if (!FDoubleOpen) glyph = 128;
+      } else if (b == '\'') {
         FSingleOpen = !FSingleOpen;
-        if (!FSingleOpen) Glyph = 129;
+        if (!FSingleOpen) glyph = 129;
       }
-      FTextFont->DrawChar(Dib, X, Y, Glyph);
-      X += CW[B];
-      ++C;
-    } else if (EndsLine(C[1])) {
-      ++C;
+      FTextFont->DrawChar(dib, X, Y, glyph);
+      X += cw[b];
+      ++c;
+    } else if (EndsLine(c[1])) {
+      ++c;
     } else {
-      const int Code = B * 256 + C[1];
-      FTextFont->DrawWideChar(Dib, X, Y, Code);
-      X += FTextFont->WideCharWidth(Code);
-      C += 2;
+      const int code = b * 256 + c[1];
+      FTextFont->DrawWideChar(dib, X, Y, code);
+      X += FTextFont->WideCharWidth(code);
+      c += 2;
     }
   }
 }
 
 void TMainForm::DrawGutterShadow() {
-  TOrbDIB32& Dib = Buffer();
-  const int SheetLeft = dibBookSheet->Left();
-  const int SheetTop = dibBookSheet->Top();
-  const int SheetWidth = dibBookSheet->Width();
-  const int SheetHeight = dibBookSheet->Height();
-  const int BandLeft = SheetLeft + (SheetWidth - ShadowWidth) / 2;
+  TOrbDIB32& dib = Buffer();
+  const int sheetLeft = dibBookSheet->Left();
+  const int sheetTop = dibBookSheet->Top();
+  const int sheetWidth = dibBookSheet->Width();
+  const int sheetHeight = dibBookSheet->Height();
+  const int bandLeft = sheetLeft + (sheetWidth - ShadowWidth) / 2;
   // Seven shaped rows at each end and the profile row in between: Height + 1 rows in all, the
   // last one on the frame just below the sheet.
-  const int Middle = std::max(SheetHeight - 13, 0);
-  const int Rows = 14 + Middle;
-  const int X0 = std::max(BandLeft, 0);
-  const int X1 = std::min(BandLeft + ShadowWidth, Dib.Width());
-  if (X0 >= X1) return;
-  for (int R = 0; R < Rows; ++R) {
-    const int Y = SheetTop + R;
-    if (Y < 0 || Y >= Dib.Height()) continue;
-    const uint8_t* Mask = ShadowMask[R < 7 ? R : R < 7 + Middle ? 7 : R - Middle + 1];
-    uint32_t* Row = Dib.ScanLine(Y);
-    const bool OnFrame = Y >= SheetTop + SheetHeight;
-    if (OnFrame) RestoreFrameUnderShadow(Row, X0, X1, Y);
-    for (int X = X0; X < X1; ++X) Row[X] = Darken(Row[X], Mask[X - BandLeft]);
-    if (OnFrame) FShadowRowUnder.Drawn.assign(Row + X0, Row + X1);
+  const int middle = std::max(sheetHeight - 13, 0);
+  const int rows = 14 + middle;
+  const int x0 = std::max(bandLeft, 0);
+  const int x1 = std::min(bandLeft + ShadowWidth, dib.Width());
+  if (x0 >= x1) return;
+  for (int r = 0; r < rows; ++r) {
+    const int y = sheetTop + r;
+    if (y < 0 || y >= dib.Height()) continue;
+    const uint8_t* mask = ShadowMask[r < 7 ? r : r < 7 + middle ? 7 : r - middle + 1];
+    uint32_t* row = dib.ScanLine(y);
+    const bool onFrame = y >= sheetTop + sheetHeight;
+    if (onFrame) RestoreFrameUnderShadow(row, x0, x1, y);
+    for (int x = x0; x < x1; ++x) row[x] = Darken(row[x], mask[x - bandLeft]);
+    if (onFrame) FShadowRowUnder.Drawn.assign(row + x0, row + x1);
   }
 }
 
@@ -246,11 +246,11 @@ void TMainForm::DrawGutterShadow() {
 // When the row still holds exactly the shadow we left, put back the frame's pixels first; when the
 // frame has been drawn anew since, its pixels are the ones to keep.
 void TMainForm::RestoreFrameUnderShadow(uint32_t* Row, int X0, int X1, int Y) {
-  TShadowRowUnder& S = FShadowRowUnder;
-  if (S.Y == Y && S.X0 == X0 && S.X1 == X1 && std::equal(S.Drawn.begin(), S.Drawn.end(), Row + X0))
-    std::copy(S.Under.begin(), S.Under.end(), Row + X0);
-  S.X0 = X0;
-  S.X1 = X1;
-  S.Y = Y;
-  S.Under.assign(Row + X0, Row + X1);
+  TShadowRowUnder& s = FShadowRowUnder;
+  if (s.Y == Y && s.X0 == X0 && s.X1 == X1 && std::equal(s.Drawn.begin(), s.Drawn.end(), Row + X0))
+    std::copy(s.Under.begin(), s.Under.end(), Row + X0);
+  s.X0 = X0;
+  s.X1 = X1;
+  s.Y = Y;
+  s.Under.assign(Row + X0, Row + X1);
 }

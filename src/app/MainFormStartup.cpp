@@ -72,7 +72,7 @@ void TMainForm::FormCreate() {
   FHistoryPath = ChooseHistoryPath(AppDir);
   if (FSaveHistory && !FHistoryPath.empty()) {
     if (!Exists(FHistoryPath)) {
-      if (FILE* F = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(F);
+      if (FILE* f = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(f);
     }
     // What a write cut short (a crash, a power cut, kill -9) left beside the history.
     TReadingHistory::RemoveStaleTemporaries(FHistoryPath);
@@ -93,58 +93,58 @@ void TMainForm::FormCreate() {
 bool TMainForm::LoadResources() {
   // The container holds the glyph data of the four families, the splash and the skin. Without
   // all of them the reader cannot start; the first show then says so.
-  const std::string Path = FindResourceFile("Tavinel.dat");
-  FResourcePath = Path.empty() ? AppDir + "Tavinel.dat" : Path;
+  const std::string path = FindResourceFile("Tavinel.dat");
+  FResourcePath = path.empty() ? AppDir + "Tavinel.dat" : path;
   try {
     InitGlyphEngine(FindResourceFile("tavinel-fonts.conf"));
-    TOrbEncryptionFile Container;
-    if (!Path.empty()) Container.LoadFromFile(Path);
-    if (Container.Count() < 6) return false;
-    for (int I = 0; I < 6; ++I)
-      if (!Container.Items(I)) return false;
-    LoadGlyphItems(Container);
+    TOrbEncryptionFile container;
+    if (!path.empty()) container.LoadFromFile(path);
+    if (container.Count() < 6) return false;
+    for (int i = 0; i < 6; ++i)
+      if (!container.Items(i)) return false;
+    LoadGlyphItems(container);
 
-    auto Bytes = [&](int I) {
-      const TOrbMemFile* Item = Container.Items(I);
-      return std::span<const uint8_t>(Item->Data(), static_cast<size_t>(Item->Size()));
+    auto bytes = [&](int I) {
+      const TOrbMemFile* item = container.Items(I);
+      return std::span<const uint8_t>(item->Data(), static_cast<size_t>(item->Size()));
     };
-    std::unique_ptr<TOrbDIB32> Splash = MakeSplash(Bytes(4));
-    dcSkin->Image().LoadFromStream(Bytes(5));
-    FSplashImage = std::move(Splash);
+    std::unique_ptr<TOrbDIB32> splash = MakeSplash(bytes(4));
+    dcSkin->Image().LoadFromStream(bytes(5));
+    FSplashImage = std::move(splash);
     return true;
-  } catch (const std::exception& E) {
+  } catch (const std::exception& e) {
     // A damaged item: the system's account goes to standard error now, the reader's own message
     // naming the container at the first show.
-    ReportToStderr(FResourcePath + ": " + E.what());
+    ReportToStderr(FResourcePath + ": " + e.what());
     return false;
   }
 }
 
 std::unique_ptr<TOrbDIB32> TMainForm::MakeSplash(std::span<const uint8_t> Jpeg) {
   // The splash is shown at exactly 484 x 304, whatever size the picture has.
-  TOrbDIB32 Picture;
-  Picture.LoadJpegFromMemory(Jpeg);
-  auto Splash = std::make_unique<TOrbDIB32>();
-  Splash->SetSize(SplashWidth, SplashHeight);
-  if (Picture.Width() == SplashWidth && Picture.Height() == SplashHeight)
-    Splash->CopyBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture, 0, 0);
+  TOrbDIB32 picture;
+  picture.LoadJpegFromMemory(Jpeg);
+  auto splash = std::make_unique<TOrbDIB32>();
+  splash->SetSize(SplashWidth, SplashHeight);
+  if (picture.Width() == SplashWidth && picture.Height() == SplashHeight)
+    splash->CopyBlock(Rect(0, 0, SplashWidth, SplashHeight), &picture, 0, 0);
   else
-    Splash->StretchBlock(Rect(0, 0, SplashWidth, SplashHeight), &Picture,
-                         Rect(0, 0, Picture.Width(), Picture.Height()));
-  return Splash;
+    splash->StretchBlock(Rect(0, 0, SplashWidth, SplashHeight), &picture,
+                         Rect(0, 0, picture.Width(), picture.Height()));
+  return splash;
 }
 
 void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
-  for (int I = 0; I < 4; ++I) {
-    const TOrbMemFile* Item = Container.Items(I);
-    BaseFonts(GlyphItemFamilies[I]).LoadGlyphData(Item->Data(), static_cast<size_t>(Item->Size()));
+  for (int i = 0; i < 4; ++i) {
+    const TOrbMemFile* item = Container.Items(i);
+    BaseFonts(GlyphItemFamilies[i]).LoadGlyphData(item->Data(), static_cast<size_t>(item->Size()));
   }
 }
 
 void TMainForm::ApplyCommandLine() {
   if (FOptions.Width && FOptions.Height) {
-    const TRect B = FWindow->Bounds();
-    FWindow->SetBounds(B.Left, B.Top, *FOptions.Width, *FOptions.Height);
+    const TRect b = FWindow->Bounds();
+    FWindow->SetBounds(b.Left, b.Top, *FOptions.Width, *FOptions.Height);
     FWindow->SetState(TWindowState::wsNormal);
   }
   if (FOptions.Maximized) FWindow->SetState(TWindowState::wsMaximized);
@@ -186,8 +186,8 @@ void TMainForm::FormShow() {
   // Hangul syllables the glyph items do not compose, and the widths of all such characters, come
   // from the installed faces; without a Hangul face the pages would be unreadable with no reason
   // given.
-  for (int Family = 1; Family <= 4; ++Family) {
-    if (!FontRenderer().Faces().HasHangul(Family)) {
+  for (int family = 1; family <= 4; ++family) {
+    if (!FontRenderer().Faces().HasHangul(family)) {
       ShowMessage(MsgNoKoreanFonts);
       break;
     }
@@ -209,15 +209,15 @@ bool TMainForm::RenderSnapshot() {
   // The window is never shown, so the desktop lays nothing out: the surface takes the size the
   // window would have (the screen when maximized without a size of its own), before the book is
   // opened, so that the book is laid out once, at that size.
-  int W = FWindow->ClientWidth(), H = FWindow->ClientHeight();
+  int w = FWindow->ClientWidth(), h = FWindow->ClientHeight();
   if (FOptions.Width) {
-    W = *FOptions.Width;
-    H = *FOptions.Height;
+    w = *FOptions.Width;
+    h = *FOptions.Height;
   } else if (FWindow->State() == TWindowState::wsMaximized) {
-    W = FPlatform.ScreenSize().X;
-    H = FPlatform.ScreenSize().Y;
+    w = FPlatform.ScreenSize().X;
+    h = FPlatform.ScreenSize().Y;
   }
-  Resized(std::max(W, MinWidth), std::max(H, MinHeight));
+  Resized(std::max(w, MinWidth), std::max(h, MinHeight));
   FShownOnce = true;
   FormShow();
   if (FTag == -1) return false;
@@ -242,11 +242,11 @@ void TMainForm::SaveSettingsOnce() {
   FSettingsSaved = true;
   try {
     SaveSettings();
-  } catch (const ESettingsError& E) {
-    ReportToStderr(E.what());
-    ShowMessage(MsgSettingsNotKept(E.File().empty() ? std::string("Tavinel.conf") : E.File()));
-  } catch (const std::exception& E) {
-    ReportToStderr(E.what());
+  } catch (const ESettingsError& e) {
+    ReportToStderr(e.what());
+    ShowMessage(MsgSettingsNotKept(e.File().empty() ? std::string("Tavinel.conf") : e.File()));
+  } catch (const std::exception& e) {
+    ReportToStderr(e.what());
   }
 }
 
@@ -260,8 +260,8 @@ void TMainForm::BoundsChanged(const TRect& Bounds) {
 
 void TMainForm::WMWindowPosChanged() {
   if (FWindow->State() == TWindowState::wsNormal) {
-    const TRect B = FWindow->Bounds();
-    FNormalBounds = TBlockRect::FromCorners(B);
+    const TRect b = FWindow->Bounds();
+    FNormalBounds = TBlockRect::FromCorners(b);
   }
   FWindow->Update();
 }
@@ -287,8 +287,8 @@ void TMainForm::Guarded(const std::function<void()>& Work) {
   } catch (const std::bad_alloc&) {
     ReportToStderr("out of memory");
     ShowMessage("메모리가 부족합니다. 다른 프로그램을 닫은 다음 다시 해 보세요.");
-  } catch (const std::exception& E) {
-    ReportToStderr(E.what());
+  } catch (const std::exception& e) {
+    ReportToStderr(e.what());
     ShowMessage("뜻밖의 오류가 났습니다. 같은 일이 되풀이되면 타비넬을 다시 시작하세요.");
   }
 }

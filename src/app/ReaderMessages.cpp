@@ -38,26 +38,26 @@ TOpenFailure OpenFailureOf(int Err) {
 }
 
 std::string MsgOpenFailed(TOpenFailure Why, const std::string& Name) {
-  const std::string N = Quoted(Name);
+  const std::string n = Quoted(Name);
   switch (Why) {
     case TOpenFailure::Missing:
-      return N + " 파일을 찾을 수 없습니다. 파일이 옮겨지거나 지워지지 않았는지 확인하세요.";
+      return n + " 파일을 찾을 수 없습니다. 파일이 옮겨지거나 지워지지 않았는지 확인하세요.";
     case TOpenFailure::Folder:
-      return N + " 폴더는 책으로 열 수 없습니다. 폴더 안의 텍스트 파일을 고르세요.";
+      return n + " 폴더는 책으로 열 수 없습니다. 폴더 안의 텍스트 파일을 고르세요.";
     case TOpenFailure::NotRegular:
-      return N + " 항목은 보통 파일이 아니어서 열 수 없습니다. 텍스트 파일을 고르세요.";
+      return n + " 항목은 보통 파일이 아니어서 열 수 없습니다. 텍스트 파일을 고르세요.";
     case TOpenFailure::NoPermission:
-      return N + " 파일을 읽을 권한이 없습니다. 파일의 읽기 권한을 확인하세요.";
+      return n + " 파일을 읽을 권한이 없습니다. 파일의 읽기 권한을 확인하세요.";
     case TOpenFailure::ReadError:
-      return N + " 파일을 읽는 중에 오류가 났습니다. 파일이 있는 디스크를 확인하고 다시 여세요.";
+      return n + " 파일을 읽는 중에 오류가 났습니다. 파일이 있는 디스크를 확인하고 다시 여세요.";
     case TOpenFailure::TooLarge:
-      return N + " 파일은 너무 커서 열 수 없습니다. 2GB보다 작은 파일만 열 수 있습니다.";
+      return n + " 파일은 너무 커서 열 수 없습니다. 2GB보다 작은 파일만 열 수 있습니다.";
     case TOpenFailure::NotText:
-      return N +
+      return n +
              " 파일은 텍스트 파일이 아니거나 잘못된 파일입니다. 텍스트 문서(*.txt, *.cap)를 "
              "고르세요.";
     case TOpenFailure::OutOfMemory:
-      return "메모리가 부족하여 " + N +
+      return "메모리가 부족하여 " + n +
              " 파일을 열 수 없습니다. 다른 프로그램을 닫은 다음 다시 여세요.";
   }
   return {};
@@ -69,13 +69,13 @@ std::string MsgMissingFiles(const std::string& Path) {
 }
 
 std::string MsgHistoryNotKept(const EHistoryError& Error) {
-  std::string Why;
+  std::string why;
   switch (Error.Kind()) {
     case EHistoryError::TKind::ReadOnly:
-      Why = "파일이 읽기 전용입니다. 읽던 곳을 남기려면 파일에 쓰기 권한을 주세요.";
+      why = "파일이 읽기 전용입니다. 읽던 곳을 남기려면 파일에 쓰기 권한을 주세요.";
       break;
     case EHistoryError::TKind::NotAFile:
-      Why =
+      why =
           "그 이름을 폴더나 보통 파일이 아닌 항목이 차지하고 있습니다. 그 항목을 옮기거나 "
           "지우세요.";
       break;
@@ -83,22 +83,22 @@ std::string MsgHistoryNotKept(const EHistoryError& Error) {
       switch (Error.Err()) {
         case ENOSPC:
         case EDQUOT:
-          Why = "디스크 공간이 부족합니다. 공간을 비우세요.";
+          why = "디스크 공간이 부족합니다. 공간을 비우세요.";
           break;
         case EACCES:
         case EPERM:
-          Why = "파일이나 폴더에 쓸 권한이 없습니다. 권한을 확인하세요.";
+          why = "파일이나 폴더에 쓸 권한이 없습니다. 권한을 확인하세요.";
           break;
         case EROFS:
-          Why = "읽기 전용 디스크에 있습니다.";
+          why = "읽기 전용 디스크에 있습니다.";
           break;
         default:
-          Why = "파일을 읽거나 쓰는 중에 오류가 났습니다. 파일이 있는 디스크를 확인하세요.";
+          why = "파일을 읽거나 쓰는 중에 오류가 났습니다. 파일이 있는 디스크를 확인하세요.";
           break;
       }
       break;
   }
-  return "읽던 곳을 " + Quoted(Error.Path()) + " 파일에 남길 수 없습니다. " + Why +
+  return "읽던 곳을 " + Quoted(Error.Path()) + " 파일에 남길 수 없습니다. " + why +
          " 책은 그대로 읽을 수 있지만, 이번에 읽은 곳은 다음에 이어지지 않습니다.";
 }
 

@@ -18,38 +18,38 @@
 #include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
-  const TCommandLine Options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!Options.Error.empty()) {
-    std::fprintf(stderr, "tavinel: %s\n%s", Options.Error.c_str(), CommandLineUsage().c_str());
+  const TCommandLine options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.Error.empty()) {
+    std::fprintf(stderr, "tavinel: %s\n%s", options.Error.c_str(), CommandLineUsage().c_str());
     return 2;
   }
-  if (Options.Help) {
+  if (options.Help) {
     std::fputs(CommandLineUsage().c_str(), stdout);
     return 0;
   }
-  if (Options.Version) {
+  if (options.Version) {
     std::printf("tavinel %s\n", TAVINEL_VERSION);
     return 0;
   }
 
-  const bool Snapshot = !Options.SnapshotFile.empty();
-  if (Snapshot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const bool snapshot = !options.SnapshotFile.empty();
+  if (snapshot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   InitAppDir(argv[0]);
 
   try {
-    std::unique_ptr<TPlatform> Platform = CreateQtPlatform(argc, argv);
-    if (Snapshot) {
-      TMainForm Form(*Platform, Options);
-      if (!Form.RenderSnapshot()) return 1;
-      WritePng(Options.SnapshotFile, Form.Buffer());
-      return Form.ExitCode();
+    std::unique_ptr<TPlatform> platform = CreateQtPlatform(argc, argv);
+    if (snapshot) {
+      TMainForm form(*platform, options);
+      if (!form.RenderSnapshot()) return 1;
+      WritePng(options.SnapshotFile, form.Buffer());
+      return form.ExitCode();
     }
-    TMainForm Form(*Platform, Options);
-    Form.Show();
-    const int Code = Platform->Run();
-    return Form.ExitCode() != 0 ? Form.ExitCode() : Code;
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "tavinel: %s\n", E.what());
+    TMainForm form(*platform, options);
+    form.Show();
+    const int code = platform->Run();
+    return form.ExitCode() != 0 ? form.ExitCode() : code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavinel: %s\n", e.what());
     return 1;
   }
 }

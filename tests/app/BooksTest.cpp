@@ -29,42 +29,42 @@ TEST_F(Books, HistoryLivesBesideTheReader) {
 }
 
 TEST_F(Books, ComingBackToTheSamePage) {
-  const std::string Copy = WriteFile("novel.txt", ReadFile(Sample()));
+  const std::string copy = WriteFile("novel.txt", ReadFile(Sample()));
   Start();
-  ReadUpTo(Copy, 6);
-  const std::string Record = History();
-  EXPECT_EQ(Record.substr(0, Copy.size() + 2), Copy + "\r\n");
+  ReadUpTo(copy, 6);
+  const std::string record = History();
+  EXPECT_EQ(record.substr(0, copy.size() + 2), copy + "\r\n");
 
   // Another run of the reader opens the book at the same view.
   Form.reset();
-  TCommandLine Options;
-  Options.Books = {Copy};
-  Start(Options);
+  TCommandLine options;
+  options.Books = {copy};
+  Start(options);
   EXPECT_EQ(Form->CurrentPage(), 6);
   EXPECT_EQ(Form->Title(), "- novel");
 
   // Opening the open book again saves its place and comes back to it.
   Form->NextPage();
-  Form->OpenBook(Copy);
+  Form->OpenBook(copy);
   EXPECT_EQ(Form->CurrentPage(), 8);
 }
 
 TEST_F(Books, ChangedFileStartsOverAndGetsItsOwnRecord) {
-  const std::string Path = WriteFile("grow.txt", ReadFile(Sample()));
+  const std::string path = WriteFile("grow.txt", ReadFile(Sample()));
   Start();
-  ReadUpTo(Path, 4);
+  ReadUpTo(path, 4);
   // The file grows: the old record no longer matches it.
   WriteFile("grow.txt", ReadFile(Sample()) + "\r\n\xB0\xA1\r\n");
-  Form->OpenBook(Path);
+  Form->OpenBook(path);
   EXPECT_EQ(Form->CurrentPage(), 0);
   Form->GoToPage(2);
   Form->SaveReadingPosition();
-  std::vector<std::string> Lines;
-  ASSERT_TRUE(TReadingHistory::ReadLines(Form->HistoryPath(), Lines));
-  ASSERT_EQ(Lines.size(), 8u);
-  EXPECT_EQ(Lines[0], Path);
-  EXPECT_EQ(Lines[4], Path);
-  EXPECT_NE(Lines[1], Lines[5]);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(TReadingHistory::ReadLines(Form->HistoryPath(), lines));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], path);
+  EXPECT_EQ(lines[4], path);
+  EXPECT_NE(lines[1], lines[5]);
 }
 
 TEST_F(Books, OneRecordHoweverTheBookIsNamed) {
@@ -72,21 +72,21 @@ TEST_F(Books, OneRecordHoweverTheBookIsNamed) {
   // a path with "." and ".." in it: the history knows it by its canonical path only.
   std::filesystem::create_directories(Dir + "/A");
   std::filesystem::create_directory_symlink(Dir + "/A", Dir + "/a");
-  const std::string Real = Dir + "/A/book.txt";
-  std::ofstream(Real, std::ios::binary) << ReadFile(Sample());
+  const std::string real = Dir + "/A/book.txt";
+  std::ofstream(real, std::ios::binary) << ReadFile(Sample());
   Start();
-  ReadUpTo(Real, 2);
+  ReadUpTo(real, 2);
   ReadUpTo(Dir + "/a/book.txt", 4);
-  const std::filesystem::path Was = std::filesystem::current_path();
+  const std::filesystem::path was = std::filesystem::current_path();
   std::filesystem::current_path(Dir + "/a");
   ReadUpTo("book.txt", 6);
   ReadUpTo("./../A/./book.txt", 8);
-  std::filesystem::current_path(Was);
-  std::vector<std::string> Lines;
-  ASSERT_TRUE(TReadingHistory::ReadLines(Form->HistoryPath(), Lines));
-  ASSERT_EQ(Lines.size(), 4u) << "one record";
-  EXPECT_EQ(Lines[0], std::filesystem::canonical(Real).string());
-  EXPECT_EQ(Form->FileName(), Lines[0]);
+  std::filesystem::current_path(was);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(TReadingHistory::ReadLines(Form->HistoryPath(), lines));
+  ASSERT_EQ(lines.size(), 4u) << "one record";
+  EXPECT_EQ(lines[0], std::filesystem::canonical(real).string());
+  EXPECT_EQ(Form->FileName(), lines[0]);
   EXPECT_EQ(Form->Title(), "- book");
   // Reopened by yet another name, the book comes back at its place.
   Form->OpenBook(Dir + "/a/../a/book.txt");
@@ -94,16 +94,16 @@ TEST_F(Books, OneRecordHoweverTheBookIsNamed) {
 }
 
 TEST_F(Books, StoredPlaceOutsideTheBookOpensAtTheStart) {
-  const std::string Path = WriteFile("b.txt", ReadFile(Sample()));
-  const std::string Size = std::to_string(std::filesystem::file_size(Path));
-  const char* Records[] = {"999999\r\n0", "0\r\n999999", "x\r\n0", "0\r\n-1"};
-  for (const char* R : Records) {
+  const std::string path = WriteFile("b.txt", ReadFile(Sample()));
+  const std::string size = std::to_string(std::filesystem::file_size(path));
+  const char* records[] = {"999999\r\n0", "0\r\n999999", "x\r\n0", "0\r\n-1"};
+  for (const char* r : records) {
     Start();
-    std::ofstream(Form->HistoryPath(), std::ios::binary) << Path << "\r\n"
-                                                         << Size << "\r\n"
-                                                         << R << "\r\n";
-    Form->OpenBook(Path);
-    EXPECT_EQ(Form->CurrentPage(), 0) << R;
+    std::ofstream(Form->HistoryPath(), std::ios::binary) << path << "\r\n"
+                                                         << size << "\r\n"
+                                                         << r << "\r\n";
+    Form->OpenBook(path);
+    EXPECT_EQ(Form->CurrentPage(), 0) << r;
     Form.reset();
   }
 }
@@ -125,7 +125,7 @@ TEST_F(Books, FailingFilesLeaveTheOpenBook) {
     std::string Name;
     TOpenFailure Why;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {Dir + "/no-such-book.txt", TOpenFailure::Missing},
       {Dir + "/dangling.txt", TOpenFailure::Missing},
       {Dir + "/nowhere/book.txt", TOpenFailure::Missing},
@@ -140,26 +140,26 @@ TEST_F(Books, FailingFilesLeaveTheOpenBook) {
   StartWithSample();
   Form->GoToPage(4);
   Win().AdvanceTime(SaveDelayMs());
-  const std::string Before = History();
-  ASSERT_NE(Before, "");
-  const std::string Title = Form->Title();
-  const int32_t Count = Form->PageCount();
-  const TTovaText* Text = Form->Text();
-  const int MarkerLeft = Form->dibProgress->Left();
-  for (const Case& C : Cases) {
+  const std::string before = History();
+  ASSERT_NE(before, "");
+  const std::string title = Form->Title();
+  const int32_t count = Form->PageCount();
+  const TTovaText* text = Form->Text();
+  const int markerLeft = Form->dibProgress->Left();
+  for (const Case& c : cases) {
     Platform.Calls.clear();
-    Form->OpenBook(C.Name);
-    EXPECT_EQ(Messages(), std::vector<std::string>{AppTitle + ": " + MsgOpenFailed(C.Why, C.Name)})
-        << C.Name;
-    EXPECT_EQ(Form->FileName(), Sample()) << C.Name;
-    EXPECT_EQ(Form->Text(), Text) << C.Name;
-    EXPECT_EQ(Form->ViewState(), 1) << C.Name;
-    EXPECT_EQ(Form->CurrentPage(), 4) << C.Name;
-    EXPECT_EQ(Form->PageCount(), Count) << C.Name;
-    EXPECT_EQ(Form->Title(), Title) << C.Name;
-    EXPECT_TRUE(Form->dibProgress->Visible()) << C.Name;
-    EXPECT_EQ(Form->dibProgress->Left(), MarkerLeft) << C.Name;
-    EXPECT_EQ(History(), Before) << C.Name;
+    Form->OpenBook(c.Name);
+    EXPECT_EQ(Messages(), std::vector<std::string>{AppTitle + ": " + MsgOpenFailed(c.Why, c.Name)})
+        << c.Name;
+    EXPECT_EQ(Form->FileName(), Sample()) << c.Name;
+    EXPECT_EQ(Form->Text(), text) << c.Name;
+    EXPECT_EQ(Form->ViewState(), 1) << c.Name;
+    EXPECT_EQ(Form->CurrentPage(), 4) << c.Name;
+    EXPECT_EQ(Form->PageCount(), count) << c.Name;
+    EXPECT_EQ(Form->Title(), title) << c.Name;
+    EXPECT_TRUE(Form->dibProgress->Visible()) << c.Name;
+    EXPECT_EQ(Form->dibProgress->Left(), markerLeft) << c.Name;
+    EXPECT_EQ(History(), before) << c.Name;
   }
   // The same through the desktop's roads in: a drop, the open dialog.
   Platform.Calls.clear();
@@ -172,9 +172,9 @@ TEST_F(Books, FailingFilesLeaveTheOpenBook) {
 }
 
 TEST_F(Books, FailingFileAtStartShowsTheSplash) {
-  TCommandLine Options;
-  Options.Books = {Dir + "/missing.txt"};
-  Start(Options);
+  TCommandLine options;
+  options.Books = {Dir + "/missing.txt"};
+  Start(options);
   EXPECT_EQ(Messages(),
             std::vector<std::string>{AppTitle + ": " +
                                      MsgOpenFailed(TOpenFailure::Missing, Dir + "/missing.txt")});
@@ -186,9 +186,9 @@ TEST_F(Books, FailingFileAtStartShowsTheSplash) {
 TEST_F(Books, HistoryThatCannotBeWrittenNeverStopsABook) {
   // The history's name taken by a folder, or the history made read-only: books still open, and the
   // reader says once why their places cannot be kept. A read-only history stays read-only.
-  for (const bool ReadOnly : {false, true}) {
+  for (const bool readOnly : {false, true}) {
     StartWithSample();
-    if (ReadOnly) {
+    if (readOnly) {
       std::ofstream(Form->HistoryPath(), std::ios::binary) << "/x.txt\r\n1\r\n0\r\n0\r\n";
       std::filesystem::permissions(Form->HistoryPath(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::group_read);
@@ -197,14 +197,14 @@ TEST_F(Books, HistoryThatCannotBeWrittenNeverStopsABook) {
       std::filesystem::create_directory(Form->HistoryPath());
     }
     Form->GoToPage(2);
-    const std::string Other = WriteFile("other.txt", ReadFile(Sample()));
-    Win().Events().FilesDropped({Other});
-    ASSERT_EQ(Messages().size(), 1u) << ReadOnly;
+    const std::string other = WriteFile("other.txt", ReadFile(Sample()));
+    Win().Events().FilesDropped({other});
+    ASSERT_EQ(Messages().size(), 1u) << readOnly;
     EXPECT_NE(Messages()[0].find("History.dat\" 파일에 남길 수 없습니다."), std::string::npos)
         << Messages()[0];
-    EXPECT_NE(Messages()[0].find(ReadOnly ? "읽기 전용" : "폴더"), std::string::npos)
+    EXPECT_NE(Messages()[0].find(readOnly ? "읽기 전용" : "폴더"), std::string::npos)
         << Messages()[0];
-    EXPECT_EQ(Form->FileName(), Other) << "the new book is open";
+    EXPECT_EQ(Form->FileName(), other) << "the new book is open";
     EXPECT_EQ(Form->ViewState(), 1);
     // Said once: neither the next book, nor the timer, nor the close say it again.
     Form->OpenBook(Sample());
@@ -212,7 +212,7 @@ TEST_F(Books, HistoryThatCannotBeWrittenNeverStopsABook) {
     Win().AdvanceTime(SaveDelayMs());
     Win().Close();
     EXPECT_EQ(Messages().size(), 1u);
-    if (ReadOnly) {
+    if (readOnly) {
       EXPECT_EQ(ReadFile(Form->HistoryPath()), "/x.txt\r\n1\r\n0\r\n0\r\n");
       EXPECT_EQ(
           std::filesystem::status(Form->HistoryPath()).permissions() & std::filesystem::perms::all,
@@ -235,52 +235,52 @@ TEST_F(Books, HistoryDeletedWhileRunning) {
 }
 
 TEST_F(Books, PathWithALineBreakOpensButIsNotRemembered) {
-  const std::string Odd = WriteFile("two\nlines.txt", ReadFile(Sample()));
+  const std::string odd = WriteFile("two\nlines.txt", ReadFile(Sample()));
   Start();
-  ReadUpTo(Odd, 2);
+  ReadUpTo(odd, 2);
   EXPECT_EQ(Form->ViewState(), 1);
   EXPECT_EQ(History(), "");
 }
 
 TEST_F(Books, OnlyTheFirstDroppedFileOpens) {
   Start();
-  const std::string A = WriteFile("a.txt", ReadFile(Sample()));
-  const std::string B = WriteFile("b.txt", ReadFile(Sample()));
-  Win().Events().FilesDropped({A, B, Dir + "/missing.txt"});
-  EXPECT_EQ(Form->FileName(), A);
+  const std::string a = WriteFile("a.txt", ReadFile(Sample()));
+  const std::string b = WriteFile("b.txt", ReadFile(Sample()));
+  Win().Events().FilesDropped({a, b, Dir + "/missing.txt"});
+  EXPECT_EQ(Form->FileName(), a);
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Books, OnlyTheFirstCommandLineBookOpens) {
-  TCommandLine Options;
-  Options.Books = {Sample(), Dir + "/missing.txt"};
-  Start(Options);
+  TCommandLine options;
+  options.Books = {Sample(), Dir + "/missing.txt"};
+  Start(options);
   EXPECT_EQ(Form->FileName(), Sample());
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Books, OpenDialog) {
   Start();
-  const auto& C = Platform.Calls;
+  const auto& c = Platform.Calls;
   EXPECT_NE(
-      std::find(C.begin(), C.end(),
+      std::find(c.begin(), c.end(),
                 "OpenDialog.SetFilter 텍스트 문서(*.txt, *.cap)|*.txt;*.cap|모든 파일(*.*)|*.*"),
-      C.end());
+      c.end());
   Form->dibViewClick();  // cancelled: nothing happens
   EXPECT_EQ(Form->ViewState(), 0);
   Platform.NextOpenDialogFile = Sample();
   // Through the desktop: the open button fires when released over it.
-  TOrbBaseControl* V = Form->dibView;
-  Win().Press(V->Left() + 5, V->Top() + 5, 100);
-  Win().Release(V->Left() + 5, V->Top() + 5, 150);
+  TOrbBaseControl* v = Form->dibView;
+  Win().Press(v->Left() + 5, v->Top() + 5, 100);
+  Win().Release(v->Left() + 5, v->Top() + 5, 150);
   EXPECT_EQ(Form->FileName(), Sample());
 }
 
 TEST_F(Books, SnapshotWritesNoHistory) {
-  TCommandLine Options;
-  Options.SnapshotFile = Dir + "/s.png";
-  Options.Books = {Sample()};
-  Form = std::make_unique<TMainForm>(Platform, Options);
+  TCommandLine options;
+  options.SnapshotFile = Dir + "/s.png";
+  options.Books = {Sample()};
+  Form = std::make_unique<TMainForm>(Platform, options);
   ASSERT_TRUE(Form->RenderSnapshot());
   Form->NextPage();
   Form->OpenBook(Sample());

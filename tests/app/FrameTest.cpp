@@ -28,37 +28,37 @@ std::ostream& operator<<(std::ostream& Out, const TBox& B) {
 class Frame : public ReaderTest {
  protected:
   TOrbBaseControl* Piece(const std::string& Name) {
-    TMainForm& F = *Form;
-    const std::map<std::string, TOrbBaseControl*> All = {{"dibTopLeft", F.dibTopLeft},
-                                                         {"dibTopRight", F.dibTopRight},
-                                                         {"dibBottomLeft", F.dibBottomLeft},
-                                                         {"dibBottomRight", F.dibBottomRight},
-                                                         {"dibCaption", F.dibCaption},
-                                                         {"dibLogo", F.dibLogo},
-                                                         {"dibLeftBorder", F.dibLeftBorder},
-                                                         {"dibRightBorder", F.dibRightBorder},
-                                                         {"dibBottomBorder", F.dibBottomBorder},
-                                                         {"dibProgress", F.dibProgress},
-                                                         {"dibMinimize", F.dibMinimize},
-                                                         {"dibMaximize", F.dibMaximize},
-                                                         {"dibClose", F.dibClose},
-                                                         {"dibView", F.dibView},
-                                                         {"dibBookList", F.dibBookList},
-                                                         {"dibSearch", F.dibSearch},
-                                                         {"dibPrevPage", F.dibPrevPage},
-                                                         {"dibNextPage", F.dibNextPage},
-                                                         {"dibOnePage", F.dibOnePage},
-                                                         {"dibTwoPage", F.dibTwoPage},
-                                                         {"dibMarkPen", F.dibMarkPen},
-                                                         {"dibTag", F.dibTag},
-                                                         {"dibLarge", F.dibLarge},
-                                                         {"dibSmall", F.dibSmall},
-                                                         {"dibOption", F.dibOption},
-                                                         {"dibWeb", F.dibWeb},
-                                                         {"dibHelp", F.dibHelp},
-                                                         {"dibExit", F.dibExit},
-                                                         {"dibBookSheet", F.dibBookSheet}};
-    return All.at(Name);
+    TMainForm& f = *Form;
+    const std::map<std::string, TOrbBaseControl*> all = {{"dibTopLeft", f.dibTopLeft},
+                                                         {"dibTopRight", f.dibTopRight},
+                                                         {"dibBottomLeft", f.dibBottomLeft},
+                                                         {"dibBottomRight", f.dibBottomRight},
+                                                         {"dibCaption", f.dibCaption},
+                                                         {"dibLogo", f.dibLogo},
+                                                         {"dibLeftBorder", f.dibLeftBorder},
+                                                         {"dibRightBorder", f.dibRightBorder},
+                                                         {"dibBottomBorder", f.dibBottomBorder},
+                                                         {"dibProgress", f.dibProgress},
+                                                         {"dibMinimize", f.dibMinimize},
+                                                         {"dibMaximize", f.dibMaximize},
+                                                         {"dibClose", f.dibClose},
+                                                         {"dibView", f.dibView},
+                                                         {"dibBookList", f.dibBookList},
+                                                         {"dibSearch", f.dibSearch},
+                                                         {"dibPrevPage", f.dibPrevPage},
+                                                         {"dibNextPage", f.dibNextPage},
+                                                         {"dibOnePage", f.dibOnePage},
+                                                         {"dibTwoPage", f.dibTwoPage},
+                                                         {"dibMarkPen", f.dibMarkPen},
+                                                         {"dibTag", f.dibTag},
+                                                         {"dibLarge", f.dibLarge},
+                                                         {"dibSmall", f.dibSmall},
+                                                         {"dibOption", f.dibOption},
+                                                         {"dibWeb", f.dibWeb},
+                                                         {"dibHelp", f.dibHelp},
+                                                         {"dibExit", f.dibExit},
+                                                         {"dibBookSheet", f.dibBookSheet}};
+    return all.at(Name);
   }
   static TBox BoxOf(const TOrbBaseControl* C) {
     return {C->Left(), C->Top(), C->Width(), C->Height()};
@@ -77,18 +77,18 @@ class Frame : public ReaderTest {
   // A click in the middle of a piece, through the desktop's input; never part of a double click.
   void ClickOn(TOrbBaseControl* C) {
     Time += 1000;
-    const int X = C->Left() + C->Width() / 2, Y = C->Top() + C->Height() / 2;
-    Win().Press(X, Y, Time);
-    Win().Release(X, Y, Time + 10);
+    const int x = C->Left() + C->Width() / 2, y = C->Top() + C->Height() / 2;
+    Win().Press(x, y, Time);
+    Win().Release(x, y, Time + 10);
   }
   // A double click on a point of the piece that no button covers.
   void DoubleClickOn(TOrbBaseControl* C) {
     Time += 1000;
-    const int X = C->Left() + 2, Y = C->Top() + C->Height() - 3;
-    Win().Press(X, Y, Time);
-    Win().Release(X, Y, Time + 10);
-    Win().Press(X, Y, Time + 60);
-    Win().Release(X, Y, Time + 70);
+    const int x = C->Left() + 2, y = C->Top() + C->Height() - 3;
+    Win().Press(x, y, Time);
+    Win().Release(x, y, Time + 10);
+    Win().Press(x, y, Time + 60);
+    Win().Release(x, y, Time + 70);
   }
 
   // Brings the whole window up to date, as the desktop's next paints would.
@@ -102,16 +102,16 @@ class Frame : public ReaderTest {
 
   // Does the view hold the text that began page Start?
   bool Holds(const TPageEntry& Start) {
-    const int32_t Cur = Form->CurrentPage();
-    const TPageEntry& First = Form->Pages()[Cur];
-    if (First.ParagraphIndex > Start.ParagraphIndex ||
-        (First.ParagraphIndex == Start.ParagraphIndex && First.Text > Start.Text))
+    const int32_t cur = Form->CurrentPage();
+    const TPageEntry& first = Form->Pages()[cur];
+    if (first.ParagraphIndex > Start.ParagraphIndex ||
+        (first.ParagraphIndex == Start.ParagraphIndex && first.Text > Start.Text))
       return false;
-    const int32_t End = Cur + Form->PageMode();
-    if (End >= Form->PageCount()) return true;
-    const TPageEntry& Next = Form->Pages()[End];
-    return Next.ParagraphIndex > Start.ParagraphIndex ||
-           (Next.ParagraphIndex == Start.ParagraphIndex && Next.Text > Start.Text);
+    const int32_t end = cur + Form->PageMode();
+    if (end >= Form->PageCount()) return true;
+    const TPageEntry& next = Form->Pages()[end];
+    return next.ParagraphIndex > Start.ParagraphIndex ||
+           (next.ParagraphIndex == Start.ParagraphIndex && next.Text > Start.Text);
   }
 
   std::uint64_t Time = 0;
@@ -125,7 +125,7 @@ TEST_F(Frame, LayoutOfEveryPieceAt600x450NormalAnd1024x768Maximized) {
     TBox Normal;     // at 600 x 450
     TBox Maximized;  // at 1024 x 768
   };
-  const Row Table[] = {
+  const Row table[] = {
       {"dibTopLeft", {6, 6, 4, 24}, {0, 0, 4, 24}},
       {"dibTopRight", {529, 6, 65, 24}, {959, 0, 65, 24}},
       {"dibBottomLeft", {6, 425, 4, 19}, {0, 749, 4, 19}},
@@ -156,18 +156,18 @@ TEST_F(Frame, LayoutOfEveryPieceAt600x450NormalAnd1024x768Maximized) {
       {"dibExit", {565, 389, 28, 35}, {995, 713, 28, 35}},
       {"dibBookSheet", {10, 30, 519, 395}, {4, 24, 955, 725}},
   };
-  auto Check = [&](bool Max) {
-    for (const Row& R : Table)
-      EXPECT_EQ(BoxOf(Piece(R.Name)), Max ? R.Maximized : R.Normal)
-          << R.Name << (Max ? " maximized" : " normal");
+  auto check = [&](bool Max) {
+    for (const Row& r : table)
+      EXPECT_EQ(BoxOf(Piece(r.Name)), Max ? r.Maximized : r.Normal)
+          << r.Name << (Max ? " maximized" : " normal");
     // The maximize button shows the restore glyph exactly while the window is maximized.
     EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), Max ? 163 : 115);
   };
-  Check(false);
+  check(false);
   Maximize(1024, 768);
-  Check(true);
+  check(true);
   Restore(100, 80, 600, 450);
-  Check(false);
+  check(false);
 }
 
 TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
@@ -179,7 +179,7 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
     const char* Hint;
     bool Visible, Enabled;
   };
-  const Row Table[] = {
+  const Row table[] = {
       {"dibTopLeft", 12, 12, 4, 1, ctDown, "", true, true},
       {"dibTopRight", 33, 12, 65, 1, ctDown, "", true, true},
       {"dibBottomRight", 33, 53, 65, 1, ctDown, "", true, true},
@@ -209,31 +209,31 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
       {"dibSmall", 112, 336, 28, 4, ctDown, "글자 작게", false, true},
       {"dibProgress", 105, 33, 46, 1, ctDown, "", false, true},
   };
-  for (const Row& R : Table) {
-    auto* C = dynamic_cast<TOrbDIBControl*>(Piece(R.Name));
-    ASSERT_NE(C, nullptr) << R.Name;
-    EXPECT_EQ(C->DIBRect().Left(), R.SrcX) << R.Name;
-    EXPECT_EQ(C->DIBRect().Top(), R.SrcY) << R.Name;
-    EXPECT_EQ(C->DIBRect().Right(), R.FrameW) << R.Name;
-    EXPECT_EQ(C->FrameCount(), R.Frames) << R.Name;
-    EXPECT_EQ(C->ClickType(), R.Click) << R.Name;
-    EXPECT_EQ(C->Hint(), R.Hint) << R.Name;
-    EXPECT_EQ(C->Visible(), R.Visible) << R.Name;
-    EXPECT_EQ(C->Enabled(), R.Enabled) << R.Name;
-    EXPECT_EQ(C->DIBCapsule(), Form->dcSkin.get()) << R.Name;
-    EXPECT_TRUE(C->ShowHint()) << R.Name;
+  for (const Row& r : table) {
+    auto* c = dynamic_cast<TOrbDIBControl*>(Piece(r.Name));
+    ASSERT_NE(c, nullptr) << r.Name;
+    EXPECT_EQ(c->DIBRect().Left(), r.SrcX) << r.Name;
+    EXPECT_EQ(c->DIBRect().Top(), r.SrcY) << r.Name;
+    EXPECT_EQ(c->DIBRect().Right(), r.FrameW) << r.Name;
+    EXPECT_EQ(c->FrameCount(), r.Frames) << r.Name;
+    EXPECT_EQ(c->ClickType(), r.Click) << r.Name;
+    EXPECT_EQ(c->Hint(), r.Hint) << r.Name;
+    EXPECT_EQ(c->Visible(), r.Visible) << r.Name;
+    EXPECT_EQ(c->Enabled(), r.Enabled) << r.Name;
+    EXPECT_EQ(c->DIBCapsule(), Form->dcSkin.get()) << r.Name;
+    EXPECT_TRUE(c->ShowHint()) << r.Name;
   }
   // Button frames at rest / under the mouse / pressed / disabled.
-  auto Indexes = [](TOrbDIBButton* B) {
+  auto indexes = [](TOrbDIBButton* B) {
     return std::vector<int>{B->EnabledIndex(), B->ScanedIndex(), B->PressedIndex(),
                             B->DisabledIndex()};
   };
-  EXPECT_EQ(Indexes(Form->dibLogo), (std::vector<int>{0, 0, 0, 1}));
-  for (TOrbDIBButton* B : {Form->dibMinimize, Form->dibMaximize, Form->dibClose})
-    EXPECT_EQ(Indexes(B), (std::vector<int>{0, 1, 2, 0}));
-  for (TOrbDIBButton* B : {Form->dibView, Form->dibWeb, Form->dibHelp, Form->dibExit,
+  EXPECT_EQ(indexes(Form->dibLogo), (std::vector<int>{0, 0, 0, 1}));
+  for (TOrbDIBButton* b : {Form->dibMinimize, Form->dibMaximize, Form->dibClose})
+    EXPECT_EQ(indexes(b), (std::vector<int>{0, 1, 2, 0}));
+  for (TOrbDIBButton* b : {Form->dibView, Form->dibWeb, Form->dibHelp, Form->dibExit,
                            Form->dibPrevPage, Form->dibSmall})
-    EXPECT_EQ(Indexes(B), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(indexes(b), (std::vector<int>{0, 1, 2, 3}));
   // Only the page area draws nothing of its own.
   EXPECT_FALSE(Form->dibBookSheet->DefaultDrawing());
   EXPECT_EQ(Form->dibBookSheet->PopupMenu(), &Form->pmBook);
@@ -248,7 +248,7 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
     int X, Y;
     bool Inside;
   };
-  for (const Probe P : {Probe{0, 0, false},
+  for (const Probe p : {Probe{0, 0, false},
                         {1, 1, false},
                         {599, 0, false},
                         {0, 449, false},
@@ -258,7 +258,7 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
                         {599, 225, true},
                         {300, 449, true},
                         {591, 0, true}})
-    EXPECT_EQ(Win().Region().Contains(P.X, P.Y), P.Inside) << P.X << "," << P.Y;
+    EXPECT_EQ(Win().Region().Contains(p.X, p.Y), p.Inside) << p.X << "," << p.Y;
 
   Maximize(1024, 768);
   EXPECT_EQ(Win().Region(), TRegion::Rect(0, 0, 1025, 769));
@@ -267,66 +267,66 @@ TEST_F(Frame, OutlineIsRoundedOnlyInTheNormalState) {
 
   // A minimized window takes the plain rectangle.
   Win().SetState(TWindowState::wsMinimized);
-  std::optional<TRegion> Rgn;
-  Form->DIBFormGetFormRgn(Rgn, 701, 501);
-  ASSERT_TRUE(Rgn);
-  EXPECT_EQ(*Rgn, TRegion::Rect(0, 0, 701, 501));
+  std::optional<TRegion> rgn;
+  Form->DIBFormGetFormRgn(rgn, 701, 501);
+  ASSERT_TRUE(rgn);
+  EXPECT_EQ(*rgn, TRegion::Rect(0, 0, 701, 501));
 }
 
 TEST_F(Frame, CaptionPiecesMoveTheNormalWindowOnly) {
   Start({}, 820, 620);
   Win().DesktopResize(200, 100, 800, 600);
-  const char* const Draggers[] = {"dibTopLeft", "dibTopRight",    "dibBottomRight",
+  const char* const draggers[] = {"dibTopLeft", "dibTopRight",    "dibBottomRight",
                                   "dibCaption", "dibRightBorder", "dibLogo"};
-  for (const char* Name : Draggers) {
-    TOrbBaseControl* C = Piece(Name);
-    const TRect B0 = Win().Bounds();
+  for (const char* name : draggers) {
+    TOrbBaseControl* c = Piece(name);
+    const TRect b0 = Win().Bounds();
     // A point of the piece no button covers.
-    const int X = C->Left() + 2, Y = C->Top() + C->Height() - 3;
+    const int x = c->Left() + 2, y = c->Top() + c->Height() - 3;
     Time += 1000;
-    Win().Press(X, Y, Time);
-    EXPECT_TRUE(Form->Dragging) << Name;
-    Win().Move(X + 30, Y + 10, Time + 10);  // client coordinates of the window as it was
-    Win().Move(X + 30 + 20 - 30, Y + 10 - 5 - 10,
+    Win().Press(x, y, Time);
+    EXPECT_TRUE(Form->Dragging) << name;
+    Win().Move(x + 30, y + 10, Time + 10);  // client coordinates of the window as it was
+    Win().Move(x + 30 + 20 - 30, y + 10 - 5 - 10,
                Time + 20);  // 20 right, 5 up, after the window moved
-    Win().Release(X + 20, Y + 5, Time + 30);
-    EXPECT_FALSE(Form->Dragging) << Name;
-    const TRect B1 = Win().Bounds();
-    EXPECT_EQ(B1.Left - B0.Left, 50) << Name;
-    EXPECT_EQ(B1.Top - B0.Top, 5) << Name;
-    EXPECT_EQ(B1.Width(), 800) << Name;
-    EXPECT_EQ(B1.Height(), 600) << Name;
+    Win().Release(x + 20, y + 5, Time + 30);
+    EXPECT_FALSE(Form->Dragging) << name;
+    const TRect b1 = Win().Bounds();
+    EXPECT_EQ(b1.Left - b0.Left, 50) << name;
+    EXPECT_EQ(b1.Top - b0.Top, 5) << name;
+    EXPECT_EQ(b1.Width(), 800) << name;
+    EXPECT_EQ(b1.Height(), 600) << name;
   }
 
   // Neither the bottom-left corner, nor the right button, nor a maximized window moves anything.
-  auto Unmoved = [&](TOrbBaseControl* C, TMouseButton Button, const char* What) {
-    const TRect B0 = Win().Bounds();
-    const int X = C->Left() + 2, Y = C->Top() + 2;
+  auto unmoved = [&](TOrbBaseControl* C, TMouseButton Button, const char* What) {
+    const TRect b0 = Win().Bounds();
+    const int x = C->Left() + 2, y = C->Top() + 2;
     Time += 1000;
-    Win().Press(X, Y, Time, Button);
-    Win().Move(X + 40, Y + 40, Time + 10);
-    Win().Release(X + 40, Y + 40, Time + 20, Button);
-    EXPECT_EQ(Win().Bounds(), B0) << What;
+    Win().Press(x, y, Time, Button);
+    Win().Move(x + 40, y + 40, Time + 10);
+    Win().Release(x + 40, y + 40, Time + 20, Button);
+    EXPECT_EQ(Win().Bounds(), b0) << What;
     EXPECT_FALSE(Form->Dragging) << What;
   };
-  Unmoved(Form->dibBottomLeft, TMouseButton::mbLeft, "bottom-left corner");
-  Unmoved(Form->dibCaption, TMouseButton::mbRight, "right button");
+  unmoved(Form->dibBottomLeft, TMouseButton::mbLeft, "bottom-left corner");
+  unmoved(Form->dibCaption, TMouseButton::mbRight, "right button");
   Maximize(1024, 768);
-  Unmoved(Form->dibCaption, TMouseButton::mbLeft, "maximized caption");
+  unmoved(Form->dibCaption, TMouseButton::mbLeft, "maximized caption");
 }
 
 TEST_F(Frame, DoubleClickOnTheCaptionMaximizesAndRestores) {
   Start({}, 820, 620);
-  for (const char* Name : {"dibCaption", "dibTopRight", "dibLogo"}) {
+  for (const char* name : {"dibCaption", "dibTopRight", "dibLogo"}) {
     ASSERT_EQ(Win().State(), TWindowState::wsNormal);
-    DoubleClickOn(Piece(Name));
-    EXPECT_EQ(Win().State(), TWindowState::wsMaximized) << Name;
-    EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), 163) << Name;
-    EXPECT_FALSE(Form->Dragging) << Name;
+    DoubleClickOn(Piece(name));
+    EXPECT_EQ(Win().State(), TWindowState::wsMaximized) << name;
+    EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), 163) << name;
+    EXPECT_FALSE(Form->Dragging) << name;
     Win().DesktopResize(0, 0, 1024, 768);
-    DoubleClickOn(Piece(Name));
-    EXPECT_EQ(Win().State(), TWindowState::wsNormal) << Name;
-    EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), 115) << Name;
+    DoubleClickOn(Piece(name));
+    EXPECT_EQ(Win().State(), TWindowState::wsNormal) << name;
+    EXPECT_EQ(Form->dibMaximize->DIBRect().Left(), 115) << name;
     Win().DesktopResize(10, 10, 800, 600);
   }
   // A double click anywhere else on the frame does nothing to the state.
@@ -337,35 +337,35 @@ TEST_F(Frame, DoubleClickOnTheCaptionMaximizesAndRestores) {
 TEST_F(Frame, MaximizeButtonKeepsThePlaceInTheBook) {
   StartWithSample({}, 820, 620);
   Form->GoToPage(10);
-  const TPageEntry Start = Form->Pages()[Form->CurrentPage()];
+  const TPageEntry start = Form->Pages()[Form->CurrentPage()];
 
   ClickOn(Form->dibMaximize);
   EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
-  EXPECT_EQ(Form->Anchor().Text, Start.Text);
+  EXPECT_EQ(Form->Anchor().Text, start.Text);
   Win().DesktopResize(0, 0, 1920, 1080);
-  EXPECT_TRUE(Holds(Start));
+  EXPECT_TRUE(Holds(start));
   // The outline follows at once, before the desktop's size change.
   ClickOn(Form->dibMaximize);
   EXPECT_EQ(Win().State(), TWindowState::wsNormal);
   EXPECT_EQ(Win().Region(), TRegion::RoundRect(0, 0, 1921, 1081, 16, 16));
   Win().DesktopResize(100, 100, 820, 620);
-  EXPECT_TRUE(Holds(Start));
-  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);
+  EXPECT_TRUE(Holds(start));
+  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, start.Text);
 }
 
 TEST_F(Frame, ProgressMarkerStaysOverThePageAcrossAResize) {
   StartWithSample({}, 820, 620);
   Form->GoToPage(10);
-  const int32_t Pages = Form->PageCount();
-  const int MarkerLeft = Form->dibProgress->Left();
-  ASSERT_GT(MarkerLeft, 20);
+  const int32_t pages = Form->PageCount();
+  const int markerLeft = Form->dibProgress->Left();
+  ASSERT_GT(markerLeft, 20);
   // One pixel taller: the same pages and the same page shown; the layout puts the marker on its
   // new row and the pages' paint back over the page.
   Win().DesktopResize(100, 100, 820, 621);
-  ASSERT_EQ(Form->PageCount(), Pages);
+  ASSERT_EQ(Form->PageCount(), pages);
   ASSERT_EQ(Form->CurrentPage(), 10);
   PaintAll();
-  EXPECT_EQ(Form->dibProgress->Left(), MarkerLeft);
+  EXPECT_EQ(Form->dibProgress->Left(), markerLeft);
   EXPECT_EQ(Form->dibProgress->Top(), 621 - 21);
 }
 
@@ -375,16 +375,16 @@ TEST_F(Frame, WindowCommands) {
     const char* Piece;
     std::string Call;
   };
-  const Row Table[] = {
+  const Row table[] = {
       {"dibMinimize", "MinimizeApplication"},
       {"dibHelp", "OpenDocument " + AppDir + "Tavinel.chm"},
       {"dibWeb", "OpenDocument " + TMainForm::HomePage()},
   };
   ASSERT_FALSE(TMainForm::HomePage().empty());
-  for (const Row& R : Table) {
+  for (const Row& r : table) {
     Platform.Calls.clear();
-    ClickOn(Piece(R.Piece));
-    EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), R.Call), 1) << R.Piece;
+    ClickOn(Piece(r.Piece));
+    EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), r.Call), 1) << r.Piece;
     EXPECT_FALSE(Win().Closed());
   }
   // A desktop that cannot open the help file or the home page says so itself; the reader goes on.
@@ -408,14 +408,14 @@ TEST_F(Frame, WindowCommands) {
 }
 
 TEST_F(Frame, CloseButtonsSaveThePlaceAndClose) {
-  for (const char* Name : {"dibClose", "dibExit"}) {
+  for (const char* name : {"dibClose", "dibExit"}) {
     StartWithSample({}, 820, 620);
     Form->GoToPage(6);
-    ClickOn(Piece(Name));
-    EXPECT_TRUE(Win().Closed()) << Name;
+    ClickOn(Piece(name));
+    EXPECT_TRUE(Win().Closed()) << name;
     // The history now holds the book with the page being read.
-    const std::string History = ReadFile(Form->HistoryPath());
-    EXPECT_NE(History.find(Sample()), std::string::npos) << Name;
+    const std::string history = ReadFile(Form->HistoryPath());
+    EXPECT_NE(history.find(Sample()), std::string::npos) << name;
     Form.reset();
     std::filesystem::remove(Dir + "/History.dat");
   }
@@ -428,67 +428,67 @@ TEST_F(Frame, InnerEdgeLinesTakeThePageColour) {
     const char* Piece;
     bool Horizontal;
   };
-  auto CheckLines = [&](uint32_t Page, const char* When) {
+  auto checkLines = [&](uint32_t Page, const char* When) {
     for (const Line L : {Line{"dibCaption", true},
                          {"dibBottomBorder", true},
                          {"dibLeftBorder", false},
                          {"dibRightBorder", false}}) {
-      const TOrbBaseControl* C = Piece(L.Piece);
+      const TOrbBaseControl* c = Piece(L.Piece);
       // The row or column the line runs along, and its two ends 2 pixels in from the piece's ends.
-      const int Fixed =
+      const int fixed =
           L.Horizontal
-              ? (std::string(L.Piece) == "dibCaption" ? C->Top() + C->Height() - 1 : C->Top())
-              : (std::string(L.Piece) == "dibLeftBorder" ? C->Left() + C->Width() - 1 : C->Left());
-      const int From = L.Horizontal ? C->Left() : C->Top();
-      const int Length = L.Horizontal ? C->Width() : C->Height();
-      auto At = [&](int I) { return L.Horizontal ? Px(From + I, Fixed) : Px(Fixed, From + I); };
-      EXPECT_NE(At(1), Page) << L.Piece << " " << When;
-      EXPECT_EQ(At(2), Page) << L.Piece << " " << When;
-      EXPECT_EQ(At(Length / 2), Page) << L.Piece << " " << When;
-      EXPECT_EQ(At(Length - 3), Page) << L.Piece << " " << When;
-      EXPECT_NE(At(Length - 2), Page) << L.Piece << " " << When;
+              ? (std::string(L.Piece) == "dibCaption" ? c->Top() + c->Height() - 1 : c->Top())
+              : (std::string(L.Piece) == "dibLeftBorder" ? c->Left() + c->Width() - 1 : c->Left());
+      const int From = L.Horizontal ? c->Left() : c->Top();
+      const int length = L.Horizontal ? c->Width() : c->Height();
+      auto at = [&](int I) { return L.Horizontal ? Px(From + I, fixed) : Px(fixed, From + I); };
+      EXPECT_NE(at(1), Page) << L.Piece << " " << When;
+      EXPECT_EQ(at(2), Page) << L.Piece << " " << When;
+      EXPECT_EQ(at(length / 2), Page) << L.Piece << " " << When;
+      EXPECT_EQ(at(length - 3), Page) << L.Piece << " " << When;
+      EXPECT_NE(at(length - 2), Page) << L.Piece << " " << When;
     }
   };
-  CheckLines(0xFFFDE9, "default page colour");
+  checkLines(0xFFFDE9, "default page colour");
   Form->ApplyPreset(3);  // 초록색
   PaintAll();
-  CheckLines(0x004E00, "green preset");
+  checkLines(0x004E00, "green preset");
   Maximize(1024, 768);
   PaintAll();
-  CheckLines(0x004E00, "maximized");
+  checkLines(0x004E00, "maximized");
 }
 
 TEST_F(Frame, TitleIsDrawnBlackOverAWhiteCopy) {
   Start({}, 820, 620);
   PaintAll();
-  TOrbDIB32 Expected;
-  Expected.Assign(&Form->Buffer());  // the caption without a title: skin and the page-colour line
+  TOrbDIB32 expected;
+  expected.Assign(&Form->Buffer());  // the caption without a title: skin and the page-colour line
 
   Form->OpenBook(Sample());
   ASSERT_FALSE(Form->Title().empty());
   PaintAll();
-  TTovaFont& UI = *Form->UIFont();
-  const TOrbBaseControl* C = Form->dibCaption;
+  TTovaFont& ui = *Form->UIFont();
+  const TOrbBaseControl* c = Form->dibCaption;
   // The title from past the logo, the page information ending 10 pixels short of the caption's end.
-  const std::string Info = Form->PageInfo();
-  ASSERT_EQ(Info, "1 / " + std::to_string(Form->PageCount()));
-  const int InfoX = C->Left() + C->Width() - 10 - CaptionTextWidth(UI, Info);
-  for (const auto& [X, Text] : {std::pair{C->Left() + 82, Form->Title()}, {InfoX, Info}}) {
-    UI.SetColor(0xFFFFFF);
-    UI.DrawText(Expected, X + 1, C->Top() + 3, Text.c_str());
-    UI.SetColor(0);
-    UI.DrawText(Expected, X, C->Top() + 2, Text.c_str());
+  const std::string info = Form->PageInfo();
+  ASSERT_EQ(info, "1 / " + std::to_string(Form->PageCount()));
+  const int infoX = c->Left() + c->Width() - 10 - CaptionTextWidth(ui, info);
+  for (const auto& [X, Text] : {std::pair{c->Left() + 82, Form->Title()}, {infoX, info}}) {
+    ui.SetColor(0xFFFFFF);
+    ui.DrawText(expected, X + 1, c->Top() + 3, Text.c_str());
+    ui.SetColor(0);
+    ui.DrawText(expected, X, c->Top() + 2, Text.c_str());
   }
-  int Differ = 0, Dark = 0;
-  for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
-    for (int X = C->Left(); X < C->Left() + C->Width(); ++X) {
-      const uint32_t P = Px(X, Y);
-      Differ += P != (Expected.ScanLine(Y)[X] & 0xFFFFFF);
-      Dark += (P >> 16) < 0x60 && ((P >> 8) & 0xFF) < 0x60 && (P & 0xFF) < 0x60;
+  int differ = 0, dark = 0;
+  for (int y = c->Top(); y < c->Top() + c->Height(); ++y)
+    for (int x = c->Left(); x < c->Left() + c->Width(); ++x) {
+      const uint32_t p = Px(x, y);
+      differ += p != (expected.ScanLine(y)[x] & 0xFFFFFF);
+      dark += (p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
     }
-  EXPECT_EQ(Differ, 0);
-  EXPECT_GT(Dark, 20) << "the title is there, in black";
-  EXPECT_EQ(UI.Color(), 0u) << "the caption leaves the font black";
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(dark, 20) << "the title is there, in black";
+  EXPECT_EQ(ui.Color(), 0u) << "the caption leaves the font black";
 }
 
 TEST_F(Frame, LongTitleIsCutWithDotsBeforeThePageInformation) {
@@ -496,43 +496,43 @@ TEST_F(Frame, LongTitleIsCutWithDotsBeforeThePageInformation) {
   const std::string Long = "\xB0\xA1" + std::string(60, 'W');  // 가WWW...
   Start({}, 600, 450);
   Form->OpenBook(WriteFile(Long + ".txt", "\xB0\xA1\r\n"));
-  TTovaFont& UI = *Form->UIFont();
-  const TOrbBaseControl* C = Form->dibCaption;
-  const int Room = C->Width() - 10 - CaptionTextWidth(UI, Form->PageInfo()) - 16 - 82;
-  const std::string Shown = FitCaptionText(UI, Form->Title(), Room);
-  ASSERT_GT(CaptionTextWidth(UI, Form->Title()), Room);
-  EXPECT_LE(CaptionTextWidth(UI, Shown), Room);
-  EXPECT_EQ(Shown.substr(Shown.size() - 3), "...");
-  EXPECT_EQ(Shown.substr(0, Shown.size() - 3), Form->Title().substr(0, Shown.size() - 3));
+  TTovaFont& ui = *Form->UIFont();
+  const TOrbBaseControl* c = Form->dibCaption;
+  const int room = c->Width() - 10 - CaptionTextWidth(ui, Form->PageInfo()) - 16 - 82;
+  const std::string shown = FitCaptionText(ui, Form->Title(), room);
+  ASSERT_GT(CaptionTextWidth(ui, Form->Title()), room);
+  EXPECT_LE(CaptionTextWidth(ui, shown), room);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(shown.substr(0, shown.size() - 3), Form->Title().substr(0, shown.size() - 3));
   // The widest cut that fits: one more character would not.
-  const size_t Kept = Shown.size() - 3;
-  const size_t Next = Kept + (static_cast<uint8_t>(Form->Title()[Kept]) < 0x80 ? 1 : 2);
-  EXPECT_GT(CaptionTextWidth(UI, Form->Title().substr(0, Next) + "..."), Room);
+  const size_t kept = shown.size() - 3;
+  const size_t next = kept + (static_cast<uint8_t>(Form->Title()[kept]) < 0x80 ? 1 : 2);
+  EXPECT_GT(CaptionTextWidth(ui, Form->Title().substr(0, next) + "..."), room);
 
   // The cut at two-byte characters and the cases without a cut.
-  const std::string Ga = "\xB0\xA1";
-  const int GaW = CaptionTextWidth(UI, Ga), DotsW = CaptionTextWidth(UI, "...");
+  const std::string ga = "\xB0\xA1";
+  const int gaW = CaptionTextWidth(ui, ga), dotsW = CaptionTextWidth(ui, "...");
   const struct {
     std::string Text;
     int Width;
     std::string Fits;
-  } Cases[] = {
-      {Ga + Ga + Ga, 3 * GaW, Ga + Ga + Ga},
-      {Ga + Ga + Ga, 2 * GaW + DotsW - 1, Ga + "..."},
-      {Ga + Ga + Ga, 2 * GaW + DotsW, Ga + Ga + "..."},
-      {Ga + "ab", DotsW - 1, ""},
+  } cases[] = {
+      {ga + ga + ga, 3 * gaW, ga + ga + ga},
+      {ga + ga + ga, 2 * gaW + dotsW - 1, ga + "..."},
+      {ga + ga + ga, 2 * gaW + dotsW, ga + ga + "..."},
+      {ga + "ab", dotsW - 1, ""},
       {"", 0, ""},
   };
-  for (const auto& T : Cases) EXPECT_EQ(FitCaptionText(UI, T.Text, T.Width), T.Fits) << T.Width;
+  for (const auto& t : cases) EXPECT_EQ(FitCaptionText(ui, t.Text, t.Width), t.Fits) << t.Width;
 
   // Painted: nothing of the title reaches the page information's gap.
   PaintAll();
-  const int GapLeft = C->Left() + C->Width() - 10 - CaptionTextWidth(UI, Form->PageInfo()) - 16;
-  const auto& Assembled = static_cast<const TOrbDIBStretchControl*>(C)->Assembled();
-  for (int Y = C->Top(); Y < C->Top() + C->Height() - 1; ++Y)
-    for (int X = GapLeft + 2; X < GapLeft + 14; ++X)
-      EXPECT_EQ(Px(X, Y), Assembled.ScanLine(Y - C->Top())[X - C->Left()] & 0xFFFFFF)
-          << X << "," << Y;
+  const int gapLeft = c->Left() + c->Width() - 10 - CaptionTextWidth(ui, Form->PageInfo()) - 16;
+  const auto& assembled = static_cast<const TOrbDIBStretchControl*>(c)->Assembled();
+  for (int y = c->Top(); y < c->Top() + c->Height() - 1; ++y)
+    for (int x = gapLeft + 2; x < gapLeft + 14; ++x)
+      EXPECT_EQ(Px(x, y), assembled.ScanLine(y - c->Top())[x - c->Left()] & 0xFFFFFF)
+          << x << "," << y;
 }
 
 TEST_F(Frame, CaptionRepaintedInPiecesLooksAsPaintedWhole) {
@@ -543,49 +543,49 @@ TEST_F(Frame, CaptionRepaintedInPiecesLooksAsPaintedWhole) {
   Start({}, 820, 620);
   Form->OpenBook(Sample());
   PaintAll();
-  const TOrbBaseControl* C = Form->dibCaption;
-  std::vector<uint32_t> Whole;
-  for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
-    for (int X = C->Left(); X < C->Left() + C->Width(); ++X) Whole.push_back(Px(X, Y));
-  for (int Round = 0; Round < 6; ++Round) {
+  const TOrbBaseControl* c = Form->dibCaption;
+  std::vector<uint32_t> whole;
+  for (int y = c->Top(); y < c->Top() + c->Height(); ++y)
+    for (int x = c->Left(); x < c->Left() + c->Width(); ++x) whole.push_back(Px(x, y));
+  for (int round = 0; round < 6; ++round) {
     Form->dibCaption->Invalidate();
-    const int X = C->Left() + 90 + 9 * Round;
-    Win().Expose(TRect{X, C->Top(), X + 3, C->Top() + 11});
+    const int x = c->Left() + 90 + 9 * round;
+    Win().Expose(TRect{x, c->Top(), x + 3, c->Top() + 11});
     Win().PaintPending();
   }
-  size_t I = 0;
-  int Differ = 0;
-  for (int Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
-    for (int X = C->Left(); X < C->Left() + C->Width(); ++X) Differ += Px(X, Y) != Whole[I++];
-  EXPECT_EQ(Differ, 0);
+  size_t i = 0;
+  int differ = 0;
+  for (int y = c->Top(); y < c->Top() + c->Height(); ++y)
+    for (int x = c->Left(); x < c->Left() + c->Width(); ++x) differ += Px(x, y) != whole[i++];
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Frame, PageCountDigitsAreCentredInTheirField) {
   Start({}, 820, 620);
   PaintAll();
-  const int Left = Form->dibBottomRight->Left(), Top = Form->dibBottomRight->Top();
+  const int left = Form->dibBottomRight->Left(), top = Form->dibBottomRight->Top();
   struct Row {
     int32_t Count;
     int Offset;  // of the first digit from Left + 9
   };
-  for (const Row R : {Row{7, 21}, {42, 16}, {123, 11}, {654321, -3}, {0, 21}}) {
+  for (const Row r : {Row{7, 21}, {42, 16}, {123, 11}, {654321, -3}, {0, 21}}) {
     // A marker colour around the field shows exactly where the digits went.
-    Form->Buffer().FillBlock(Left - 10, Top, 85, 19, 0x123456);
-    Form->DrawPageCount(R.Count);
-    const std::string Digits = std::to_string(R.Count);
-    const int X0 = Left + 9 + R.Offset;
-    for (int Y = Top + 5; Y < Top + 18; ++Y) {
-      EXPECT_EQ(Px(X0 - 1, Y), 0x123456u) << R.Count;
-      EXPECT_EQ(Px(X0 + 10 * static_cast<int>(Digits.size()), Y), 0x123456u) << R.Count;
+    Form->Buffer().FillBlock(left - 10, top, 85, 19, 0x123456);
+    Form->DrawPageCount(r.Count);
+    const std::string digits = std::to_string(r.Count);
+    const int x0 = left + 9 + r.Offset;
+    for (int y = top + 5; y < top + 18; ++y) {
+      EXPECT_EQ(Px(x0 - 1, y), 0x123456u) << r.Count;
+      EXPECT_EQ(Px(x0 + 10 * static_cast<int>(digits.size()), y), 0x123456u) << r.Count;
     }
-    for (size_t I = 0; I < Digits.size(); ++I) {
-      const int D = Digits[I] - '0';
-      int Differ = 0;
-      for (int Y = 0; Y < 13; ++Y)
-        for (int X = 0; X < 10; ++X)
-          Differ += Px(X0 + 10 * static_cast<int>(I) + X, Top + 5 + Y) !=
-                    SkinPx(105 + 10 * D + X, 59 + Y);
-      EXPECT_EQ(Differ, 0) << R.Count << " digit " << I;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      const int d = digits[i] - '0';
+      int differ = 0;
+      for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 10; ++x)
+          differ += Px(x0 + 10 * static_cast<int>(i) + x, top + 5 + y) !=
+                    SkinPx(105 + 10 * d + x, 59 + y);
+      EXPECT_EQ(differ, 0) << r.Count << " digit " << i;
     }
   }
 }
@@ -594,29 +594,29 @@ TEST_F(Frame, PageCountShowsTheLaidOutBook) {
   Start({}, 820, 620);
   PaintAll();
   // Pixels of the digits shown that differ from the skin's digits of Count.
-  auto Mismatch = [&](int32_t Count) {
-    const int Left = Form->dibBottomRight->Left(), Y0 = Form->dibBottomRight->Top() + 5;
-    const std::string Digits = std::to_string(Count);
-    int X = Left + 9 + (53 - 10 * static_cast<int>(Digits.size())) / 2, Differ = 0;
-    for (const char C : Digits) {
-      for (int Y = 0; Y < 13; ++Y)
-        for (int I = 0; I < 10; ++I)
-          Differ += Px(X + I, Y0 + Y) != SkinPx(105 + 10 * (C - '0') + I, 59 + Y);
-      X += 10;
+  auto mismatch = [&](int32_t Count) {
+    const int left = Form->dibBottomRight->Left(), y0 = Form->dibBottomRight->Top() + 5;
+    const std::string digits = std::to_string(Count);
+    int x = left + 9 + (53 - 10 * static_cast<int>(digits.size())) / 2, differ = 0;
+    for (const char c : digits) {
+      for (int y = 0; y < 13; ++y)
+        for (int i = 0; i < 10; ++i)
+          differ += Px(x + i, y0 + y) != SkinPx(105 + 10 * (c - '0') + i, 59 + y);
+      x += 10;
     }
-    return Differ;
+    return differ;
   };
-  EXPECT_EQ(Mismatch(0), 0) << "before any book";
+  EXPECT_EQ(mismatch(0), 0) << "before any book";
   Form->OpenBook(Sample());
   PaintAll();
   ASSERT_GT(Form->PageCount(), 9);
-  EXPECT_EQ(Mismatch(Form->PageCount()), 0);
+  EXPECT_EQ(mismatch(Form->PageCount()), 0);
   // A relayout to fewer pages shows the new count.
-  const int32_t Before = Form->PageCount();
+  const int32_t before = Form->PageCount();
   Maximize(1400, 1000);
   PaintAll();
-  EXPECT_LT(Form->PageCount(), Before);
-  EXPECT_EQ(Mismatch(Form->PageCount()), 0);
+  EXPECT_LT(Form->PageCount(), before);
+  EXPECT_EQ(mismatch(Form->PageCount()), 0);
 }
 
 }  // namespace

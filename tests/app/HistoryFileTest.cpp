@@ -20,18 +20,18 @@ namespace {
 class HistoryFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Tmpl[] = "/tmp/tav_history_XXXXXX";
-    Dir = mkdtemp(Tmpl);
+    char tmpl[] = "/tmp/tav_history_XXXXXX";
+    Dir = mkdtemp(tmpl);
     Path = Dir + "/History.dat";
   }
   void TearDown() override { fs::remove_all(Dir); }
 
   void Put(const std::string& Bytes) { std::ofstream(Path, std::ios::binary) << Bytes; }
   std::string Get() const {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
 
   std::string Dir;
@@ -43,7 +43,7 @@ TEST_F(HistoryFile, ReadsEveryKindOfLineEnd) {
     std::string Bytes;
     std::vector<std::string> Lines;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {"", {}},
       {"a", {"a"}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -52,28 +52,28 @@ TEST_F(HistoryFile, ReadsEveryKindOfLineEnd) {
       {"a\r\rb", {"a", "", "b"}},
       {"a\n\r", {"a", ""}},  // LF then a lone CR: two line ends
   };
-  for (const Case& C : Cases) {
-    Put(C.Bytes);
-    std::vector<std::string> Lines;
-    ASSERT_TRUE(TReadingHistory::ReadLines(Path, Lines));
-    EXPECT_EQ(Lines, C.Lines) << "bytes: " << testing::PrintToString(C.Bytes);
+  for (const Case& c : cases) {
+    Put(c.Bytes);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(TReadingHistory::ReadLines(Path, lines));
+    EXPECT_EQ(lines, c.Lines) << "bytes: " << testing::PrintToString(c.Bytes);
   }
-  std::vector<std::string> Lines{"stale"};
-  EXPECT_FALSE(TReadingHistory::ReadLines(Dir + "/missing", Lines));
-  EXPECT_TRUE(Lines.empty());
+  std::vector<std::string> lines{"stale"};
+  EXPECT_FALSE(TReadingHistory::ReadLines(Dir + "/missing", lines));
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(HistoryFile, MatchesPathAndSizeExactly) {
-  const std::vector<std::string> Lines = {
+  const std::vector<std::string> lines = {
       "/books/A.txt", "100",  "1", "2",  //
       "/books/a.txt", "100",  "3", "4",  //
       "/books/a.txt", "0100", "5", "6",  // a size with a leading zero is another size
       "/books/b.txt", "7",               // an incomplete record is never read
   };
-  EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/A.txt", 100), 0);
-  EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/a.txt", 100), 1);
-  EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/a.txt", 101), -1);
-  EXPECT_EQ(TReadingHistory::FindRecord(Lines, "/books/b.txt", 7), -1);
+  EXPECT_EQ(TReadingHistory::FindRecord(lines, "/books/A.txt", 100), 0);
+  EXPECT_EQ(TReadingHistory::FindRecord(lines, "/books/a.txt", 100), 1);
+  EXPECT_EQ(TReadingHistory::FindRecord(lines, "/books/a.txt", 101), -1);
+  EXPECT_EQ(TReadingHistory::FindRecord(lines, "/books/b.txt", 7), -1);
 }
 
 TEST_F(HistoryFile, LookupRejectsRecordsThatAreNotNumbers) {
@@ -81,7 +81,7 @@ TEST_F(HistoryFile, LookupRejectsRecordsThatAreNotNumbers) {
     std::string Paragraph, Offset;
     bool Usable;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {"12", "34", true},
       {"0", "0", true},
       {"x", "0", false},
@@ -93,16 +93,16 @@ TEST_F(HistoryFile, LookupRejectsRecordsThatAreNotNumbers) {
       {"99999999999", "0", false},  // beyond a paragraph index
       {"1", "1234567890123456789", false},
   };
-  for (const Case& C : Cases) {
-    Put("/b.txt\r\n10\r\n" + C.Paragraph + "\r\n" + C.Offset + "\r\n");
-    const auto P = TReadingHistory::Lookup(Path, "/b.txt", 10);
-    EXPECT_EQ(P.has_value(), C.Usable) << C.Paragraph << " / " << C.Offset;
+  for (const Case& c : cases) {
+    Put("/b.txt\r\n10\r\n" + c.Paragraph + "\r\n" + c.Offset + "\r\n");
+    const auto p = TReadingHistory::Lookup(Path, "/b.txt", 10);
+    EXPECT_EQ(p.has_value(), c.Usable) << c.Paragraph << " / " << c.Offset;
   }
   Put("/b.txt\r\n10\r\n12\r\n34\r\n");
-  const auto P = TReadingHistory::Lookup(Path, "/b.txt", 10);
-  ASSERT_TRUE(P);
-  EXPECT_EQ(P->ParagraphIndex, 12);
-  EXPECT_EQ(P->Offset, 34);
+  const auto p = TReadingHistory::Lookup(Path, "/b.txt", 10);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->ParagraphIndex, 12);
+  EXPECT_EQ(p->Offset, 34);
   EXPECT_FALSE(TReadingHistory::Lookup(Dir + "/none", "/b.txt", 10));
 }
 
@@ -121,9 +121,9 @@ TEST_F(HistoryFile, NewRecordStaysInStepAfterStrayLines) {
   Put("/a.txt\r\n1\r\n0\r\n0\r\nstray\r\n42\r\n");
   ASSERT_TRUE(TReadingHistory::Store(Path, "/b.txt", 2, {3, 4}));
   EXPECT_EQ(Get(), "/a.txt\r\n1\r\n0\r\n0\r\n/b.txt\r\n2\r\n3\r\n4\r\nstray\r\n42\r\n");
-  const auto P = TReadingHistory::Lookup(Path, "/b.txt", 2);
-  ASSERT_TRUE(P);
-  EXPECT_EQ(P->ParagraphIndex, 3);
+  const auto p = TReadingHistory::Lookup(Path, "/b.txt", 2);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->ParagraphIndex, 3);
 }
 
 TEST_F(HistoryFile, PathWithLineBreakIsNotStored) {
@@ -135,15 +135,15 @@ TEST_F(HistoryFile, PathWithLineBreakIsNotStored) {
 
 TEST_F(HistoryFile, RewriteReplacesTheFileWhole) {
   Put("/a.txt\r\n1\r\n0\r\n0\r\n");
-  struct stat Before, After;
-  ASSERT_EQ(stat(Path.c_str(), &Before), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat(Path.c_str(), &before), 0);
   ASSERT_TRUE(TReadingHistory::Store(Path, "/a.txt", 1, {5, 6}));
-  ASSERT_EQ(stat(Path.c_str(), &After), 0);
+  ASSERT_EQ(stat(Path.c_str(), &after), 0);
   // A new file was renamed over the old one rather than the old one rewritten in place.
-  EXPECT_NE(Before.st_ino, After.st_ino);
-  int Files = 0;
-  for (const auto& E : fs::directory_iterator(Dir)) Files += E.is_regular_file();
-  EXPECT_EQ(Files, 1) << "no temporary file is left behind";
+  EXPECT_NE(before.st_ino, after.st_ino);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(Dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
 TEST_F(HistoryFile, FailedRewriteKeepsTheOldRecords) {
@@ -154,13 +154,13 @@ TEST_F(HistoryFile, FailedRewriteKeepsTheOldRecords) {
   try {
     TReadingHistory::WriteLines(Path, {"a"});
     FAIL() << "no error";
-  } catch (const std::runtime_error& E) {
-    EXPECT_NE(std::string(E.what()).find("History.dat"), std::string::npos) << E.what();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("History.dat"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(fs::exists(Path + "/keep"));
-  int Entries = 0;
-  for ([[maybe_unused]] const auto& E : fs::directory_iterator(Dir)) ++Entries;
-  EXPECT_EQ(Entries, 1) << "the new file was removed again";
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Dir)) ++entries;
+  EXPECT_EQ(entries, 1) << "the new file was removed again";
   // A history that cannot be read is not replaced by a new one.
   EXPECT_THROW(TReadingHistory::Store(Path, "/a.txt", 1, {0, 0}), std::runtime_error);
 }
@@ -175,17 +175,17 @@ TEST_F(HistoryFile, FolderOfTheHistory) {
   // A folder the reader may write in keeps the history itself.
   EXPECT_EQ(ChooseHistoryPath(Dir + "/"), Dir + "/History.dat");
   // One it cannot use (here: one that does not exist) sends it to the user's data folder.
-  const char* Old = getenv("XDG_DATA_HOME");
-  const std::string Saved = Old ? Old : "";
+  const char* old = getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
   setenv("XDG_DATA_HOME", (Dir + "/data").c_str(), 1);
   EXPECT_EQ(ChooseHistoryPath("/nonexistent-folder/tavinel/"), Dir + "/data/Tavinel/History.dat");
   EXPECT_TRUE(fs::is_directory(Dir + "/data/Tavinel"));
   // A relative XDG_DATA_HOME is ignored, as the desktop's rules say; HOME decides then.
   setenv("XDG_DATA_HOME", "relative", 1);
-  const char* Home = getenv("HOME");
-  if (Home) EXPECT_EQ(UserDataDir(), std::string(Home) + "/.local/share/Tavinel/");
-  if (Old)
-    setenv("XDG_DATA_HOME", Saved.c_str(), 1);
+  const char* home = getenv("HOME");
+  if (home) EXPECT_EQ(UserDataDir(), std::string(home) + "/.local/share/Tavinel/");
+  if (old)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
 }
@@ -200,19 +200,19 @@ TEST_F(HistoryKeeping, WhatIsNotAFileIsNeverWaitedOn) {
   // A pipe in the history's place would block an open or a read until a writer came; a device
   // would never end. Neither is read, and a store refuses them.
   ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
-  std::vector<std::string> Lines;
-  EXPECT_FALSE(TReadingHistory::ReadLines(Path, Lines));
+  std::vector<std::string> lines;
+  EXPECT_FALSE(TReadingHistory::ReadLines(Path, lines));
   EXPECT_FALSE(TReadingHistory::Lookup(Path, "/a.txt", 1));
   try {
     TReadingHistory::Store(Path, "/a.txt", 1, {0, 0});
     FAIL() << "stored into a pipe";
-  } catch (const EHistoryError& E) {
-    EXPECT_EQ(E.Kind(), EHistoryError::TKind::NotAFile);
-    EXPECT_EQ(E.Path(), Path);
+  } catch (const EHistoryError& e) {
+    EXPECT_EQ(e.Kind(), EHistoryError::TKind::NotAFile);
+    EXPECT_EQ(e.Path(), Path);
   }
   fs::remove(Path);
   fs::create_symlink("/dev/zero", Path);
-  EXPECT_FALSE(TReadingHistory::ReadLines(Path, Lines));
+  EXPECT_FALSE(TReadingHistory::ReadLines(Path, lines));
   EXPECT_THROW(TReadingHistory::Store(Path, "/a.txt", 1, {0, 0}), EHistoryError);
   EXPECT_TRUE(fs::is_symlink(Path));
 }
@@ -230,8 +230,8 @@ TEST_F(HistoryKeeping, TheFileStaysAsTheUserHasIt) {
   try {
     TReadingHistory::Store(Path, "/a.txt", 1, {7, 8});
     FAIL() << "wrote a read-only history";
-  } catch (const EHistoryError& E) {
-    EXPECT_EQ(E.Kind(), EHistoryError::TKind::ReadOnly);
+  } catch (const EHistoryError& e) {
+    EXPECT_EQ(e.Kind(), EHistoryError::TKind::ReadOnly);
   }
   EXPECT_EQ(Get(), "/a.txt\r\n1\r\n5\r\n6\r\n");
   EXPECT_EQ(fs::status(Path).permissions() & fs::perms::all,
@@ -240,8 +240,8 @@ TEST_F(HistoryKeeping, TheFileStaysAsTheUserHasIt) {
   // A history that is a symbolic link (kept in a synced folder, say) is written through to its
   // target, also through a relative link and a chain of two; the links stay links.
   fs::create_directory(Dir + "/synced");
-  const std::string Target = Dir + "/synced/History.dat";
-  std::ofstream(Target, std::ios::binary) << "/b.txt\r\n2\r\n0\r\n0\r\n";
+  const std::string target = Dir + "/synced/History.dat";
+  std::ofstream(target, std::ios::binary) << "/b.txt\r\n2\r\n0\r\n0\r\n";
   fs::remove(Path);
   fs::create_symlink("synced/History.dat", Dir + "/link1");
   fs::create_symlink(Dir + "/link1", Path);
@@ -249,29 +249,29 @@ TEST_F(HistoryKeeping, TheFileStaysAsTheUserHasIt) {
   ASSERT_TRUE(TReadingHistory::Store(Path, "/b.txt", 2, {3, 4}));
   EXPECT_TRUE(fs::is_symlink(Path));
   EXPECT_TRUE(fs::is_symlink(Dir + "/link1"));
-  std::ifstream In(Target, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  EXPECT_EQ(S.str(), "/b.txt\r\n2\r\n3\r\n4\r\n");
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "/b.txt\r\n2\r\n3\r\n4\r\n");
   EXPECT_TRUE(fs::is_empty(Dir + "/synced") == false);
-  int InSynced = 0;
-  for ([[maybe_unused]] const auto& E : fs::directory_iterator(Dir + "/synced")) ++InSynced;
-  EXPECT_EQ(InSynced, 1);
+  int inSynced = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Dir + "/synced")) ++inSynced;
+  EXPECT_EQ(inSynced, 1);
 }
 
 TEST_F(HistoryKeeping, StaleTemporariesOfOursGo) {
   Put("/a.txt\r\n1\r\n0\r\n0\r\n");
-  for (const char* Name : {"History.dat.a1B2c3", "History.dat.ZZZZZZ"})
-    std::ofstream(Dir + "/" + Name) << "half a history";
+  for (const char* name : {"History.dat.a1B2c3", "History.dat.ZZZZZZ"})
+    std::ofstream(Dir + "/" + name) << "half a history";
   // Not ours: other names, other lengths, folders.
-  for (const char* Name :
+  for (const char* name :
        {"History.dat.bak", "History.dat.abcdefg", "History.datXabcdef", "Other.dat.abcdef"})
-    std::ofstream(Dir + "/" + Name) << "keep";
+    std::ofstream(Dir + "/" + name) << "keep";
   fs::create_directory(Dir + "/History.dat.folder");
   EXPECT_EQ(TReadingHistory::RemoveStaleTemporaries(Path), 2);
-  std::set<std::string> Left;
-  for (const auto& E : fs::directory_iterator(Dir)) Left.insert(E.path().filename().string());
-  EXPECT_EQ(Left, (std::set<std::string>{"History.dat", "History.dat.bak", "History.dat.abcdefg",
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(Dir)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"History.dat", "History.dat.bak", "History.dat.abcdefg",
                                          "History.datXabcdef", "Other.dat.abcdef",
                                          "History.dat.folder"}));
 }
@@ -279,40 +279,40 @@ TEST_F(HistoryKeeping, StaleTemporariesOfOursGo) {
 TEST_F(HistoryKeeping, ReadersStoringAtOnceLoseNoRecord) {
   // Several readers store their books at the same moments: each store reads what the others
   // wrote, under the lock, so every record arrives.
-  constexpr int Readers = 4, Books = 40;
+  constexpr int readers = 4, books = 40;
   Put("");
-  std::vector<pid_t> Children;
-  for (int R = 0; R < Readers; ++R) {
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-      int Code = 0;
-      for (int B = 0; B < Books; ++B) {
+  std::vector<pid_t> children;
+  for (int r = 0; r < readers; ++r) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 0;
+      for (int b = 0; b < books; ++b) {
         try {
-          TReadingHistory::Store(Path, "/reader" + std::to_string(R) + "/book" + std::to_string(B),
-                                 B, {R, B});
-        } catch (const std::exception& E) {
-          std::fprintf(stderr, "reader %d: %s\n", R, E.what());
-          Code = 1;
+          TReadingHistory::Store(Path, "/reader" + std::to_string(r) + "/book" + std::to_string(b),
+                                 b, {r, b});
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "reader %d: %s\n", r, e.what());
+          code = 1;
         }
       }
-      ::_exit(Code);
+      ::_exit(code);
     }
-    Children.push_back(Child);
+    children.push_back(child);
   }
-  for (const pid_t Child : Children) {
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  std::vector<std::string> Lines;
-  ASSERT_TRUE(TReadingHistory::ReadLines(Path, Lines));
-  EXPECT_EQ(Lines.size(), 4u * Readers * Books);
-  for (int R = 0; R < Readers; ++R)
-    for (int B = 0; B < Books; ++B)
+  std::vector<std::string> lines;
+  ASSERT_TRUE(TReadingHistory::ReadLines(Path, lines));
+  EXPECT_EQ(lines.size(), 4u * readers * books);
+  for (int r = 0; r < readers; ++r)
+    for (int b = 0; b < books; ++b)
       EXPECT_TRUE(TReadingHistory::Lookup(
-          Path, "/reader" + std::to_string(R) + "/book" + std::to_string(B), B))
-          << R << " " << B;
+          Path, "/reader" + std::to_string(r) + "/book" + std::to_string(b), b))
+          << r << " " << b;
 }
 
 }  // namespace

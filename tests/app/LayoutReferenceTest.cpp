@@ -18,27 +18,27 @@ bool EndsLine(uint8_t B) {
 
 // The line fitting rules, one byte at a time, no tables but the font's.
 const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
-  const int32_t* CW = Font.CharWidths();
-  auto Wide = [&Font](const uint8_t* C) {
+  const int32_t* cw = Font.CharWidths();
+  auto wide = [&Font](const uint8_t* C) {
     return Font.WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1]));
   };
-  int Remaining = Width;
-  int Pending = 0;
-  const uint8_t* Cur = P;
-  auto Overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
+  int remaining = Width;
+  int pending = 0;
+  const uint8_t* cur = P;
+  auto overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
     return UnitStart == P ? UnitEnd : UnitStart;
   };
   // Closing marks ( ) , ? ! and a full stop (with a double quote after it) stay with a character.
-  auto TakeMarks = [CW](const uint8_t* Next, int& W) {
-    const uint8_t B = *Next;
-    if (B == '(' || B == ')' || B == ',' || B == '?' || B == '!') {
-      W += CW[B];
+  auto takeMarks = [cw](const uint8_t* Next, int& W) {
+    const uint8_t b = *Next;
+    if (b == '(' || b == ')' || b == ',' || b == '?' || b == '!') {
+      W += cw[b];
       return Next + 1;
     }
-    if (B == '.') {
-      W += CW[B];
+    if (b == '.') {
+      W += cw[b];
       if (Next[1] == '"') {
-        W += CW[uint8_t('"')];
+        W += cw[uint8_t('"')];
         return Next + 2;
       }
       return Next + 1;
@@ -46,82 +46,82 @@ const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
     return Next;
   };
   for (;;) {
-    const uint8_t B = *Cur;
-    const uint8_t* UnitStart = Cur;
-    if (B >= 128) {
-      if (EndsLine(Cur[1])) {  // a lone lead byte: no room, not drawn
-        ++Cur;
+    const uint8_t b = *cur;
+    const uint8_t* unitStart = cur;
+    if (b >= 128) {
+      if (EndsLine(cur[1])) {  // a lone lead byte: no room, not drawn
+        ++cur;
         continue;
       }
-      int W = Wide(Cur);
-      const uint8_t* Next = TakeMarks(Cur + 2, W);
-      Remaining -= W + Pending;
-      Pending = 0;
-      if (Remaining < 0) return Overflow(UnitStart, Next);
-      const bool Space = *Next == ' ';
-      Pending = Space ? CW[32] : 0;
-      Cur = Next + Space;
+      int w = wide(cur);
+      const uint8_t* next = takeMarks(cur + 2, w);
+      remaining -= w + pending;
+      pending = 0;
+      if (remaining < 0) return overflow(unitStart, next);
+      const bool space = *next == ' ';
+      pending = space ? cw[32] : 0;
+      cur = next + space;
       continue;
     }
-    if (EndsLine(B)) return Cur;
-    if (B == 31) {
-      Cur += EndsLine(Cur[1]) ? 1 : 2;
-      if (Remaining < 0) return Overflow(UnitStart, Cur);
+    if (EndsLine(b)) return cur;
+    if (b == 31) {
+      cur += EndsLine(cur[1]) ? 1 : 2;
+      if (remaining < 0) return overflow(unitStart, cur);
       continue;
     }
-    if (B == 32) {
-      Pending += CW[32];
-      ++Cur;
-      if (Remaining < 0) return Overflow(UnitStart, Cur);
+    if (b == 32) {
+      pending += cw[32];
+      ++cur;
+      if (remaining < 0) return overflow(unitStart, cur);
       continue;
     }
-    const uint8_t* End = Cur + 1;
-    int Total = CW[B];
-    while (*End >= 33 && *End <= 127) Total += CW[*End++];
-    bool Ascii = true;
-    if (End == Cur + 1 && (B == '"' || B == '\'') && *End >= 128 && !EndsLine(End[1])) {
-      Total += Wide(End);
-      End = TakeMarks(End + 2, Total);
-      Ascii = false;
+    const uint8_t* end = cur + 1;
+    int total = cw[b];
+    while (*end >= 33 && *end <= 127) total += cw[*end++];
+    bool ascii = true;
+    if (end == cur + 1 && (b == '"' || b == '\'') && *end >= 128 && !EndsLine(end[1])) {
+      total += wide(end);
+      end = takeMarks(end + 2, total);
+      ascii = false;
     }
-    if (Ascii && Total > Width && Remaining == Width) {
-      for (const uint8_t* C = Cur; C < End; ++C) {
-        Remaining -= CW[*C];
-        if (Remaining < 0) return C == P ? C + 1 : C;
+    if (ascii && total > Width && remaining == Width) {
+      for (const uint8_t* c = cur; c < end; ++c) {
+        remaining -= cw[*c];
+        if (remaining < 0) return c == P ? c + 1 : c;
       }
     }
-    Remaining -= Total + Pending;
-    Pending = 0;
-    if (Remaining < 0) return Overflow(UnitStart, End);
-    Cur = End;
+    remaining -= total + pending;
+    pending = 0;
+    if (remaining < 0) return overflow(unitStart, end);
+    cur = end;
   }
 }
 
 // Page starts as the reader computes them, with the reference fitter.
 std::vector<std::pair<int, const uint8_t*>> RefPages(TMainForm& Form) {
-  TTovaFont& Font = *Form.TextFont();
-  const int S = Font.PixelSize();
-  const int Advance = S * 160 / 100;
-  const int W = Form.LeftPageRect().Width;
-  const int H = Form.LeftPageRect().Height;
-  TTovaText& Text = *Form.Text();
-  std::vector<std::pair<int, const uint8_t*>> Pages{{0, Text.Paragraphs(0).Text()}};
-  int RemainingHeight = H;
-  for (int I = 0; I < Text.ParagraphCount(); ++I) {
-    const uint8_t* const First = Text.Paragraphs(I).Text();
-    const uint8_t* P = First;
+  TTovaFont& font = *Form.TextFont();
+  const int s = font.PixelSize();
+  const int advance = s * 160 / 100;
+  const int w = Form.LeftPageRect().Width;
+  const int h = Form.LeftPageRect().Height;
+  TTovaText& text = *Form.Text();
+  std::vector<std::pair<int, const uint8_t*>> pages{{0, text.Paragraphs(0).Text()}};
+  int remainingHeight = h;
+  for (int i = 0; i < text.ParagraphCount(); ++i) {
+    const uint8_t* const first = text.Paragraphs(i).Text();
+    const uint8_t* p = first;
     for (;;) {
-      if (RemainingHeight - S < 0) {
-        Pages.emplace_back(I, P);
-        RemainingHeight = H;
+      if (remainingHeight - s < 0) {
+        pages.emplace_back(i, p);
+        remainingHeight = h;
       }
-      const uint8_t* Q = RefFitLine(Font, P, P == First ? W - S : W);
-      RemainingHeight -= Advance;
-      if (EndsLine(*Q)) break;
-      P = Q;
+      const uint8_t* q = RefFitLine(font, p, p == first ? w - s : w);
+      remainingHeight -= advance;
+      if (EndsLine(*q)) break;
+      p = q;
     }
   }
-  return Pages;
+  return pages;
 }
 
 class LayoutReference : public ReaderTest {
@@ -130,20 +130,20 @@ class LayoutReference : public ReaderTest {
   // number of pages, or -1 after the first difference.
   int Compare(const std::string& What) {
     Form->Paginate();
-    const auto Ref = RefPages(*Form);
-    const auto& Got = Form->Pages();
-    EXPECT_EQ(Got.size(), Ref.size()) << What;
-    for (size_t I = 0; I < std::min(Got.size(), Ref.size()); ++I) {
-      if (Got[I].ParagraphIndex != Ref[I].first || Got[I].Text != Ref[I].second) {
-        ADD_FAILURE() << What << ": page " << I << " starts at paragraph " << Got[I].ParagraphIndex
+    const auto ref = RefPages(*Form);
+    const auto& got = Form->Pages();
+    EXPECT_EQ(got.size(), ref.size()) << What;
+    for (size_t i = 0; i < std::min(got.size(), ref.size()); ++i) {
+      if (got[i].ParagraphIndex != ref[i].first || got[i].Text != ref[i].second) {
+        ADD_FAILURE() << What << ": page " << i << " starts at paragraph " << got[i].ParagraphIndex
                       << " +"
-                      << (Got[I].Text - Form->Text()->Paragraphs(Got[I].ParagraphIndex).Text())
-                      << ", reference " << Ref[I].first << " +"
-                      << (Ref[I].second - Form->Text()->Paragraphs(Ref[I].first).Text());
+                      << (got[i].Text - Form->Text()->Paragraphs(got[i].ParagraphIndex).Text())
+                      << ", reference " << ref[i].first << " +"
+                      << (ref[i].second - Form->Text()->Paragraphs(ref[i].first).Text());
         return -1;
       }
     }
-    return Got.size() == Ref.size() ? static_cast<int>(Got.size()) : -1;
+    return got.size() == ref.size() ? static_cast<int>(got.size()) : -1;
   }
 
   // Opens a book of the Made paragraphs, one per line, then puts them back exactly as made:
@@ -151,46 +151,46 @@ class LayoutReference : public ReaderTest {
   // long as its text, so any read past a paragraph's end is past its block. Returns how many
   // were put back.
   int OpenParagraphs(const std::string& Name, const std::vector<std::string>& Made) {
-    std::string Book;
-    for (const std::string& T : Made) Book += T + "\r\n";
+    std::string book;
+    for (const std::string& t : Made) book += t + "\r\n";
     Start({}, 1920, 1080);
-    Form->OpenBook(WriteFile(Name, Book));
-    const int Count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
-    for (int I = 0; I < Count; ++I) {
-      TTovaParagraph& Para = Form->Text()->Paragraphs(I);
-      const int32_t Len = static_cast<int32_t>(Made[I].size());
-      Para.SetCapacity(Len + 1);
-      Para.SetLength(Len + 1);
-      std::memcpy(Para.Text(), Made[I].data(), Made[I].size());
-      Para.Text()[Len] = 0;
+    Form->OpenBook(WriteFile(Name, book));
+    const int count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
+    for (int i = 0; i < count; ++i) {
+      TTovaParagraph& para = Form->Text()->Paragraphs(i);
+      const int32_t len = static_cast<int32_t>(Made[i].size());
+      para.SetCapacity(len + 1);
+      para.SetLength(len + 1);
+      std::memcpy(para.Text(), Made[i].data(), Made[i].size());
+      para.Text()[len] = 0;
     }
-    return Count;
+    return count;
   }
 };
 
 // The generated 10 MB book (the benchmark's), at every size from 14 to 19 points, in both page
 // modes, in all four families, at the benchmark's window.
 TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
-  const std::string Book = Dir + "/large.txt";
+  const std::string book = Dir + "/large.txt";
   ASSERT_EQ(
       std::system(
-          ("'" + std::string(TAV_BIN_DIR) + "/tav_bookgen' '" + Book + "' 10 > /dev/null").c_str()),
+          ("'" + std::string(TAV_BIN_DIR) + "/tav_bookgen' '" + book + "' 10 > /dev/null").c_str()),
       0);
   Start({}, 1920, 1080);
-  Form->OpenBook(Book);
+  Form->OpenBook(book);
   ASSERT_GT(Form->Text()->ParagraphCount(), 1000);
-  for (int Mode : {2, 1}) {
-    if (Mode == 1)
+  for (int mode : {2, 1}) {
+    if (mode == 1)
       Form->dibOnePageClick();
     else
       Form->dibTwoPageClick();
-    for (int Family = 1; Family <= 4; ++Family) {
-      Font().SetFamily(Family);
-      for (int Size = 14; Size <= 19; ++Size) {
-        Font().SetSize(Size);
-        const std::string What = "mode " + std::to_string(Mode) + ", family " +
-                                 std::to_string(Family) + ", " + std::to_string(Size) + " pt";
-        if (Compare(What) < 0) return;
+    for (int family = 1; family <= 4; ++family) {
+      Font().SetFamily(family);
+      for (int size = 14; size <= 19; ++size) {
+        Font().SetSize(size);
+        const std::string what = "mode " + std::to_string(mode) + ", family " +
+                                 std::to_string(family) + ", " + std::to_string(size) + " pt";
+        if (Compare(what) < 0) return;
       }
     }
   }
@@ -201,83 +201,83 @@ TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
 // before the terminator, quotation marks before characters, closing marks, full stops with
 // quotes, runs of spaces, ASCII words longer than a line.
 TEST_F(LayoutReference, RandomParagraphsMatch) {
-  std::mt19937 Rng(20261215);
-  auto Pick = [&Rng](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
+  std::mt19937 rng(20261215);
+  auto pick = [&rng](int N) { return static_cast<int>(rng() % static_cast<unsigned>(N)); };
   auto Hangul = [&] {
-    std::string C;
-    C += static_cast<char>(0xB0 + Pick(0x19));
-    C += static_cast<char>(0xA1 + Pick(0x5E));
-    return C;
+    std::string c;
+    c += static_cast<char>(0xB0 + pick(0x19));
+    c += static_cast<char>(0xA1 + pick(0x5E));
+    return c;
   };
-  auto Paragraph = [&] {
-    std::string T;
-    const int Units = Pick(400);
-    for (int U = 0; U < Units; ++U) {
-      const int K = Pick(100);
-      if (K < 55) {
-        T += Hangul();
-      } else if (K < 75) {
-        T += ' ';
-      } else if (K < 78) {
-        T += "  ";
-      } else if (K < 80) {
-        T += static_cast<char>(0x81 + Pick(0x20));  // an extended character: second byte ASCII
-        T += static_cast<char>(0x41 + Pick(0x1A));
-      } else if (K < 83) {
-        T += '\x1F';
-        T += static_cast<char>(Pick(2) ? '1' + Pick(4) : 0x80 + Pick(0x7F));
-      } else if (K < 86) {
-        T += Pick(2) ? '"' : '\'';
-      } else if (K < 91) {
-        T += "(),?!."[Pick(6)];
-        if (Pick(3) == 0) T += '"';
-      } else if (K < 96) {
-        T += std::string(1 + Pick(6), static_cast<char>('a' + Pick(26)));
-      } else if (K < 98) {
-        T += std::string(30 + Pick(120), 'W');  // wider than a narrow line
+  auto paragraph = [&] {
+    std::string t;
+    const int units = pick(400);
+    for (int u = 0; u < units; ++u) {
+      const int k = pick(100);
+      if (k < 55) {
+        t += Hangul();
+      } else if (k < 75) {
+        t += ' ';
+      } else if (k < 78) {
+        t += "  ";
+      } else if (k < 80) {
+        t += static_cast<char>(0x81 + pick(0x20));  // an extended character: second byte ASCII
+        t += static_cast<char>(0x41 + pick(0x1A));
+      } else if (k < 83) {
+        t += '\x1F';
+        t += static_cast<char>(pick(2) ? '1' + pick(4) : 0x80 + pick(0x7F));
+      } else if (k < 86) {
+        t += pick(2) ? '"' : '\'';
+      } else if (k < 91) {
+        t += "(),?!."[pick(6)];
+        if (pick(3) == 0) t += '"';
+      } else if (k < 96) {
+        t += std::string(1 + pick(6), static_cast<char>('a' + pick(26)));
+      } else if (k < 98) {
+        t += std::string(30 + pick(120), 'W');  // wider than a narrow line
       } else {
-        T += std::to_string(Pick(100000));
+        t += std::to_string(pick(100000));
       }
     }
-    if (Pick(8) == 0) T += static_cast<char>(0xB0 + Pick(0x19));  // a lone lead byte at the end
-    if (Pick(10) == 0) T += '\x1F';                               // a marker without parameter
-    return T;
+    if (pick(8) == 0) t += static_cast<char>(0xB0 + pick(0x19));  // a lone lead byte at the end
+    if (pick(10) == 0) t += '\x1F';                               // a marker without parameter
+    return t;
   };
-  std::vector<std::string> Made;
-  for (int I = 0; I < 3000; ++I) Made.push_back(Paragraph());
-  OpenParagraphs("random.txt", Made);  // markers and all
+  std::vector<std::string> made;
+  for (int i = 0; i < 3000; ++i) made.push_back(paragraph());
+  OpenParagraphs("random.txt", made);  // markers and all
   ASSERT_GT(Form->Text()->ParagraphCount(), 1000);
-  int Checked = 0;
-  for (int Mode : {2, 1}) {
-    if (Mode == 1)
+  int checked = 0;
+  for (int mode : {2, 1}) {
+    if (mode == 1)
       Form->dibOnePageClick();
     else
       Form->dibTwoPageClick();
-    for (int Family : {1, 3}) {
-      Font().SetFamily(Family);
-      for (int Size : {14, 17, 19}) {
-        Font().SetSize(Size);
-        for (int Sheet : {1900, 700, 300}) {
-          SetSheet(Sheet, 900);
-          const std::string What = "mode " + std::to_string(Mode) + ", family " +
-                                   std::to_string(Family) + ", " + std::to_string(Size) +
-                                   " pt, sheet " + std::to_string(Sheet);
-          if (Compare(What) < 0) return;
-          ++Checked;
+    for (int family : {1, 3}) {
+      Font().SetFamily(family);
+      for (int size : {14, 17, 19}) {
+        Font().SetSize(size);
+        for (int sheet : {1900, 700, 300}) {
+          SetSheet(sheet, 900);
+          const std::string what = "mode " + std::to_string(mode) + ", family " +
+                                   std::to_string(family) + ", " + std::to_string(size) +
+                                   " pt, sheet " + std::to_string(sheet);
+          if (Compare(what) < 0) return;
+          ++checked;
         }
       }
     }
   }
-  EXPECT_EQ(Checked, 36);
+  EXPECT_EQ(checked, 36);
 }
 
 // Full stops and spaces around two-byte characters, where the fitter reads them from bit masks:
 // a stop with a space, a character or a double quote after it, a stop or a space as a
 // character's second byte, at every place inside the 64-byte windows and at line ends.
 TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
-  std::mt19937 Rng(1215);
-  auto Pick = [&Rng](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
-  const std::vector<std::string> Pieces = {"\xB0\xA1",
+  std::mt19937 rng(1215);
+  auto pick = [&rng](int N) { return static_cast<int>(rng() % static_cast<unsigned>(N)); };
+  const std::vector<std::string> pieces = {"\xB0\xA1",
                                            "\xB3\xAA",
                                            "\xC7\xD1",
                                            " ",
@@ -290,19 +290,19 @@ TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
                                            "\xB0\xA1.\xB3\xAA",
                                            "\xB0\xA1. \xB3\xAA",
                                            "\xB0\xA1 \xB3\xAA"};
-  std::vector<std::string> Made;
-  for (int I = 0; I < 1500; ++I) {
-    std::string T;
-    const int Count = 20 + Pick(200);
-    for (int U = 0; U < Count; ++U) T += Pieces[Pick(static_cast<int>(Pieces.size()))];
-    Made.push_back(T);
+  std::vector<std::string> made;
+  for (int i = 0; i < 1500; ++i) {
+    std::string t;
+    const int count = 20 + pick(200);
+    for (int u = 0; u < count; ++u) t += pieces[pick(static_cast<int>(pieces.size()))];
+    made.push_back(t);
   }
-  ASSERT_GT(OpenParagraphs("stops.txt", Made), 1000);
-  for (int Size : {14, 19}) {
-    Font().SetSize(Size);
-    for (int Sheet : {1900, 1333, 700, 411}) {
-      SetSheet(Sheet, 900);
-      if (Compare(std::to_string(Size) + " pt, sheet " + std::to_string(Sheet)) < 0) return;
+  ASSERT_GT(OpenParagraphs("stops.txt", made), 1000);
+  for (int size : {14, 19}) {
+    Font().SetSize(size);
+    for (int sheet : {1900, 1333, 700, 411}) {
+      SetSheet(sheet, 900);
+      if (Compare(std::to_string(size) + " pt, sheet " + std::to_string(sheet)) < 0) return;
     }
   }
 }

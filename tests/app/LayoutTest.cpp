@@ -17,45 +17,45 @@ struct TLine {
 };
 
 std::string ToUtf8(const std::string& Cp949) {
-  iconv_t Cd = iconv_open("UTF-8", "CP949");
-  std::string In = Cp949, Out(Cp949.size() * 3 + 4, '\0');
-  char* Src = In.data();
-  char* Dst = Out.data();
-  size_t SrcLeft = In.size(), DstLeft = Out.size();
-  iconv(Cd, &Src, &SrcLeft, &Dst, &DstLeft);
-  iconv_close(Cd);
-  Out.resize(Out.size() - DstLeft);
-  return Out;
+  iconv_t cd = iconv_open("UTF-8", "CP949");
+  std::string in = Cp949, out(Cp949.size() * 3 + 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  size_t srcLeft = in.size(), dstLeft = out.size();
+  iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  out.resize(out.size() - dstLeft);
+  return out;
 }
 
 class Layout : public ReaderTest {
  protected:
   int W(const std::string& S) {
     // Width of a run as the layout measures it: single bytes by CharWidths, pairs by WideCharWidth.
-    int Sum = 0;
-    for (size_t I = 0; I < S.size();) {
-      const uint8_t B = S[I];
-      if (B >= 128) {
-        Sum += Font().WideCharWidth(uint16_t(B << 8 | uint8_t(S[I + 1])));
-        I += 2;
+    int sum = 0;
+    for (size_t i = 0; i < S.size();) {
+      const uint8_t b = S[i];
+      if (b >= 128) {
+        sum += Font().WideCharWidth(uint16_t(b << 8 | uint8_t(S[i + 1])));
+        i += 2;
       } else {
-        Sum += Font().CharWidths()[B];
-        ++I;
+        sum += Font().CharWidths()[b];
+        ++i;
       }
     }
-    return Sum;
+    return sum;
   }
   int Fit(const std::string& Bytes, int Width) {
-    TLine L(Bytes);
-    return static_cast<int>(Form->FitLine(L.P(), Width) - L.P());
+    TLine l(Bytes);
+    return static_cast<int>(Form->FitLine(l.P(), Width) - l.P());
   }
 };
 
 
 TEST_F(Layout, FitLineBreaks) {
   Start();
-  for (const TLineBreakCase& C : LineBreakCases([&](const std::string& S) { return W(S); }))
-    EXPECT_EQ(Fit(C.Text, C.Width), C.Break) << C.What;
+  for (const TLineBreakCase& c : LineBreakCases([&](const std::string& S) { return W(S); }))
+    EXPECT_EQ(Fit(c.Text, c.Width), c.Break) << c.What;
 }
 
 TEST_F(Layout, PageRectanglesAndLinesPerPage) {
@@ -70,9 +70,9 @@ TEST_F(Layout, PageRectanglesAndLinesPerPage) {
 
   // At 19 points (25 pixels, advance 40) a 445-pixel page holds 11 lines: count them on a book of
   // short paragraphs, one line each.
-  std::string Book;
-  for (int I = 0; I < 40; ++I) Book += Ga + "\r\n";
-  Form->OpenBook(WriteFile("short.txt", Book));
+  std::string book;
+  for (int i = 0; i < 40; ++i) book += Ga + "\r\n";
+  Form->OpenBook(WriteFile("short.txt", book));
   ASSERT_EQ(Form->Text()->ParagraphCount(), 40);
   ASSERT_EQ(Font().PixelSize(), 25);
   EXPECT_EQ(Form->PageCount(), 4);  // 11 + 11 + 11 + 7
@@ -84,85 +84,85 @@ TEST_F(Layout, PageRectanglesAndLinesPerPage) {
 // with tests/app/expected/sample-pages.txt. Run tests/app/rerecord.sh after an intended change.
 TEST_F(Layout, SamplePageStarts) {
   StartWithSample();
-  std::string Dump;
+  std::string dump;
   const struct {
     int Mode, Size, W, H;
-  } Configs[] = {{2, 19, 1211, 776}, {1, 19, 731, 576}, {2, 14, 1211, 776}, {1, 14, 731, 576}};
-  for (const auto& C : Configs) {
-    if (C.Mode == 1)
+  } configs[] = {{2, 19, 1211, 776}, {1, 19, 731, 576}, {2, 14, 1211, 776}, {1, 14, 731, 576}};
+  for (const auto& c : configs) {
+    if (c.Mode == 1)
       Form->dibOnePageClick();
     else
       Form->dibTwoPageClick();
-    Font().SetSize(C.Size);
-    SetSheet(C.W, C.H);
+    Font().SetSize(c.Size);
+    SetSheet(c.W, c.H);
     Form->Paginate();
-    const TPageRect& R = Form->LeftPageRect();
-    Dump += "== " + std::to_string(C.Mode) + " page(s), " + std::to_string(C.Size) + " pt, sheet " +
-            std::to_string(C.W) + "x" + std::to_string(C.H) + ", page " + std::to_string(R.Width) +
-            "x" + std::to_string(R.Height) + ": " + std::to_string(Form->PageCount()) + " pages\n";
-    for (int I = 0; I < Form->PageCount(); ++I) {
-      const TPageEntry& E = Form->Pages()[I];
-      const uint8_t* Start = Form->Text()->Paragraphs(E.ParagraphIndex).Text();
+    const TPageRect& r = Form->LeftPageRect();
+    dump += "== " + std::to_string(c.Mode) + " page(s), " + std::to_string(c.Size) + " pt, sheet " +
+            std::to_string(c.W) + "x" + std::to_string(c.H) + ", page " + std::to_string(r.Width) +
+            "x" + std::to_string(r.Height) + ": " + std::to_string(Form->PageCount()) + " pages\n";
+    for (int i = 0; i < Form->PageCount(); ++i) {
+      const TPageEntry& e = Form->Pages()[i];
+      const uint8_t* start = Form->Text()->Paragraphs(e.ParagraphIndex).Text();
       // The first few characters, to make a diff readable.
-      std::string Head(reinterpret_cast<const char*>(E.Text),
-                       strnlen(reinterpret_cast<const char*>(E.Text), 24));
-      if (!Head.empty() && static_cast<uint8_t>(Head.back()) >= 128) {
-        int Lead = 0;  // drop a lead byte cut from its pair
-        for (uint8_t B : Head) Lead = B >= 128 ? !Lead : 0;
-        if (Lead) Head.pop_back();
+      std::string head(reinterpret_cast<const char*>(e.Text),
+                       strnlen(reinterpret_cast<const char*>(e.Text), 24));
+      if (!head.empty() && static_cast<uint8_t>(head.back()) >= 128) {
+        int lead = 0;  // drop a lead byte cut from its pair
+        for (uint8_t b : head) lead = b >= 128 ? !lead : 0;
+        if (lead) head.pop_back();
       }
-      Dump += std::to_string(I) + "\t" + std::to_string(E.ParagraphIndex) + "\t" +
-              std::to_string(E.Text - Start) + "\t" + ToUtf8(Head) + "\n";
+      dump += std::to_string(i) + "\t" + std::to_string(e.ParagraphIndex) + "\t" +
+              std::to_string(e.Text - start) + "\t" + ToUtf8(head) + "\n";
     }
   }
-  const std::string Expected = std::string(TAV_SOURCE_DIR) + "/tests/app/expected/sample-pages.txt";
+  const std::string expected = std::string(TAV_SOURCE_DIR) + "/tests/app/expected/sample-pages.txt";
   if (std::getenv("TAV_RERECORD")) {
-    std::ofstream(Expected, std::ios::binary) << Dump;
-    GTEST_SKIP() << "re-recorded " << Expected;
+    std::ofstream(expected, std::ios::binary) << dump;
+    GTEST_SKIP() << "re-recorded " << expected;
   }
-  EXPECT_EQ(Dump, ReadFile(Expected))
+  EXPECT_EQ(dump, ReadFile(expected))
       << "page starts differ; if intended, run tests/app/rerecord.sh";
 }
 
 TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {
   StartWithSample();
   Form->GoToPage(10);
-  const TPageEntry Start = Form->Pages()[Form->CurrentPage()];
-  const int SheetW = Form->dibBookSheet->Width(), SheetH = Form->dibBookSheet->Height();
+  const TPageEntry start = Form->Pages()[Form->CurrentPage()];
+  const int sheetW = Form->dibBookSheet->Width(), sheetH = Form->dibBookSheet->Height();
   // Down to 14 points and back up, one point at a time, then through the page modes and sheet
   // sizes: the view always holds the text that began the page.
-  auto Holds = [&] {
-    const int32_t Cur = Form->CurrentPage();
-    const TPageEntry& First = Form->Pages()[Cur];
-    const int32_t End = Cur + Form->PageMode();
-    if (First.ParagraphIndex > Start.ParagraphIndex ||
-        (First.ParagraphIndex == Start.ParagraphIndex && First.Text > Start.Text))
+  auto holds = [&] {
+    const int32_t cur = Form->CurrentPage();
+    const TPageEntry& first = Form->Pages()[cur];
+    const int32_t end = cur + Form->PageMode();
+    if (first.ParagraphIndex > start.ParagraphIndex ||
+        (first.ParagraphIndex == start.ParagraphIndex && first.Text > start.Text))
       return false;
-    if (End >= Form->PageCount()) return true;
-    const TPageEntry& Next = Form->Pages()[End];
-    return Next.ParagraphIndex > Start.ParagraphIndex ||
-           (Next.ParagraphIndex == Start.ParagraphIndex && Next.Text > Start.Text);
+    if (end >= Form->PageCount()) return true;
+    const TPageEntry& next = Form->Pages()[end];
+    return next.ParagraphIndex > start.ParagraphIndex ||
+           (next.ParagraphIndex == start.ParagraphIndex && next.Text > start.Text);
   };
-  for (int I = 0; I < 5; ++I) {
+  for (int i = 0; i < 5; ++i) {
     Form->dibSmallMouseDown();
-    EXPECT_TRUE(Holds()) << "at " << Font().FontSize() << " pt";
+    EXPECT_TRUE(holds()) << "at " << Font().FontSize() << " pt";
   }
   EXPECT_EQ(Font().FontSize(), 14);
   Form->dibOnePageClick();
-  EXPECT_TRUE(Holds());
+  EXPECT_TRUE(holds());
   SetSheet(700, 500);
-  EXPECT_TRUE(Holds());
+  EXPECT_TRUE(holds());
   SetSheet(1500, 900);
-  EXPECT_TRUE(Holds());
+  EXPECT_TRUE(holds());
   Form->dibTwoPageClick();
-  EXPECT_TRUE(Holds());
-  for (int I = 0; I < 5; ++I) {
+  EXPECT_TRUE(holds());
+  for (int i = 0; i < 5; ++i) {
     Form->dibLargeMouseDown();
-    EXPECT_TRUE(Holds()) << "at " << Font().FontSize() << " pt";
+    EXPECT_TRUE(holds()) << "at " << Font().FontSize() << " pt";
   }
-  SetSheet(SheetW, SheetH);
+  SetSheet(sheetW, sheetH);
   EXPECT_EQ(Form->CurrentPage(), 10) << "back where it started";
-  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);
+  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, start.Text);
   // An explicit move lets go of the place.
   Form->NextPage();
   EXPECT_EQ(Form->Anchor().Text, nullptr);
@@ -171,10 +171,10 @@ TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {
 TEST_F(Layout, CurrentPageStaysInsideAShorterTable) {
   StartWithSample();
   Form->GoToPage(Form->LastView());
-  const int32_t Before = Form->PageCount();
+  const int32_t before = Form->PageCount();
   // A relayout without an anchor (the desktop resized the window): larger pages, fewer of them.
   SetSheet(1900, 1050);
-  ASSERT_LT(Form->PageCount(), Before);
+  ASSERT_LT(Form->PageCount(), before);
   EXPECT_EQ(Form->CurrentPage(), Form->LastView());
   EXPECT_EQ(Form->CurrentPage() % 2, 0);
 }
@@ -183,18 +183,18 @@ TEST_F(Layout, PageTableGrowsPastItsFirstSize) {
   // More than 1,048,576 pages: a book of empty lines on pages of one line each. The table grows;
   // nothing is written past it, and the last page is the last line.
   Start();
-  std::string Book(1100000, '\n');
-  Book = "x\n" + Book + "y\n";
-  const std::string Path = WriteFile("tall.txt", Book);
-  Form->OpenBook(Path);
+  std::string book(1100000, '\n');
+  book = "x\n" + book + "y\n";
+  const std::string path = WriteFile("tall.txt", book);
+  Form->OpenBook(path);
   ASSERT_EQ(Form->ViewState(), 1);
-  const int N = Form->Text()->ParagraphCount();
-  ASSERT_GT(N, 1048576);
+  const int n = Form->Text()->ParagraphCount();
+  ASSERT_GT(n, 1048576);
   // A page area just tall enough for one line: margins B + 50 above and B below.
-  const int S = Font().PixelSize();
-  SetSheet(700, 2 * (700 / 2 / 14) + 50 + S);
-  EXPECT_EQ(Form->PageCount(), N);
-  EXPECT_EQ(Form->Pages().back().ParagraphIndex, N - 1);
+  const int s = Font().PixelSize();
+  SetSheet(700, 2 * (700 / 2 / 14) + 50 + s);
+  EXPECT_EQ(Form->PageCount(), n);
+  EXPECT_EQ(Form->Pages().back().ParagraphIndex, n - 1);
   Form->GoToPage(Form->LastView());
   EXPECT_EQ(Form->CurrentPage(), Form->LastView());
 }

@@ -34,9 +34,9 @@ class TRecordingCanvas : public TPlatformCanvas {
            "," + std::to_string(R.Bottom);
   }
   static std::string Hex(TColor C) {
-    char B[16];
-    std::snprintf(B, sizeof B, "%06X", static_cast<unsigned>(C));
-    return B;
+    char b[16];
+    std::snprintf(b, sizeof b, "%06X", static_cast<unsigned>(C));
+    return b;
   }
 };
 
@@ -44,48 +44,48 @@ class Menu : public ReaderTest {
  protected:
   // The item at a path of captions; an empty caption with a tag picks a swatch ("#3").
   const TPlatformMenuItem* Find(const TPlatformMenu& M, std::initializer_list<std::string> Path) {
-    const std::vector<TPlatformMenuItem>* Items = &M.Items;
-    const TPlatformMenuItem* Found = nullptr;
-    for (const std::string& Step : Path) {
-      Found = nullptr;
-      for (const TPlatformMenuItem& I : *Items) {
-        const bool Swatch = Step[0] == '#' && I.Caption.empty() && !I.Separator &&
-                            I.Tag == std::stoi(Step.substr(1));
-        if (Swatch || (!I.Separator && I.Caption == Step)) {
-          Found = &I;
+    const std::vector<TPlatformMenuItem>* items = &M.Items;
+    const TPlatformMenuItem* found = nullptr;
+    for (const std::string& step : Path) {
+      found = nullptr;
+      for (const TPlatformMenuItem& i : *items) {
+        const bool swatch = step[0] == '#' && i.Caption.empty() && !i.Separator &&
+                            i.Tag == std::stoi(step.substr(1));
+        if (swatch || (!i.Separator && i.Caption == step)) {
+          found = &i;
           break;
         }
       }
-      if (!Found) return nullptr;
-      Items = &Found->Items;
+      if (!found) return nullptr;
+      items = &found->Items;
     }
-    return Found;
+    return found;
   }
 
   // Right click in the page area, choosing the item at Path (or dismissing the menu).
   void Choose(std::initializer_list<std::string> Path) {
-    std::vector<std::string> Steps(Path);
-    Platform.MenuChoice = [this, Steps](const TPlatformMenu& M) -> const TPlatformMenuItem* {
+    std::vector<std::string> steps(Path);
+    Platform.MenuChoice = [this, steps](const TPlatformMenu& M) -> const TPlatformMenuItem* {
       Shown = &M;
-      if (Steps.empty()) return nullptr;
-      const TPlatformMenuItem* I = nullptr;
-      const std::vector<TPlatformMenuItem>* Items = &M.Items;
-      for (const std::string& Step : Steps) {
-        I = nullptr;
-        for (const TPlatformMenuItem& C : *Items)
-          if (!C.Separator && (C.Caption == Step || (Step[0] == '#' && C.Caption.empty() &&
-                                                     C.Tag == std::stoi(Step.substr(1)))))
-            I = &C;
-        if (!I) return nullptr;
-        Items = &I->Items;
+      if (steps.empty()) return nullptr;
+      const TPlatformMenuItem* i = nullptr;
+      const std::vector<TPlatformMenuItem>* items = &M.Items;
+      for (const std::string& step : steps) {
+        i = nullptr;
+        for (const TPlatformMenuItem& c : *items)
+          if (!c.Separator && (c.Caption == step || (step[0] == '#' && c.Caption.empty() &&
+                                                     c.Tag == std::stoi(step.substr(1)))))
+            i = &c;
+        if (!i) return nullptr;
+        items = &i->Items;
       }
-      return I;
+      return i;
     };
-    const TOrbBaseControl* S = Form->dibBookSheet;
-    const int X = S->Left() + S->Width() / 3, Y = S->Top() + S->Height() / 2;
+    const TOrbBaseControl* s = Form->dibBookSheet;
+    const int x = s->Left() + s->Width() / 3, y = s->Top() + s->Height() / 2;
     Time += 1000;
-    Win().Press(X, Y, Time, TMouseButton::mbRight);
-    Win().Release(X, Y, Time + 10, TMouseButton::mbRight);
+    Win().Press(x, y, Time, TMouseButton::mbRight);
+    Win().Release(x, y, Time + 10, TMouseButton::mbRight);
   }
 
   TColor Sheet() { return Form->DIBForm->Color(); }
@@ -93,15 +93,15 @@ class Menu : public ReaderTest {
   // Paint what is pending and report what had been asked for. A paint may ask for one more (a
   // button showing a new frame), so this goes on until nothing is left.
   std::vector<TRect> Flush() {
-    std::vector<TRect> Asked = Win().PendingRepaints();
-    for (int Round = 0; Round < 10 && !Win().PendingRepaints().empty(); ++Round)
+    std::vector<TRect> asked = Win().PendingRepaints();
+    for (int round = 0; round < 10 && !Win().PendingRepaints().empty(); ++round)
       Win().PaintPending();
     EXPECT_TRUE(Win().PendingRepaints().empty());
-    return Asked;
+    return asked;
   }
   TRect SheetRect() {
-    const TOrbBaseControl* S = Form->dibBookSheet;
-    return TRect::FromBounds(S->Left(), S->Top(), S->Width(), S->Height());
+    const TOrbBaseControl* s = Form->dibBookSheet;
+    return TRect::FromBounds(s->Left(), s->Top(), s->Width(), s->Height());
   }
 
   const TPlatformMenu* Shown = nullptr;
@@ -115,23 +115,23 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
   // One line per item: depth, caption ("-" a separator, "#" a swatch), tag, and which of the
   // reader's measure (M) and draw (D) handlers the row has.
   std::vector<std::string> Got;
-  std::function<void(const std::vector<TPlatformMenuItem>&, int)> Walk = [&](const auto& Items,
+  std::function<void(const std::vector<TPlatformMenuItem>&, int)> walk = [&](const auto& Items,
                                                                              int Depth) {
-    for (const TPlatformMenuItem& I : Items) {
-      std::string Line = std::string(Depth * 2, ' ') +
-                         (I.Separator         ? "-"
-                          : I.Caption.empty() ? "#"
-                                              : I.Caption) +
-                         " " + std::to_string(I.Tag);
-      if (I.OnMeasure) Line += " M";
-      if (I.OnDraw) Line += " D";
-      if (!I.Separator && I.Items.empty() && !I.OnClick) Line += " (no click)";
-      Got.push_back(Line);
-      Walk(I.Items, Depth + 1);
+    for (const TPlatformMenuItem& i : Items) {
+      std::string line = std::string(Depth * 2, ' ') +
+                         (i.Separator         ? "-"
+                          : i.Caption.empty() ? "#"
+                                              : i.Caption) +
+                         " " + std::to_string(i.Tag);
+      if (i.OnMeasure) line += " M";
+      if (i.OnDraw) line += " D";
+      if (!i.Separator && i.Items.empty() && !i.OnClick) line += " (no click)";
+      Got.push_back(line);
+      walk(i.Items, Depth + 1);
     }
   };
-  Walk(Form->pmBook.Items, 0);
-  const std::vector<std::string> Want = {"본문 글꼴 선택 0 M",
+  walk(Form->pmBook.Items, 0);
+  const std::vector<std::string> want = {"본문 글꼴 선택 0 M",
                                          "  굴림 3 M",
                                          "  궁서 4",
                                          "  돋움 2",
@@ -166,37 +166,37 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
                                          "  # 7 D",
                                          "  - 0",
                                          "  선택(&S)... 0"};
-  EXPECT_EQ(Got, Want);
+  EXPECT_EQ(Got, want);
 }
 
 TEST_F(Menu, FamilyChoiceRelaysOutAndKeepsThePlace) {
   StartWithSample({}, 900, 640);
   Form->GoToPage(12);
-  const TPageEntry Start = Form->Pages()[Form->CurrentPage()];
-  const int32_t Pages = Form->PageCount();
+  const TPageEntry start = Form->Pages()[Form->CurrentPage()];
+  const int32_t pages = Form->PageCount();
   struct Row {
     const char* Caption;
     int Family;
   };
-  for (const Row R : {Row{"굴림", 3}, {"궁서", 4}, {"돋움", 2}, {"바탕", 1}}) {
-    Choose({"본문 글꼴 선택", R.Caption});
-    EXPECT_EQ(Font().Family(), R.Family) << R.Caption;
+  for (const Row r : {Row{"굴림", 3}, {"궁서", 4}, {"돋움", 2}, {"바탕", 1}}) {
+    Choose({"본문 글꼴 선택", r.Caption});
+    EXPECT_EQ(Font().Family(), r.Family) << r.Caption;
     // The page shown holds the text that began the page being read.
-    const TPageEntry& First = Form->Pages()[Form->CurrentPage()];
-    EXPECT_TRUE(First.ParagraphIndex < Start.ParagraphIndex ||
-                (First.ParagraphIndex == Start.ParagraphIndex && First.Text <= Start.Text))
-        << R.Caption;
-    const int32_t End = Form->CurrentPage() + Form->PageMode();
-    if (End < Form->PageCount()) {
-      const TPageEntry& Next = Form->Pages()[End];
-      EXPECT_TRUE(Next.ParagraphIndex > Start.ParagraphIndex ||
-                  (Next.ParagraphIndex == Start.ParagraphIndex && Next.Text > Start.Text))
-          << R.Caption;
+    const TPageEntry& first = Form->Pages()[Form->CurrentPage()];
+    EXPECT_TRUE(first.ParagraphIndex < start.ParagraphIndex ||
+                (first.ParagraphIndex == start.ParagraphIndex && first.Text <= start.Text))
+        << r.Caption;
+    const int32_t end = Form->CurrentPage() + Form->PageMode();
+    if (end < Form->PageCount()) {
+      const TPageEntry& next = Form->Pages()[end];
+      EXPECT_TRUE(next.ParagraphIndex > start.ParagraphIndex ||
+                  (next.ParagraphIndex == start.ParagraphIndex && next.Text > start.Text))
+          << r.Caption;
     }
   }
   // Back in 바탕, where it started: the very same page.
-  EXPECT_EQ(Form->PageCount(), Pages);
-  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, Start.Text);
+  EXPECT_EQ(Form->PageCount(), pages);
+  EXPECT_EQ(Form->Pages()[Form->CurrentPage()].Text, start.Text);
 
   // The family in use is laid out again all the same: the place is held for it.
   Form->NextPage();
@@ -223,58 +223,58 @@ TEST_F(Menu, PresetsSetPageAndTextColourTogether) {
     const char* Caption;
     TColor Sheet, Text;
   };
-  const Row Table[] = {
+  const Row table[] = {
       {"초록색", 0x004E00, 0xFBFBFB}, {"회청색", 0x959595, 0x000000},
       {"하늘색", 0xD1D1A5, 0x000000}, {"파랑색", 0x804000, 0xFBFBFB},
       {"나무색", 0x004848, 0xFBFBFB}, {"표준색", 15334911, 0x000000},
   };
-  for (const Row& R : Table) {
+  for (const Row& r : table) {
     Flush();
-    Choose({"본문 색상 구성", R.Caption});
-    EXPECT_EQ(Sheet(), R.Sheet) << R.Caption;
-    EXPECT_EQ(Ink(), R.Text) << R.Caption;
+    Choose({"본문 색상 구성", r.Caption});
+    EXPECT_EQ(Sheet(), r.Sheet) << r.Caption;
+    EXPECT_EQ(Ink(), r.Text) << r.Caption;
     // A new page colour repaints the whole window.
-    const std::vector<TRect> Asked = Flush();
-    EXPECT_NE(std::find(Asked.begin(), Asked.end(), TRect{0, 0, 900, 640}), Asked.end())
-        << R.Caption;
+    const std::vector<TRect> asked = Flush();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), TRect{0, 0, 900, 640}), asked.end())
+        << r.Caption;
   }
   // The page area is filled in the page colour and the text drawn over it.
   Choose({"본문 색상 구성", "초록색"});
   Flush();
-  const TOrbBaseControl* S = Form->dibBookSheet;
-  EXPECT_EQ(Form->Buffer().ScanLine(S->Top() + 3)[S->Left() + 3] & 0xFFFFFF, 0x004E00u);
-  int Light = 0;
-  for (int Y = S->Top(); Y < S->Top() + S->Height(); ++Y)
-    for (int X = S->Left(); X < S->Left() + S->Width(); ++X) {
-      const uint32_t P = Form->Buffer().ScanLine(Y)[X];
-      Light += (P >> 16 & 0xFF) > 0xC0 && (P >> 8 & 0xFF) > 0xC0 && (P & 0xFF) > 0xC0;
+  const TOrbBaseControl* s = Form->dibBookSheet;
+  EXPECT_EQ(Form->Buffer().ScanLine(s->Top() + 3)[s->Left() + 3] & 0xFFFFFF, 0x004E00u);
+  int light = 0;
+  for (int y = s->Top(); y < s->Top() + s->Height(); ++y)
+    for (int x = s->Left(); x < s->Left() + s->Width(); ++x) {
+      const uint32_t p = Form->Buffer().ScanLine(y)[x];
+      light += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
     }
-  EXPECT_GT(Light, 500) << "light text on the green page";
+  EXPECT_GT(light, 500) << "light text on the green page";
 }
 
 TEST_F(Menu, SwatchesSetOneColourEach) {
   StartWithSample({}, 900, 640);
-  const TColor Texts[] = {0x000000, 0x000040, 0x002442, 0x004040,
+  const TColor texts[] = {0x000000, 0x000040, 0x002442, 0x004040,
                           0x004000, 0x404000, 0x400000, 0x400040};
-  const TColor Sheets[] = {0xE9E9E9, 0xDFDFFF, 0xDFF0FF, 0xE9FDFF,
+  const TColor sheets[] = {0xE9E9E9, 0xDFDFFF, 0xDFF0FF, 0xE9FDFF,
                            0xE9FFE9, 0xFFFFE9, 0xFFE0DF, 0xFFE9FF};
   // From the last swatch to the first, so that every choice is a change.
-  for (int Tag = 7; Tag >= 0; --Tag) {
-    const TColor SheetBefore = Sheet();
+  for (int tag = 7; tag >= 0; --tag) {
+    const TColor sheetBefore = Sheet();
     Flush();
-    Choose({"본문 글꼴 색상", "#" + std::to_string(Tag)});
-    EXPECT_EQ(Ink(), Texts[Tag]) << Tag;
-    EXPECT_EQ(Sheet(), SheetBefore) << Tag;
+    Choose({"본문 글꼴 색상", "#" + std::to_string(tag)});
+    EXPECT_EQ(Ink(), texts[tag]) << tag;
+    EXPECT_EQ(Sheet(), sheetBefore) << tag;
     // A text colour repaints the page area only.
-    EXPECT_EQ(Win().PendingBox(), SheetRect()) << Tag;
+    EXPECT_EQ(Win().PendingBox(), SheetRect()) << tag;
 
-    const TColor InkBefore = Ink();
-    Choose({"본문 배경 색상", "#" + std::to_string(Tag)});
-    EXPECT_EQ(Sheet(), Sheets[Tag]) << Tag;
-    EXPECT_EQ(Ink(), InkBefore) << Tag;
+    const TColor inkBefore = Ink();
+    Choose({"본문 배경 색상", "#" + std::to_string(tag)});
+    EXPECT_EQ(Sheet(), sheets[tag]) << tag;
+    EXPECT_EQ(Ink(), inkBefore) << tag;
   }
-  EXPECT_EQ(Texts[0], 0u) << "the first text swatch is black";
-  EXPECT_EQ(Sheets[3], 15334911u) << "the fourth page swatch is the default page colour";
+  EXPECT_EQ(texts[0], 0u) << "the first text swatch is black";
+  EXPECT_EQ(sheets[3], 15334911u) << "the fourth page swatch is the default page colour";
 
   // A page swatch of the colour in use repaints nothing.
   Choose({"본문 배경 색상", "#5"});
@@ -285,22 +285,22 @@ TEST_F(Menu, SwatchesSetOneColourEach) {
 
 TEST_F(Menu, ColourDialogConfirmOrCancel) {
   StartWithSample({}, 900, 640);
-  const TColor Ink0 = Ink(), Sheet0 = Sheet();
+  const TColor ink0 = Ink(), sheet0 = Sheet();
 
   // Cancelled, either dialog: nothing changes and nothing is repainted.
-  for (const char* Sub : {"본문 글꼴 색상", "본문 배경 색상"}) {
+  for (const char* sub : {"본문 글꼴 색상", "본문 배경 색상"}) {
     Flush();
     Platform.Calls.clear();
     Platform.NextColor.reset();
-    Choose({Sub, "선택(&S)..."});
+    Choose({sub, "선택(&S)..."});
     EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
                          "ColorDialog " +
-                             std::to_string(std::string(Sub) == "본문 글꼴 색상" ? Ink0 : Sheet0)),
+                             std::to_string(std::string(sub) == "본문 글꼴 색상" ? ink0 : sheet0)),
               1)
-        << Sub << ": the dialog starts at the colour in use";
-    EXPECT_EQ(Ink(), Ink0) << Sub;
-    EXPECT_EQ(Sheet(), Sheet0) << Sub;
-    EXPECT_TRUE(Win().PendingRepaints().empty()) << Sub;
+        << sub << ": the dialog starts at the colour in use";
+    EXPECT_EQ(Ink(), ink0) << sub;
+    EXPECT_EQ(Sheet(), sheet0) << sub;
+    EXPECT_TRUE(Win().PendingRepaints().empty()) << sub;
   }
 
   // Confirmed.
@@ -327,90 +327,90 @@ TEST_F(Menu, ColourDialogConfirmOrCancel) {
 
 TEST_F(Menu, RowsAreMeasuredAndDrawnAsSamples) {
   Start({}, 640, 480);
-  const TPlatformMenu& M = Form->pmBook;
+  const TPlatformMenu& m = Form->pmBook;
   // The family rows are narrow, their submenu's own row wider.
   struct Size {
     std::initializer_list<std::string> Path;
     int Width;
   };
-  for (const Size& S : {Size{{"본문 글꼴 선택"}, 90}, Size{{"본문 글꼴 선택", "굴림"}, 50}}) {
-    const TPlatformMenuItem* I = Find(M, S.Path);
-    ASSERT_NE(I, nullptr);
-    ASSERT_TRUE(I->OnMeasure);
-    int W = 123, H = 21;
-    I->OnMeasure(*I, W, H);
-    EXPECT_EQ(W, S.Width);
-    EXPECT_EQ(H, 21) << "the height stays as measured";
+  for (const Size& s : {Size{{"본문 글꼴 선택"}, 90}, Size{{"본문 글꼴 선택", "굴림"}, 50}}) {
+    const TPlatformMenuItem* i = Find(m, s.Path);
+    ASSERT_NE(i, nullptr);
+    ASSERT_TRUE(i->OnMeasure);
+    int w = 123, h = 21;
+    i->OnMeasure(*i, w, h);
+    EXPECT_EQ(w, s.Width);
+    EXPECT_EQ(h, 21) << "the height stays as measured";
   }
 
-  const TColor Menu = Platform.SystemColor(clMenu), High = Platform.SystemColor(clMenuHighlight);
-  const TRect R{0, 0, 40, 22};
+  const TColor menu = Platform.SystemColor(clMenu), high = Platform.SystemColor(clMenuHighlight);
+  const TRect r{0, 0, 40, 22};
   struct Draw {
     std::initializer_list<std::string> Path;
     bool Selected;
     std::vector<std::string> Ops;
   };
-  const std::string M6 = TRecordingCanvas::Hex(Menu), H6 = TRecordingCanvas::Hex(High);
-  const Draw Table[] = {
+  const std::string m6 = TRecordingCanvas::Hex(menu), h6 = TRecordingCanvas::Hex(high);
+  const Draw table[] = {
       {{"본문 글꼴 색상", "#2"},
        false,
-       {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 002442"}},
+       {"Fill 0,0-40,22 " + m6, "Rectangle 5,5-35,17 000000 002442"}},
       {{"본문 글꼴 색상", "#0"},
        true,
-       {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 000000"}},
+       {"Fill 0,0-40,22 " + h6, "Rectangle 5,5-35,17 000000 000000"}},
       {{"본문 배경 색상", "#3"},
        false,
-       {"Fill 0,0-40,22 " + M6, "Rectangle 5,5-35,17 000000 E9FDFF"}},
+       {"Fill 0,0-40,22 " + m6, "Rectangle 5,5-35,17 000000 E9FDFF"}},
       {{"본문 배경 색상", "#6"},
        true,
-       {"Fill 0,0-40,22 " + H6, "Rectangle 5,5-35,17 000000 FFE0DF"}},
+       {"Fill 0,0-40,22 " + h6, "Rectangle 5,5-35,17 000000 FFE0DF"}},
       {{"본문 색상 구성", "초록색"},
        false,
-       {"Fill 0,0-40,22 " + M6, "Fill 2,2-38,20 004E00", "Text 7,4 초록색 FBFBFB on 004E00"}},
+       {"Fill 0,0-40,22 " + m6, "Fill 2,2-38,20 004E00", "Text 7,4 초록색 FBFBFB on 004E00"}},
       {{"본문 색상 구성", "표준색"},
        true,
-       {"Fill 0,0-40,22 " + H6, "Fill 2,2-38,20 E9FDFF", "Text 7,4 표준색 000000 on E9FDFF"}},
+       {"Fill 0,0-40,22 " + h6, "Fill 2,2-38,20 E9FDFF", "Text 7,4 표준색 000000 on E9FDFF"}},
   };
-  for (const Draw& D : Table) {
-    const TPlatformMenuItem* I = Find(M, D.Path);
-    ASSERT_NE(I, nullptr);
-    ASSERT_TRUE(I->OnDraw);
-    TRecordingCanvas Canvas;
-    I->OnDraw(*I, Canvas, R, D.Selected);
-    EXPECT_EQ(Canvas.Ops, D.Ops) << *std::next(D.Path.begin());
+  for (const Draw& d : table) {
+    const TPlatformMenuItem* i = Find(m, d.Path);
+    ASSERT_NE(i, nullptr);
+    ASSERT_TRUE(i->OnDraw);
+    TRecordingCanvas canvas;
+    i->OnDraw(*i, canvas, r, d.Selected);
+    EXPECT_EQ(canvas.Ops, d.Ops) << *std::next(d.Path.begin());
   }
 }
 
 TEST_F(Menu, FamilyAndPresetInForceAreMarked) {
   StartWithSample({}, 640, 480);
   // What the menu marks as it opens: the checked family and presets.
-  auto Marked = [&] {
+  auto marked = [&] {
     Choose({});
-    std::vector<std::string> Got;
-    for (const char* Sub : {"본문 글꼴 선택", "본문 색상 구성"})
-      for (const TPlatformMenuItem& I : Find(*Shown, {Sub})->Items)
-        if (I.Checked) Got.push_back(I.Caption);
-    return Got;
+    std::vector<std::string> got;
+    for (const char* sub : {"본문 글꼴 선택", "본문 색상 구성"})
+      for (const TPlatformMenuItem& i : Find(*Shown, {sub})->Items)
+        if (i.Checked) got.push_back(i.Caption);
+    return got;
   };
-  const int Family = Font().Family();
-  const char* const Names[] = {"", "바탕", "돋움", "굴림", "궁서"};
-  EXPECT_EQ(Marked(), (std::vector<std::string>{Names[Family], "표준색"}));
+  const int family = Font().Family();
+  const char* const names[] = {"", "바탕", "돋움", "굴림", "궁서"};
+  EXPECT_EQ(marked(), (std::vector<std::string>{names[family], "표준색"}));
   Choose({"본문 글꼴 선택", "궁서"});
   Choose({"본문 색상 구성", "초록색"});
-  EXPECT_EQ(Marked(), (std::vector<std::string>{"궁서", "초록색"}));
+  EXPECT_EQ(marked(), (std::vector<std::string>{"궁서", "초록색"}));
   // A colour of its own leaves no preset in force.
   Choose({"본문 배경 색상", "#6"});
-  EXPECT_EQ(Marked(), (std::vector<std::string>{"궁서"}));
+  EXPECT_EQ(marked(), (std::vector<std::string>{"궁서"}));
 
   // The checked preset row draws its mark at the row's end in the preset's colours.
   Choose({"본문 색상 구성", "나무색"});
-  Marked();
-  const TPlatformMenuItem* I = Find(Form->pmBook, {"본문 색상 구성", "나무색"});
-  ASSERT_TRUE(I->Checked);
-  TRecordingCanvas Canvas;
-  I->OnDraw(*I, Canvas, TRect{0, 0, 80, 22}, false);
-  ASSERT_EQ(Canvas.Ops.size(), 4u);
-  EXPECT_EQ(Canvas.Ops[3], "Text 52,4 \u2713 FBFBFB on 004848");
+  marked();
+  const TPlatformMenuItem* i = Find(Form->pmBook, {"본문 색상 구성", "나무색"});
+  ASSERT_TRUE(i->Checked);
+  TRecordingCanvas canvas;
+  i->OnDraw(*i, canvas, TRect{0, 0, 80, 22}, false);
+  ASSERT_EQ(canvas.Ops.size(), 4u);
+  EXPECT_EQ(canvas.Ops[3], "Text 52,4 \u2713 FBFBFB on 004848");
 }
 
 TEST_F(Menu, ChoicesAreKeptAtExit) {
@@ -418,10 +418,10 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
   Choose({"본문 색상 구성", "파랑색"});
   Choose({"본문 글꼴 선택", "돋움"});
   Form.reset();
-  auto& Saved = Platform.Store.at(TMainForm::SettingsGroup);
-  EXPECT_EQ(std::get<std::int32_t>(Saved.at("SheetColor")), 0x804000);
-  EXPECT_EQ(std::get<std::int32_t>(Saved.at("FontColor")), 0xFBFBFB);
-  EXPECT_EQ(std::get<std::int32_t>(Saved.at("FontFamily")), 2);
+  auto& saved = Platform.Store.at(TMainForm::SettingsGroup);
+  EXPECT_EQ(std::get<std::int32_t>(saved.at("SheetColor")), 0x804000);
+  EXPECT_EQ(std::get<std::int32_t>(saved.at("FontColor")), 0xFBFBFB);
+  EXPECT_EQ(std::get<std::int32_t>(saved.at("FontFamily")), 2);
 
   // And come back at the next start.
   Start({}, 900, 640);
@@ -433,8 +433,8 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
 TEST(MenuOptions, PresetOptionTakesAPresetTag) {
   EXPECT_EQ(ParseCommandLine({"--preset", "3", "book.txt"}).Preset, 3);
   EXPECT_EQ(ParseCommandLine({"book.txt"}).Preset, std::nullopt);
-  for (const char* Bad : {"6", "-1", "x", ""})
-    EXPECT_FALSE(ParseCommandLine({"--preset", Bad}).Error.empty()) << Bad;
+  for (const char* bad : {"6", "-1", "x", ""})
+    EXPECT_FALSE(ParseCommandLine({"--preset", bad}).Error.empty()) << bad;
   EXPECT_FALSE(ParseCommandLine({"--preset"}).Error.empty());
 }
 

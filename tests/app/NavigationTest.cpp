@@ -17,11 +17,11 @@ class Navigation : public ReaderTest {
  protected:
   // A book of N one-line paragraphs on a 719 x 545 page area: 11 lines a page.
   void OpenLines(int N) {
-    std::string Book;
-    for (int I = 0; I < N; ++I) Book += "\xB0\xA1\r\n";  // 가
+    std::string book;
+    for (int i = 0; i < N; ++i) book += "\xB0\xA1\r\n";  // 가
     Start();
     SetSheet(719, 545);
-    Form->OpenBook(WriteFile("lines.txt", Book));
+    Form->OpenBook(WriteFile("lines.txt", book));
     ASSERT_EQ(Form->ViewState(), 1);
   }
   std::vector<TOrbDIBButton*> ReadingButtons() {
@@ -30,11 +30,11 @@ class Navigation : public ReaderTest {
   }
   // Clicks the middle of a control through the desktop's input.
   void ClickOn(TOrbBaseControl* C, int DX = -1) {
-    const int X = C->Left() + (DX < 0 ? C->Width() / 2 : DX);
-    const int Y = C->Top() + C->Height() / 2;
+    const int x = C->Left() + (DX < 0 ? C->Width() / 2 : DX);
+    const int y = C->Top() + C->Height() / 2;
     Time += 1000;  // never a double click
-    Win().Press(X, Y, Time);
-    Win().Release(X, Y, Time + 10);
+    Win().Press(x, y, Time);
+    Win().Release(x, y, Time + 10);
   }
   void ClickAt(int X, int Y) {
     Time += 1000;
@@ -46,13 +46,13 @@ class Navigation : public ReaderTest {
 
 TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
   Start();
-  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_FALSE(B->Visible());
+  for (TOrbDIBButton* b : ReadingButtons()) EXPECT_FALSE(b->Visible());
   EXPECT_FALSE(Form->dibProgress->Visible());
   EXPECT_EQ(Form->ViewState(), 0);
   EXPECT_LT(Form->CurrentPage(), 0);
 
   Form->OpenBook(Sample());
-  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_TRUE(B->Visible());
+  for (TOrbDIBButton* b : ReadingButtons()) EXPECT_TRUE(b->Visible());
   EXPECT_TRUE(Form->dibProgress->Visible());
   EXPECT_FALSE(Form->dibMarkPen->Enabled());
   EXPECT_FALSE(Form->dibTag->Enabled());
@@ -63,7 +63,7 @@ TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
 
   // A rejected file leaves the book shown, with its buttons and marker.
   Form->OpenBook(WriteFile("binary.txt", std::string(200, '\x07')));
-  for (TOrbDIBButton* B : ReadingButtons()) EXPECT_TRUE(B->Visible());
+  for (TOrbDIBButton* b : ReadingButtons()) EXPECT_TRUE(b->Visible());
   EXPECT_TRUE(Form->dibProgress->Visible());
 }
 
@@ -75,21 +75,21 @@ TEST_F(Navigation, ViewsOfASevenPageBook) {
     int32_t Page;
     bool PrevEnabled, NextEnabled;
   };
-  const Step Steps[] = {
+  const Step steps[] = {
       {"start", 0, false, true}, {"next", 2, true, true},  {"next", 4, true, true},
       {"next", 6, true, false},  {"next", 6, true, false}, {"prev", 4, true, true},
       {"one", 4, true, true},    {"next", 5, true, true},  {"next", 6, true, false},
       {"two", 6, true, false},   {"prev", 4, true, true},
   };
-  for (const Step& S : Steps) {
-    const std::string A = S.Action;
-    if (A == "next") Form->NextPage();
-    if (A == "prev") Form->PrevPage();
-    if (A == "one") Form->dibOnePageClick();
-    if (A == "two") Form->dibTwoPageClick();
-    EXPECT_EQ(Form->CurrentPage(), S.Page) << A;
-    EXPECT_EQ(Form->dibPrevPage->Enabled(), S.PrevEnabled) << A << " at " << S.Page;
-    EXPECT_EQ(Form->dibNextPage->Enabled(), S.NextEnabled) << A << " at " << S.Page;
+  for (const Step& s : steps) {
+    const std::string a = s.Action;
+    if (a == "next") Form->NextPage();
+    if (a == "prev") Form->PrevPage();
+    if (a == "one") Form->dibOnePageClick();
+    if (a == "two") Form->dibTwoPageClick();
+    EXPECT_EQ(Form->CurrentPage(), s.Page) << a;
+    EXPECT_EQ(Form->dibPrevPage->Enabled(), s.PrevEnabled) << a << " at " << s.Page;
+    EXPECT_EQ(Form->dibNextPage->Enabled(), s.NextEnabled) << a << " at " << s.Page;
   }
 }
 
@@ -106,12 +106,12 @@ TEST_F(Navigation, OddPageBecomesAnEvenViewAndBackStaysInTheBook) {
 }
 
 TEST_F(Navigation, ShortBooksHaveOneView) {
-  for (int Lines : {1, 15}) {  // one page; two pages (one view in two-page mode)
+  for (int lines : {1, 15}) {  // one page; two pages (one view in two-page mode)
     Platform.Store.clear();    // no page mode kept from the round before
-    OpenLines(Lines);
-    EXPECT_FALSE(Form->dibNextPage->Enabled()) << Lines;
+    OpenLines(lines);
+    EXPECT_FALSE(Form->dibNextPage->Enabled()) << lines;
     Form->dibOnePageClick();
-    EXPECT_EQ(Form->dibNextPage->Enabled(), Lines > 11) << Lines;
+    EXPECT_EQ(Form->dibNextPage->Enabled(), lines > 11) << lines;
     Form.reset();
   }
 }
@@ -123,32 +123,32 @@ TEST_F(Navigation, KeysTurnPages) {
   Win().Key(TKeyCode::vkEnd);
   EXPECT_LT(Form->CurrentPage(), 0);
   Form->OpenBook(Sample());
-  const int32_t Last = Form->LastView();
-  ASSERT_GT(Last, 8);
+  const int32_t last = Form->LastView();
+  ASSERT_GT(last, 8);
   using namespace TKeyCode;
   const struct {
     int Key;
     int32_t Page;
-  } Keys[] = {{vkSpace, 2},   {vkRight, 4}, {vkDown, 6},  {vkNext, 8}, {vkBack, 6},
-              {vkLeft, 4},    {vkUp, 2},    {vkPrior, 0}, {vkLeft, 0}, {vkEnd, Last},
-              {vkNext, Last}, {vkHome, 0},  {'A', 0},     {vkF3, 0}};
-  for (const auto& K : Keys) {
-    Win().Key(K.Key, ssShift);  // Shift does not matter
-    EXPECT_EQ(Form->CurrentPage(), K.Page) << "key " << K.Key;
+  } keys[] = {{vkSpace, 2},   {vkRight, 4}, {vkDown, 6},  {vkNext, 8}, {vkBack, 6},
+              {vkLeft, 4},    {vkUp, 2},    {vkPrior, 0}, {vkLeft, 0}, {vkEnd, last},
+              {vkNext, last}, {vkHome, 0},  {'A', 0},     {vkF3, 0}};
+  for (const auto& k : keys) {
+    Win().Key(k.Key, ssShift);  // Shift does not matter
+    EXPECT_EQ(Form->CurrentPage(), k.Page) << "key " << k.Key;
   }
 }
 
 // The keys --help, the help page and the manual list do what those texts say, in both page modes.
 TEST_F(Navigation, ListedKeysDoWhatTheListSays) {
   StartWithSample();
-  for (const int Mode : {2, 1}) {
-    Mode == 1 ? Form->dibOnePageClick() : Form->dibTwoPageClick();
-    for (const TRefAction& K : Reference().Keys) {
-      for (const int Code : K.Codes) {
-        if (Code == 0) continue;
+  for (const int mode : {2, 1}) {
+    mode == 1 ? Form->dibOnePageClick() : Form->dibTwoPageClick();
+    for (const TRefAction& k : Reference().Keys) {
+      for (const int code : k.Codes) {
+        if (code == 0) continue;
         Form->GoToPage(4);
-        Win().Key(Code);
-        EXPECT_EQ(Form->CurrentPage(), 4 + K.Step * Mode) << K.NamesEnglish[0] << " code " << Code;
+        Win().Key(code);
+        EXPECT_EQ(Form->CurrentPage(), 4 + k.Step * mode) << k.NamesEnglish[0] << " code " << code;
       }
     }
   }
@@ -165,12 +165,12 @@ TEST_F(Navigation, ControlKeys) {
   const struct {
     int Key;
     int Size, Mode;
-  } Steps[] = {{vkOemMinus, 18, 2}, {vkSubtract, 17, 2}, {'1', 17, 1}, {vkOemPlus, 18, 1},
+  } steps[] = {{vkOemMinus, 18, 2}, {vkSubtract, 17, 2}, {'1', 17, 1}, {vkOemPlus, 18, 1},
                {vkAdd, 19, 1},      {vkAdd, 19, 1},      {'2', 19, 2}, {'2', 19, 2}};
-  for (const auto& S : Steps) {
-    Win().Key(S.Key, ssCtrl);
-    EXPECT_EQ(Font().FontSize(), S.Size) << "key " << S.Key;
-    EXPECT_EQ(Form->PageMode(), S.Mode) << "key " << S.Key;
+  for (const auto& s : steps) {
+    Win().Key(s.Key, ssCtrl);
+    EXPECT_EQ(Font().FontSize(), s.Size) << "key " << s.Key;
+    EXPECT_EQ(Form->PageMode(), s.Mode) << "key " << s.Key;
   }
   // Without Ctrl a digit or a letter turns nothing.
   Win().Key('1');
@@ -203,33 +203,33 @@ TEST_F(Navigation, WheelTurnsAPagePerNotch) {
   const struct {
     int Delta;
     int32_t Page;
-  } Steps[] = {{-120, 1}, {-240, 3}, {-40, 3}, {-40, 3}, {-39, 3}, {-1, 4},  {-119, 4},
+  } steps[] = {{-120, 1}, {-240, 3}, {-40, 3}, {-40, 3}, {-39, 3}, {-1, 4},  {-119, 4},
                {60, 4},   {60, 3},   {-60, 3}, {120, 2}, {360, 0}, {120, 0}, {-121, 1}};
-  for (const auto& S : Steps) {
-    Win().Wheel(S.Delta);
-    EXPECT_EQ(Form->CurrentPage(), S.Page) << "delta " << S.Delta;
+  for (const auto& s : steps) {
+    Win().Wheel(s.Delta);
+    EXPECT_EQ(Form->CurrentPage(), s.Page) << "delta " << s.Delta;
   }
 }
 
 TEST_F(Navigation, PressOnTheTrackJumpsThere) {
   StartWithSample();
-  TOrbBaseControl* Track = Form->dibBottomBorder;
-  TOrbBaseControl* Marker = Form->dibProgress;
-  const int Y = Track->Top() + 8;
-  const int Far = Track->Left() + Track->Width() - 3;
-  ClickAt(Far, Y);
+  TOrbBaseControl* track = Form->dibBottomBorder;
+  TOrbBaseControl* marker = Form->dibProgress;
+  const int y = track->Top() + 8;
+  const int far = track->Left() + track->Width() - 3;
+  ClickAt(far, y);
   EXPECT_EQ(Form->CurrentPage(), Form->LastView());
-  EXPECT_EQ(Marker->Left(), Track->Left() + Track->Width() - Marker->Width());
+  EXPECT_EQ(marker->Left(), track->Left() + track->Width() - marker->Width());
   // The middle of the track: the marker centred there, the page of its place.
-  const int Mid = Track->Left() + Track->Width() / 2;
-  ClickAt(Mid, Y);
-  const int Span = Track->Width() - Marker->Width();
-  const int64_t Expect =
-      (int64_t(Mid - Marker->Width() / 2 - Track->Left()) * (Form->PageCount() - 1) + Span / 2) /
-      Span;
-  EXPECT_EQ(Form->CurrentPage(), int32_t(Expect) & ~1);
+  const int mid = track->Left() + track->Width() / 2;
+  ClickAt(mid, y);
+  const int span = track->Width() - marker->Width();
+  const int64_t expect =
+      (int64_t(mid - marker->Width() / 2 - track->Left()) * (Form->PageCount() - 1) + span / 2) /
+      span;
+  EXPECT_EQ(Form->CurrentPage(), int32_t(expect) & ~1);
   EXPECT_FALSE(Form->Dragging);
-  ClickAt(Track->Left() + 1, Y);
+  ClickAt(track->Left() + 1, y);
   EXPECT_EQ(Form->CurrentPage(), 0);
 }
 
@@ -239,7 +239,7 @@ TEST_F(Navigation, GoToAnswers) {
     int32_t Count;
     bool Ok;
     int32_t Page;
-  } Cases[] = {
+  } cases[] = {
       {"1", 10, true, 0},
       {" 7 ", 10, true, 6},
       {"10", 10, true, 9},
@@ -259,11 +259,11 @@ TEST_F(Navigation, GoToAnswers) {
       {"12345678901", 10, false, 0},
       {"1", 0, false, 0},
   };
-  for (const auto& C : Cases) {
-    int32_t Page = -7;
-    EXPECT_EQ(ParseGoTo(C.Input, C.Count, Page), C.Ok) << C.Input;
-    if (C.Ok) {
-      EXPECT_EQ(Page, C.Page) << C.Input;
+  for (const auto& c : cases) {
+    int32_t page = -7;
+    EXPECT_EQ(ParseGoTo(c.Input, c.Count, page), c.Ok) << c.Input;
+    if (c.Ok) {
+      EXPECT_EQ(page, c.Page) << c.Input;
     }
   }
 }
@@ -295,21 +295,21 @@ TEST_F(Navigation, GoToDialogByCtrlG) {
 TEST_F(Navigation, MarkerHintAndPageInformation) {
   OpenLines(11 * 40);
   Form->dibOnePageClick();
-  auto HintOnMarker = [&] {
-    TRect Area;
-    TOrbBaseControl* M = Form->dibProgress;
-    return Win().Events().HintAt({M->Left() + 3, M->Top() + 3}, Area);
+  auto hintOnMarker = [&] {
+    TRect area;
+    TOrbBaseControl* m = Form->dibProgress;
+    return Win().Events().HintAt({m->Left() + 3, m->Top() + 3}, area);
   };
   EXPECT_EQ(Form->PageInfo(), "1 / 40");
-  EXPECT_EQ(HintOnMarker(), "1 / 40쪽 (2%)");
+  EXPECT_EQ(hintOnMarker(), "1 / 40쪽 (2%)");
   Platform.NextInput = "20";
   Win().Key('G', ssCtrl);
-  EXPECT_EQ(HintOnMarker(), "20 / 40쪽 (50%)");
+  EXPECT_EQ(hintOnMarker(), "20 / 40쪽 (50%)");
   Form->dibTwoPageClick();  // pages 19 and 20 shown: 20 of 40 read
   EXPECT_EQ(Form->PageInfo(), "19 / 40");
-  EXPECT_EQ(HintOnMarker(), "19 / 40쪽 (50%)");
+  EXPECT_EQ(hintOnMarker(), "19 / 40쪽 (50%)");
   Win().Key(TKeyCode::vkEnd);
-  EXPECT_EQ(HintOnMarker(), "39 / 40쪽 (100%)");
+  EXPECT_EQ(hintOnMarker(), "39 / 40쪽 (100%)");
   // A new page count reaches the hint too.
   Win().Key(TKeyCode::vkOemMinus, ssCtrl);
   EXPECT_EQ(Form->PageInfo(),
@@ -318,21 +318,21 @@ TEST_F(Navigation, MarkerHintAndPageInformation) {
 
 TEST_F(Navigation, ClicksOnThePageArea) {
   StartWithSample();
-  TOrbBaseControl* Sheet = Form->dibBookSheet;
-  ClickOn(Sheet, Sheet->Width() / 2 + 1);
+  TOrbBaseControl* sheet = Form->dibBookSheet;
+  ClickOn(sheet, sheet->Width() / 2 + 1);
   EXPECT_EQ(Form->CurrentPage(), 2);
-  ClickOn(Sheet, Sheet->Width() - 1);
+  ClickOn(sheet, sheet->Width() - 1);
   EXPECT_EQ(Form->CurrentPage(), 4);
-  ClickOn(Sheet, Sheet->Width() / 2);  // exactly the middle column goes back
+  ClickOn(sheet, sheet->Width() / 2);  // exactly the middle column goes back
   EXPECT_EQ(Form->CurrentPage(), 2);
-  ClickOn(Sheet, 0);
+  ClickOn(sheet, 0);
   EXPECT_EQ(Form->CurrentPage(), 0);
   // Fast clicks are clicks too: the page area never turns a second press into a double click.
-  const int X = Sheet->Left() + Sheet->Width() - 5, Y = Sheet->Top() + 50;
-  Win().Press(X, Y, 50000);
-  Win().Release(X, Y, 50010);
-  Win().Press(X, Y, 50050);
-  Win().Release(X, Y, 50060);
+  const int x = sheet->Left() + sheet->Width() - 5, y = sheet->Top() + 50;
+  Win().Press(x, y, 50000);
+  Win().Release(x, y, 50010);
+  Win().Press(x, y, 50050);
+  Win().Release(x, y, 50060);
   EXPECT_EQ(Form->CurrentPage(), 4);
 }
 
@@ -358,18 +358,18 @@ TEST_F(Navigation, TextSizeButtons) {
     bool Larger;
     int Size;
     bool LargeEnabled, SmallEnabled;
-  } Steps[] = {{false, 18, true, true}, {false, 17, true, true},  {false, 16, true, true},
+  } steps[] = {{false, 18, true, true}, {false, 17, true, true},  {false, 16, true, true},
                {false, 15, true, true}, {false, 14, true, false}, {false, 14, true, false},
                {true, 15, true, true},  {true, 16, true, true},   {true, 17, true, true},
                {true, 18, true, true},  {true, 19, false, true},  {true, 19, false, true}};
-  for (const auto& S : Steps) {
-    if (S.Larger)
+  for (const auto& s : steps) {
+    if (s.Larger)
       Form->dibLargeMouseDown();
     else
       Form->dibSmallMouseDown();
-    EXPECT_EQ(Font().FontSize(), S.Size);
-    EXPECT_EQ(Form->dibLarge->Enabled(), S.LargeEnabled) << S.Size;
-    EXPECT_EQ(Form->dibSmall->Enabled(), S.SmallEnabled) << S.Size;
+    EXPECT_EQ(Font().FontSize(), s.Size);
+    EXPECT_EQ(Form->dibLarge->Enabled(), s.LargeEnabled) << s.Size;
+    EXPECT_EQ(Form->dibSmall->Enabled(), s.SmallEnabled) << s.Size;
   }
   // Through the desktop: any button pressed on the size buttons counts.
   Form->dibSmall->SetEnabled(true);
@@ -382,64 +382,64 @@ TEST_F(Navigation, TextSizeButtons) {
 
 TEST_F(Navigation, MarkerPlacement) {
   StartWithSample();
-  TOrbBaseControl* Track = Form->dibBottomBorder;
-  TOrbBaseControl* Marker = Form->dibProgress;
-  const int Left = Track->Left();
-  const int Span = Track->Width() - Marker->Width();
-  const int32_t Last = Form->LastView();
-  ASSERT_GT(Last, 4);
-  for (int32_t Page : {0, 2, Last / 2 / 2 * 2, Last}) {
-    Form->GoToPage(Page);
-    EXPECT_EQ(Marker->Left(), Left + int(int64_t(Span) * Page / Last)) << "page " << Page;
+  TOrbBaseControl* track = Form->dibBottomBorder;
+  TOrbBaseControl* marker = Form->dibProgress;
+  const int left = track->Left();
+  const int span = track->Width() - marker->Width();
+  const int32_t last = Form->LastView();
+  ASSERT_GT(last, 4);
+  for (int32_t page : {0, 2, last / 2 / 2 * 2, last}) {
+    Form->GoToPage(page);
+    EXPECT_EQ(marker->Left(), left + int(int64_t(span) * page / last)) << "page " << page;
   }
 }
 
 TEST_F(Navigation, DraggingTheMarker) {
   StartWithSample();
-  TOrbBaseControl* Track = Form->dibBottomBorder;
-  TOrbBaseControl* Marker = Form->dibProgress;
-  const int TrackLeft = Track->Left();
-  const int TrackRight = TrackLeft + Track->Width() - Marker->Width();
-  const int Y = Marker->Top() + 5;
-  int X = Marker->Left() + 10;
-  Win().Press(X, Y, 1000);
+  TOrbBaseControl* track = Form->dibBottomBorder;
+  TOrbBaseControl* marker = Form->dibProgress;
+  const int trackLeft = track->Left();
+  const int trackRight = trackLeft + track->Width() - marker->Width();
+  const int y = marker->Top() + 5;
+  int x = marker->Left() + 10;
+  Win().Press(x, y, 1000);
   EXPECT_TRUE(Form->Dragging);
   // Half-way: the page follows the marker's place, rounded down to an even view.
-  const int Mid = (TrackLeft + TrackRight) / 2;
-  Win().Move(X + (Mid - Marker->Left()), Y);
-  const int32_t Expect =
-      int32_t(int64_t(Mid - TrackLeft) * (Form->PageCount() - 1) / (TrackRight - TrackLeft)) & ~1;
-  EXPECT_EQ(Marker->Left(), Mid);
-  EXPECT_EQ(Form->CurrentPage(), Expect);
+  const int mid = (trackLeft + trackRight) / 2;
+  Win().Move(x + (mid - marker->Left()), y);
+  const int32_t expect =
+      int32_t(int64_t(mid - trackLeft) * (Form->PageCount() - 1) / (trackRight - trackLeft)) & ~1;
+  EXPECT_EQ(marker->Left(), mid);
+  EXPECT_EQ(Form->CurrentPage(), expect);
   // Far beyond the right end: the marker stops there and the last view is shown.
-  Win().Move(X + 5000, Y);
-  EXPECT_EQ(Marker->Left(), TrackRight);
+  Win().Move(x + 5000, y);
+  EXPECT_EQ(marker->Left(), trackRight);
   EXPECT_EQ(Form->CurrentPage(), Form->LastView());
-  Win().Release(X + 5000, Y, 1100);
+  Win().Release(x + 5000, y, 1100);
   EXPECT_FALSE(Form->Dragging);
-  EXPECT_EQ(Marker->Left(), TrackRight);
+  EXPECT_EQ(marker->Left(), trackRight);
   // A drag step lets go of any held place.
   Form->HoldAnchor();
-  Win().Press(TrackRight + 5, Y, 3000);
-  Win().Move(TrackLeft - 100, Y);
+  Win().Press(trackRight + 5, y, 3000);
+  Win().Move(trackLeft - 100, y);
   EXPECT_EQ(Form->Anchor().Text, nullptr);
-  EXPECT_EQ(Marker->Left(), TrackLeft);
+  EXPECT_EQ(marker->Left(), trackLeft);
   EXPECT_EQ(Form->CurrentPage(), 0);
-  Win().Release(TrackLeft - 100, Y, 3100);
+  Win().Release(trackLeft - 100, y, 3100);
 }
 
 TEST_F(Navigation, MarkerOfAOneViewBookReturnsLeft) {
   OpenLines(15);
-  TOrbBaseControl* Marker = Form->dibProgress;
-  const int TrackLeft = Form->dibBottomBorder->Left();
-  EXPECT_EQ(Marker->Left(), TrackLeft);
-  const int Y = Marker->Top() + 5;
-  Win().Press(Marker->Left() + 5, Y, 1000);
-  Win().Move(Marker->Left() + 205, Y);
-  EXPECT_EQ(Marker->Left(), TrackLeft + 200) << "the marker moves";
+  TOrbBaseControl* marker = Form->dibProgress;
+  const int trackLeft = Form->dibBottomBorder->Left();
+  EXPECT_EQ(marker->Left(), trackLeft);
+  const int y = marker->Top() + 5;
+  Win().Press(marker->Left() + 5, y, 1000);
+  Win().Move(marker->Left() + 205, y);
+  EXPECT_EQ(marker->Left(), trackLeft + 200) << "the marker moves";
   EXPECT_EQ(Form->CurrentPage(), 0) << "the view does not";
-  Win().Release(Marker->Left() + 5, Y, 1100);
-  EXPECT_EQ(Marker->Left(), TrackLeft);
+  Win().Release(marker->Left() + 5, y, 1100);
+  EXPECT_EQ(marker->Left(), trackLeft);
 }
 
 TEST_F(Navigation, PageNumberOnTheMarker) {
@@ -447,17 +447,17 @@ TEST_F(Navigation, PageNumberOnTheMarker) {
   Form->dibOnePageClick();
   Form->GoToPage(122);  // page 123: three digits, 24 pixels, centred on the 46-pixel marker
   Win().PaintPending();
-  TOrbDIB32& Buf = Form->Buffer();
-  const TOrbDIB32& Skin = Form->dcSkin->Image();
-  const int X0 = Form->dibProgress->Left() + (46 - 24) / 2;
-  const int Y0 = Form->dibProgress->Top() + 3;
-  const int Digits[3] = {1, 2, 3};
-  for (int D = 0; D < 3; ++D)
-    for (int Y = 0; Y < 10; ++Y)
-      for (int X = 0; X < 8; ++X)
-        ASSERT_EQ(Buf.ScanLine(Y0 + Y)[X0 + 8 * D + X],
-                  Skin.ScanLine(49 + Y)[105 + 8 * Digits[D] + X])
-            << "digit " << D << " at " << X << "," << Y;
+  TOrbDIB32& buf = Form->Buffer();
+  const TOrbDIB32& skin = Form->dcSkin->Image();
+  const int x0 = Form->dibProgress->Left() + (46 - 24) / 2;
+  const int y0 = Form->dibProgress->Top() + 3;
+  const int digits[3] = {1, 2, 3};
+  for (int d = 0; d < 3; ++d)
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(buf.ScanLine(y0 + y)[x0 + 8 * d + x],
+                  skin.ScanLine(49 + y)[105 + 8 * digits[d] + x])
+            << "digit " << d << " at " << x << "," << y;
 }
 
 }  // namespace

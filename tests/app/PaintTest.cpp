@@ -22,11 +22,11 @@ class Paint : public ReaderTest {
     Form->Buffer().FillBlock(0, 0, Form->Buffer().Width(), Form->Buffer().Height(), Paper);
   }
   std::vector<uint32_t> Box() {
-    std::vector<uint32_t> Out;
-    for (int Y = LineY; Y < LineY + BoxH; ++Y)
-      Out.insert(Out.end(), Form->Buffer().ScanLine(Y) + LineX - 10,
-                 Form->Buffer().ScanLine(Y) + LineX + BoxW);
-    return Out;
+    std::vector<uint32_t> out;
+    for (int y = LineY; y < LineY + BoxH; ++y)
+      out.insert(out.end(), Form->Buffer().ScanLine(y) + LineX - 10,
+                 Form->Buffer().ScanLine(y) + LineX + BoxW);
+    return out;
   }
   // The line drawn by DrawLine, and the same glyphs drawn one by one at the given places.
   std::vector<uint32_t> Drawn(const std::string& Bytes, int Count, int Width, int Mode) {
@@ -47,36 +47,36 @@ TEST_F(Paint, JustifiedLineSpreadsFreePixelsOverItsSpaces) {
   Start();
   // Eight words and seven spaces, followed by more text (so not the paragraph's last line),
   // 17 pixels wider than its content: 2 more per space, and one more for the first three.
-  const std::string Text = "a a a a a a a a bbb";
-  const int Content = 8 * CW('a') + 7 * CW(' ');
-  std::vector<std::pair<int, uint8_t>> Expected;
-  for (int K = 0; K < 8; ++K)
-    Expected.push_back({K * (CW('a') + CW(' ') + 2) + std::min(K, 3), 'a'});
-  EXPECT_EQ(Drawn(Text, 15, Content + 17, 3), Placed(Expected));
+  const std::string text = "a a a a a a a a bbb";
+  const int content = 8 * CW('a') + 7 * CW(' ');
+  std::vector<std::pair<int, uint8_t>> expected;
+  for (int k = 0; k < 8; ++k)
+    expected.push_back({k * (CW('a') + CW(' ') + 2) + std::min(k, 3), 'a'});
+  EXPECT_EQ(Drawn(text, 15, content + 17, 3), Placed(expected));
   // Trailing spaces of a line are not measured: the same line with two spaces after it.
-  EXPECT_EQ(Drawn("a a a a a a a a   bbb", 17, Content + 17, 3), Placed(Expected));
+  EXPECT_EQ(Drawn("a a a a a a a a   bbb", 17, content + 17, 3), Placed(expected));
 }
 
 TEST_F(Paint, AlignmentModes) {
   Start();
-  const std::string Text = "ab cd ef";
-  int Content = 0;
-  for (char C : Text) Content += CW(uint8_t(C));
-  const int Free = 101;
-  auto At = [&](int X0) {
-    std::vector<std::pair<int, uint8_t>> G;
-    int X = X0;
-    for (char C : Text) {
-      if (C != ' ') G.push_back({X, uint8_t(C)});
-      X += CW(uint8_t(C));
+  const std::string text = "ab cd ef";
+  int content = 0;
+  for (char c : text) content += CW(uint8_t(c));
+  const int free = 101;
+  auto at = [&](int X0) {
+    std::vector<std::pair<int, uint8_t>> g;
+    int x = X0;
+    for (char c : text) {
+      if (c != ' ') g.push_back({x, uint8_t(c)});
+      x += CW(uint8_t(c));
     }
-    return G;
+    return g;
   };
-  const int Count = static_cast<int>(Text.size());  // the whole paragraph: its last line
-  EXPECT_EQ(Drawn(Text, Count, Content + Free, 0), Placed(At(0))) << "left";
-  EXPECT_EQ(Drawn(Text, Count, Content + Free, 1), Placed(At(Free / 2))) << "centred";
-  EXPECT_EQ(Drawn(Text, Count, Content + Free, 2), Placed(At(Free))) << "right";
-  EXPECT_EQ(Drawn(Text, Count, Content + Free, 3), Placed(At(0))) << "last line of a paragraph";
+  const int count = static_cast<int>(text.size());  // the whole paragraph: its last line
+  EXPECT_EQ(Drawn(text, count, content + free, 0), Placed(at(0))) << "left";
+  EXPECT_EQ(Drawn(text, count, content + free, 1), Placed(at(free / 2))) << "centred";
+  EXPECT_EQ(Drawn(text, count, content + free, 2), Placed(at(free))) << "right";
+  EXPECT_EQ(Drawn(text, count, content + free, 3), Placed(at(0))) << "last line of a paragraph";
   // A justified line without spaces stays left-aligned.
   EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3),
             Placed({{0, 'a'},
@@ -91,15 +91,15 @@ TEST_F(Paint, EverySecondQuoteCloses) {
   Start();
   // Four double marks and two single ones: the second and fourth double and the second single
   // are drawn with the closing glyphs 128 and 129.
-  const std::string Text = "\"a\"'b\"c'\"";
-  const uint8_t Glyphs[] = {34, 'a', 128, 39, 'b', 34, 'c', 129, 128};
-  std::vector<std::pair<int, uint8_t>> Expected;
-  int X = 0;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    Expected.push_back({X, Glyphs[I]});
-    X += CW(uint8_t(Text[I]));
+  const std::string text = "\"a\"'b\"c'\"";
+  const uint8_t glyphs[] = {34, 'a', 128, 39, 'b', 34, 'c', 129, 128};
+  std::vector<std::pair<int, uint8_t>> expected;
+  int x = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    expected.push_back({x, glyphs[i]});
+    x += CW(uint8_t(text[i]));
   }
-  EXPECT_EQ(Drawn(Text, static_cast<int>(Text.size()), 800, 3), Placed(Expected));
+  EXPECT_EQ(Drawn(text, static_cast<int>(text.size()), 800, 3), Placed(expected));
   EXPECT_FALSE(Form->DoubleQuoteOpen());
   // A quote opened on one line is closed on the next.
   Clear();
@@ -113,126 +113,126 @@ TEST_F(Paint, PageBeginningInsideAQuotation) {
   Start();
   SetSheet(719, 545);
   // One long quotation over several pages, then a short paragraph.
-  std::string Book = "\"";
-  for (int I = 0; I < 1200; ++I) Book += "\xB0\xA1";
-  Book += "\"\r\n\r\n\xB3\xAA\r\n";
-  Form->OpenBook(WriteFile("quote.txt", Book));
+  std::string book = "\"";
+  for (int i = 0; i < 1200; ++i) book += "\xB0\xA1";
+  book += "\"\r\n\r\n\xB3\xAA\r\n";
+  Form->OpenBook(WriteFile("quote.txt", book));
   ASSERT_GE(Form->PageCount(), 3);
   ASSERT_EQ(Form->Pages()[1].ParagraphIndex, 0);
   // The middle page neither opens nor closes a mark: the one opened on page 0 stays open.
   Form->DrawPage(1, Form->LeftPageRect());
   EXPECT_TRUE(Form->DoubleQuoteOpen());
   // The page holding the closing mark closes it.
-  int32_t Closing = 1;
-  while (Closing + 1 < Form->PageCount() && Form->Pages()[Closing + 1].ParagraphIndex == 0)
-    ++Closing;
-  Form->DrawPage(Closing, Form->LeftPageRect());
+  int32_t closing = 1;
+  while (closing + 1 < Form->PageCount() && Form->Pages()[closing + 1].ParagraphIndex == 0)
+    ++closing;
+  Form->DrawPage(closing, Form->LeftPageRect());
   EXPECT_FALSE(Form->DoubleQuoteOpen());
 }
 
 TEST_F(Paint, ShadowOfTheFold) {
   StartWithSample();
-  TOrbDIB32& Buf = Form->Buffer();
-  Buf.FillBlock(0, 0, Buf.Width(), Buf.Height(), 0xFF808080u);
+  TOrbDIB32& buf = Form->Buffer();
+  buf.FillBlock(0, 0, buf.Width(), buf.Height(), 0xFF808080u);
   Form->DrawGutterShadow();
-  const TOrbBaseControl* Sheet = Form->dibBookSheet;
-  const int Band = Sheet->Left() + (Sheet->Width() - 39) / 2;
-  const int Top = Sheet->Top(), H = Sheet->Height();
-  auto Grey = [&](int X, int Y) { return Buf.ScanLine(Y)[X]; };
-  auto Dark = [](uint32_t M) {
-    const uint32_t C = (256 - M) * 0x80 >> 8;
-    return 0xFF000000u | C << 16 | C << 8 | C;
+  const TOrbBaseControl* sheet = Form->dibBookSheet;
+  const int band = sheet->Left() + (sheet->Width() - 39) / 2;
+  const int top = sheet->Top(), h = sheet->Height();
+  auto grey = [&](int X, int Y) { return buf.ScanLine(Y)[X]; };
+  auto dark = [](uint32_t M) {
+    const uint32_t c = (256 - M) * 0x80 >> 8;
+    return 0xFF000000u | c << 16 | c << 8 | c;
   };
   const struct {
     int Column, Row;
     uint32_t Mask;
-  } Points[] = {
+  } points[] = {
       {0, 0, 1},     {2, 0, 0},      {19, 0, 0},      {19, 5, 0},
-      {20, 5, 34},   {19, 6, 50},    {19, 7, 49},     {19, H / 2, 49},
-      {0, H / 2, 1}, {38, H / 2, 1}, {19, H - 7, 49}, {19, H - 6, 49},
-      {0, H - 6, 0}, {19, H, 50},    {17, H, 2},      {16, H, 0},
+      {20, 5, 34},   {19, 6, 50},    {19, 7, 49},     {19, h / 2, 49},
+      {0, h / 2, 1}, {38, h / 2, 1}, {19, h - 7, 49}, {19, h - 6, 49},
+      {0, h - 6, 0}, {19, h, 50},    {17, h, 2},      {16, h, 0},
   };
-  for (const auto& P : Points)
-    EXPECT_EQ(Grey(Band + P.Column, Top + P.Row), Dark(P.Mask)) << P.Column << "," << P.Row;
+  for (const auto& p : points)
+    EXPECT_EQ(grey(band + p.Column, top + p.Row), dark(p.Mask)) << p.Column << "," << p.Row;
   // Nothing outside the band, nor below its last row.
-  EXPECT_EQ(Grey(Band - 1, Top + H / 2), 0xFF808080u);
-  EXPECT_EQ(Grey(Band + 39, Top + H / 2), 0xFF808080u);
-  EXPECT_EQ(Grey(Band + 19, Top + H + 1), 0xFF808080u);
+  EXPECT_EQ(grey(band - 1, top + h / 2), 0xFF808080u);
+  EXPECT_EQ(grey(band + 39, top + h / 2), 0xFF808080u);
+  EXPECT_EQ(grey(band + 19, top + h + 1), 0xFF808080u);
 }
 
 TEST_F(Paint, PageTurnsDoNotDeepenTheShadowOnTheFrame) {
   StartWithSample();
-  const TOrbBaseControl* Sheet = Form->dibBookSheet;
-  const int Y = Sheet->Top() + Sheet->Height();  // the frame row under the shadow's last row
-  const int Band = Sheet->Left() + (Sheet->Width() - 39) / 2;
-  auto Row = [&] {
-    const uint32_t* P = Form->Buffer().ScanLine(Y) + Band;
-    return std::vector<uint32_t>(P, P + 39);
+  const TOrbBaseControl* sheet = Form->dibBookSheet;
+  const int Y = sheet->Top() + sheet->Height();  // the frame row under the shadow's last row
+  const int band = sheet->Left() + (sheet->Width() - 39) / 2;
+  auto row = [&] {
+    const uint32_t* p = Form->Buffer().ScanLine(Y) + band;
+    return std::vector<uint32_t>(p, p + 39);
   };
   Form->Paint(TRect::FromBounds(0, 0, Form->Buffer().Width(), Form->Buffer().Height()));
-  const std::vector<uint32_t> First = Row();
+  const std::vector<uint32_t> first = row();
   // Each turn repaints the page area alone; the frame below it is not drawn again.
-  for (int Turn = 0; Turn < 5; ++Turn) {
+  for (int turn = 0; turn < 5; ++turn) {
     Form->NextPage();
-    Form->Paint(TRect::FromBounds(Sheet->Left(), Sheet->Top(), Sheet->Width(), Sheet->Height()));
+    Form->Paint(TRect::FromBounds(sheet->Left(), sheet->Top(), sheet->Width(), sheet->Height()));
   }
-  EXPECT_EQ(Row(), First);
+  EXPECT_EQ(row(), first);
 }
 
 TEST_F(Paint, SplashAndTheEmptyRightPage) {
   Start();
   Win().PaintPending();
-  TOrbDIB32& Buf = Form->Buffer();
-  const TOrbBaseControl* Sheet = Form->dibBookSheet;
-  const int X0 = (Sheet->Width() - 484) / 2 + Sheet->Left();
-  const int Y0 = (Sheet->Height() - 304) / 2 + Sheet->Top();
-  const TOrbDIB32& Splash = *Form->SplashImage();
+  TOrbDIB32& buf = Form->Buffer();
+  const TOrbBaseControl* sheet = Form->dibBookSheet;
+  const int x0 = (sheet->Width() - 484) / 2 + sheet->Left();
+  const int y0 = (sheet->Height() - 304) / 2 + sheet->Top();
+  const TOrbDIB32& splash = *Form->SplashImage();
   // The picture as it is, except the build line drawn over it from row 20.
-  for (int Y : {0, 10, 19, 100, 303})
-    for (int X = 0; X < 484; ++X)
-      ASSERT_EQ(Buf.ScanLine(Y0 + Y)[X0 + X], Splash.ScanLine(Y)[X]) << X << "," << Y;
+  for (int y : {0, 10, 19, 100, 303})
+    for (int x = 0; x < 484; ++x)
+      ASSERT_EQ(buf.ScanLine(y0 + y)[x0 + x], splash.ScanLine(y)[x]) << x << "," << y;
 
   // A book with an odd number of pages: at its end the right page stays the page colour.
-  std::string Book;
-  for (int I = 0; I < 25; ++I) Book += "\xB0\xA1\r\n";
+  std::string book;
+  for (int i = 0; i < 25; ++i) book += "\xB0\xA1\r\n";
   SetSheet(719, 545);
-  Form->OpenBook(WriteFile("odd.txt", Book));
+  Form->OpenBook(WriteFile("odd.txt", book));
   ASSERT_EQ(Form->PageCount(), 3);
   Form->GoToPage(2);
   Win().PaintPending();
-  const uint32_t Page = ColorToPixel(Form->DIBForm->Color());
-  const TPageRect& R = Form->RightPageRect();
-  for (int Y = R.Top; Y < R.Top + R.Height; Y += 7)
-    for (int X = R.Left; X < R.Left + R.Width; X += 3)
-      ASSERT_EQ(Buf.ScanLine(Sheet->Top() + Y)[Sheet->Left() + X], Page) << X << "," << Y;
+  const uint32_t page = ColorToPixel(Form->DIBForm->Color());
+  const TPageRect& r = Form->RightPageRect();
+  for (int y = r.Top; y < r.Top + r.Height; y += 7)
+    for (int x = r.Left; x < r.Left + r.Width; x += 3)
+      ASSERT_EQ(buf.ScanLine(sheet->Top() + y)[sheet->Left() + x], page) << x << "," << y;
   // The left page has its text, and the fold its shadow.
-  const int Fold = Sheet->Left() + (Sheet->Width() - 39) / 2 + 19;
-  EXPECT_NE(Buf.ScanLine(Sheet->Top() + Sheet->Height() / 2)[Fold], Page);
+  const int fold = sheet->Left() + (sheet->Width() - 39) / 2 + 19;
+  EXPECT_NE(buf.ScanLine(sheet->Top() + sheet->Height() / 2)[fold], page);
 }
 
 // The window only reads the buffer: every pixel it is handed for a page of text has 0xFF in the
 // fourth byte, although the glyph blend lowers that byte under the text it draws.
 TEST_F(Paint, TheWindowIsHandedOpaquePixels) {
   StartWithSample();
-  const TOrbDIB32& Buf = Form->Buffer();
+  const TOrbDIB32& buf = Form->Buffer();
   Form->DIBForm->DiscardBuffer();
   Form->DIBForm->Invalidate();
   Win().PaintPending();
-  const std::vector<uint32_t>& Shown = Win().Screen();
-  ASSERT_EQ(Shown.size(), size_t(Buf.Width()) * Buf.Height());
-  for (size_t I = 0; I < Shown.size(); ++I) ASSERT_EQ(Shown[I] >> 24, 0xFFu) << I;
+  const std::vector<uint32_t>& shown = Win().Screen();
+  ASSERT_EQ(shown.size(), size_t(buf.Width()) * buf.Height());
+  for (size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i] >> 24, 0xFFu) << i;
   // Text drawn over the shown page, outside any paint: the glyph boxes lose the fourth byte ...
   Form->DrawLine(40, 100, 600, 0, 4, reinterpret_cast<const uint8_t*>("abcd"));
-  auto Lowered = [&] {
-    int N = 0;
-    for (int Y = 100; Y < 140; ++Y)
-      for (int X = 40; X < 200; ++X) N += (Buf.ScanLine(Y)[X] >> 24) != 0xFF;
-    return N;
+  auto lowered = [&] {
+    int n = 0;
+    for (int y = 100; y < 140; ++y)
+      for (int x = 40; x < 200; ++x) n += (buf.ScanLine(y)[x] >> 24) != 0xFF;
+    return n;
   };
-  ASSERT_GT(Lowered(), 0);
+  ASSERT_GT(lowered(), 0);
   // ... and get it back when the window is handed that area.
   Form->Paint(TRect{40, 100, 200, 140});
-  EXPECT_EQ(Lowered(), 0);
+  EXPECT_EQ(lowered(), 0);
 }
 
 // The text font keeps its glyphs stretched and only blends them on later draws; the pages of the
@@ -241,32 +241,32 @@ TEST_F(Paint, TheWindowIsHandedOpaquePixels) {
 TEST_F(Paint, KeptGlyphsGiveTheSamePages) {
   StartWithSample({}, 1280, 800);
   ASSERT_EQ(Form->ViewState(), 1);
-  TOrbDIB32& Buf = Form->Buffer();
+  TOrbDIB32& buf = Form->Buffer();
   TOrbDIBPaintControl& Sheet = *Form->dibBookSheet;
   const uint32_t Page = ColorToPixel(Form->DIBForm->Color());
-  auto PaintViews = [&](bool Kept) {
+  auto paintViews = [&](bool Kept) {
     Font().SetGlyphCache(Kept);
-    std::vector<uint32_t> Out;
-    for (int Index = 0; Index < std::min(Form->PageCount(), 8); Index += 2) {
-      Form->GoToPage(Index);
+    std::vector<uint32_t> out;
+    for (int index = 0; index < std::min(Form->PageCount(), 8); index += 2) {
+      Form->GoToPage(index);
       // The whole buffer: the shadow of the fold also darkens the row below the page area.
-      Buf.FillBlock(0, 0, Buf.Width(), Buf.Height(), Page);
+      buf.FillBlock(0, 0, buf.Width(), buf.Height(), Page);
       // Twice: the second paint draws from the kept glyphs.
-      for (int Round = 0; Round < 2; ++Round) {
-        Buf.FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(), Page);
+      for (int round = 0; round < 2; ++round) {
+        buf.FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(), Page);
         Form->dibBookSheetPaint();
       }
-      Out.insert(Out.end(), Buf.Bits(), Buf.Bits() + size_t(Buf.Width()) * Buf.Height());
+      out.insert(out.end(), buf.Bits(), buf.Bits() + size_t(buf.Width()) * buf.Height());
     }
-    return Out;
+    return out;
   };
-  for (int Points : {14, 19}) {
-    Font().SetSize(Points);
+  for (int points : {14, 19}) {
+    Font().SetSize(points);
     Form->Paginate();
-    const std::vector<uint32_t> Plain = PaintViews(false);
-    const std::vector<uint32_t> Kept = PaintViews(true);
-    ASSERT_EQ(Plain.size(), Kept.size());
-    EXPECT_TRUE(Plain == Kept) << Points << " points";
+    const std::vector<uint32_t> plain = paintViews(false);
+    const std::vector<uint32_t> kept = paintViews(true);
+    ASSERT_EQ(plain.size(), kept.size());
+    EXPECT_TRUE(plain == kept) << points << " points";
     EXPECT_GT(Font().GlyphCacheBytes(), 0u);
   }
 }

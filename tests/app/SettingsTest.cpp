@@ -32,10 +32,10 @@ class Settings : public ReaderTest {
             {"LastFile", std::string("/books/old/a.txt")}};
   }
   std::vector<std::string> Writes() const {
-    std::vector<std::string> Out;
-    for (const std::string& C : Platform.Calls)
-      if (C.rfind("Settings.Write", 0) == 0) Out.push_back(C.substr(C.find(' ') + 1));
-    return Out;
+    std::vector<std::string> out;
+    for (const std::string& c : Platform.Calls)
+      if (c.rfind("Settings.Write", 0) == 0) out.push_back(c.substr(c.find(' ') + 1));
+    return out;
   }
 };
 
@@ -49,23 +49,23 @@ TEST_F(Settings, FirstRunAndItsWrite) {
   EXPECT_EQ(Form->DIBForm->Color(), TMainForm::DefaultSheetColor);
   Form.reset();
   // Quitting maximized keeps the centred 800 x 600 as the normal bounds, in the fixed order.
-  const std::vector<std::string> Expected = {"Left=560",    "Top=240",      "Width=800",
+  const std::vector<std::string> expected = {"Left=560",    "Top=240",      "Width=800",
                                              "Height=600",  "WinState=2",   "SheetColor=15334911",
                                              "FontColor=0", "FontFamily=1", "FontSize=19",
                                              "PageMode=2",  "LastFile=",    "LastBook="};
-  EXPECT_EQ(Writes(), Expected);
+  EXPECT_EQ(Writes(), expected);
 }
 
 TEST_F(Settings, QuittingMaximizedKeepsTheStoredPlacement) {
-  TValues Values = Full();
-  Values["WinState"] = 2;
-  StartWith(Values);
+  TValues values = Full();
+  values["WinState"] = 2;
+  StartWith(values);
   EXPECT_EQ(Win().State(), TWindowState::wsMaximized);
   Form.reset();
-  const std::vector<std::string> W = Writes();
-  ASSERT_GE(W.size(), 5u);
+  const std::vector<std::string> w = Writes();
+  ASSERT_GE(w.size(), 5u);
   EXPECT_EQ(
-      std::vector<std::string>(W.begin(), W.begin() + 5),
+      std::vector<std::string>(w.begin(), w.begin() + 5),
       (std::vector<std::string>{"Left=10", "Top=20", "Width=900", "Height=700", "WinState=2"}));
 }
 
@@ -80,8 +80,8 @@ TEST_F(Settings, EverythingRestored) {
   EXPECT_EQ(Form->PageMode(), 1);
   EXPECT_TRUE(Form->dibTwoPage->Enabled());
   EXPECT_FALSE(Form->dibOnePage->Enabled());
-  const auto& C = Platform.Calls;
-  EXPECT_NE(std::find(C.begin(), C.end(), "OpenDialog.SetInitialDir /books/old/"), C.end());
+  const auto& c = Platform.Calls;
+  EXPECT_NE(std::find(c.begin(), c.end(), "OpenDialog.SetInitialDir /books/old/"), c.end());
   Form.reset();
   // The dialog was not used in this run: the book last chosen is forgotten.
   EXPECT_NE(std::find(Writes().begin(), Writes().end(), "LastFile="), Writes().end());
@@ -97,37 +97,37 @@ TEST_F(Settings, BadValues) {
     int Family, Size, Mode;
     bool LargeEnabled, SmallEnabled;
   };
-  const auto Max = TWindowState::wsMaximized, Normal = TWindowState::wsNormal;
-  const Case Cases[] = {
-      {"quit while minimized", "WinState", 1, Max, 3, 16, 1, true, true},
-      {"unknown state", "WinState", 7, Max, 3, 16, 1, true, true},
-      {"state in the low byte", "WinState", 0x100, Normal, 3, 16, 1, true, true},
-      {"family 0", "FontFamily", 0, Normal, 1, 16, 1, true, true},
-      {"family 7", "FontFamily", 7, Normal, 1, 16, 1, true, true},
-      {"family in the low byte", "FontFamily", 0x104, Normal, 4, 16, 1, true, true},
-      {"size too large", "FontSize", 25, Normal, 3, 19, 1, false, true},
-      {"size too small", "FontSize", 10, Normal, 3, 19, 1, false, true},
-      {"negative size", "FontSize", -3, Normal, 3, 19, 1, false, true},
-      {"smallest size", "FontSize", 14, Normal, 3, 14, 1, true, false},
-      {"page mode 3", "PageMode", 3, Normal, 3, 16, 2, true, true},
-      {"page mode 0", "PageMode", 0, Normal, 3, 16, 2, true, true},
+  const auto max = TWindowState::wsMaximized, normal = TWindowState::wsNormal;
+  const Case cases[] = {
+      {"quit while minimized", "WinState", 1, max, 3, 16, 1, true, true},
+      {"unknown state", "WinState", 7, max, 3, 16, 1, true, true},
+      {"state in the low byte", "WinState", 0x100, normal, 3, 16, 1, true, true},
+      {"family 0", "FontFamily", 0, normal, 1, 16, 1, true, true},
+      {"family 7", "FontFamily", 7, normal, 1, 16, 1, true, true},
+      {"family in the low byte", "FontFamily", 0x104, normal, 4, 16, 1, true, true},
+      {"size too large", "FontSize", 25, normal, 3, 19, 1, false, true},
+      {"size too small", "FontSize", 10, normal, 3, 19, 1, false, true},
+      {"negative size", "FontSize", -3, normal, 3, 19, 1, false, true},
+      {"smallest size", "FontSize", 14, normal, 3, 14, 1, true, false},
+      {"page mode 3", "PageMode", 3, normal, 3, 16, 2, true, true},
+      {"page mode 0", "PageMode", 0, normal, 3, 16, 2, true, true},
       // A value of the wrong type stops the reading there: what came before stays, the rest
       // keeps its default, and the window is maximized.
-      {"text for a number", "FontFamily", std::string("3"), Max, 1, 19, 2, false, true},
-      {"text for the state", "WinState", std::string("x"), Max, 1, 19, 2, false, true},
+      {"text for a number", "FontFamily", std::string("3"), max, 1, 19, 2, false, true},
+      {"text for the state", "WinState", std::string("x"), max, 1, 19, 2, false, true},
   };
-  for (const Case& C : Cases) {
+  for (const Case& c : cases) {
     Platform.Store.clear();
-    TValues V = Full();
-    V[C.Name] = C.Value;
-    StartWith(V);
-    EXPECT_EQ(Win().State(), C.State) << C.What;
-    EXPECT_EQ(Font().Family(), C.Family) << C.What;
-    EXPECT_EQ(Font().FontSize(), C.Size) << C.What;
-    EXPECT_EQ(Form->PageMode(), C.Mode) << C.What;
+    TValues v = Full();
+    v[c.Name] = c.Value;
+    StartWith(v);
+    EXPECT_EQ(Win().State(), c.State) << c.What;
+    EXPECT_EQ(Font().Family(), c.Family) << c.What;
+    EXPECT_EQ(Font().FontSize(), c.Size) << c.What;
+    EXPECT_EQ(Form->PageMode(), c.Mode) << c.What;
     // The size buttons are set at start-up, before any book.
-    EXPECT_EQ(Form->dibLarge->Enabled(), C.LargeEnabled) << C.What;
-    EXPECT_EQ(Form->dibSmall->Enabled(), C.SmallEnabled) << C.What;
+    EXPECT_EQ(Form->dibLarge->Enabled(), c.LargeEnabled) << c.What;
+    EXPECT_EQ(Form->dibSmall->Enabled(), c.SmallEnabled) << c.What;
     Form.reset();
   }
 }
@@ -147,10 +147,10 @@ TEST_F(Settings, MissingValuesStopTheReading) {
 }
 
 TEST_F(Settings, BoundsTooLargeForAPictureAreCut) {
-  TValues V = Full();
-  V["Width"] = 100000;
-  V["Height"] = -5;
-  StartWith(V);
+  TValues v = Full();
+  v["Width"] = 100000;
+  v["Height"] = -5;
+  StartWith(v);
   EXPECT_LE(Win().Bounds().Width(), 16384);
   EXPECT_GE(Win().Bounds().Height(), TMainForm::MinHeight);
   EXPECT_FALSE(Form->Buffer().Empty());
@@ -158,14 +158,14 @@ TEST_F(Settings, BoundsTooLargeForAPictureAreCut) {
 
 // Found by the settings fuzzer: a corner at the end of the integers overflowed the far edges.
 TEST_F(Settings, CornersFarOutDoNotOverflowTheEdges) {
-  TValues V = Full();
-  V["Left"] = std::numeric_limits<int32_t>::min();
-  V["Top"] = std::numeric_limits<int32_t>::max();
-  StartWith(V);
-  const TRect B = Win().Bounds();
-  EXPECT_GT(B.Right, B.Left);
-  EXPECT_GT(B.Bottom, B.Top);
-  EXPECT_EQ(B.Width(), 900);
+  TValues v = Full();
+  v["Left"] = std::numeric_limits<int32_t>::min();
+  v["Top"] = std::numeric_limits<int32_t>::max();
+  StartWith(v);
+  const TRect b = Win().Bounds();
+  EXPECT_GT(b.Right, b.Left);
+  EXPECT_GT(b.Bottom, b.Top);
+  EXPECT_EQ(b.Width(), 900);
 }
 
 TEST_F(Settings, ChosenBookIsRememberedAtExit) {
@@ -179,9 +179,9 @@ TEST_F(Settings, ChosenBookIsRememberedAtExit) {
 
 TEST_F(Settings, RunsThatWriteNothing) {
   // A snapshot run and a run whose resources are missing leave the settings alone.
-  TCommandLine Snapshot;
-  Snapshot.SnapshotFile = Dir + "/x.png";
-  Form = std::make_unique<TMainForm>(Platform, Snapshot);
+  TCommandLine snapshot;
+  snapshot.SnapshotFile = Dir + "/x.png";
+  Form = std::make_unique<TMainForm>(Platform, snapshot);
   ASSERT_TRUE(Form->RenderSnapshot());
   Form.reset();
   EXPECT_TRUE(Writes().empty());
