@@ -21,14 +21,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine c;
   bool onlyPaths = false;
   for (size_t I = 0; I < Args.size(); ++I) {
-    const std::string& A = Args[I];
-    if (onlyPaths || A.empty() || A[0] != '-' || A == "-") {
-      c.Books.push_back(A);
+    const std::string& a = Args[I];
+    if (onlyPaths || a.empty() || a[0] != '-' || a == "-") {
+      c.Books.push_back(a);
       continue;
     }
     auto Value = [&](std::string& Out) {
       if (I + 1 >= Args.size()) {
-        c.Error = A + " needs a value";
+        c.Error = a + " needs a value";
         return false;
       }
       Out = Args[++I];
@@ -39,17 +39,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       if (!Value(v)) return;
       const auto n = ParseInt(v);
       if (!n || *n < Lo || *n > Hi) {
-        c.Error = A + " wants a number from " + std::to_string(Lo) + " to " + std::to_string(Hi) +
+        c.Error = a + " wants a number from " + std::to_string(Lo) + " to " + std::to_string(Hi) +
                   ", not '" + v + "'";
         return;
       }
       Out = *n;
     };
-    if (A == "--") {
+    if (a == "--") {
       onlyPaths = true;
-    } else if (A == "--snapshot") {
+    } else if (a == "--snapshot") {
       if (Value(c.SnapshotFile) && c.SnapshotFile.empty()) c.Error = "--snapshot needs a file name";
-    } else if (A == "--size") {
+    } else if (a == "--size") {
       std::string v;
       if (!Value(v)) break;
       const size_t x = v.find('x');
@@ -61,24 +61,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
         c.Width = w;
         c.Height = h;
       }
-    } else if (A == "--maximized") {
+    } else if (a == "--maximized") {
       c.Maximized = true;
-    } else if (A == "--page") {
+    } else if (a == "--page") {
       number(c.Page, 0, 2147483647);
-    } else if (A == "--one-page") {
+    } else if (a == "--one-page") {
       c.OnePage = true;
-    } else if (A == "--font-size") {
+    } else if (a == "--font-size") {
       number(c.FontSize, 14, 19);
-    } else if (A == "--family") {
+    } else if (a == "--family") {
       number(c.Family, 1, 4);
-    } else if (A == "--preset") {
+    } else if (a == "--preset") {
       number(c.Preset, 0, 5);
-    } else if (A == "--help" || A == "-h") {
+    } else if (a == "--help" || a == "-h") {
       c.Help = true;
-    } else if (A == "--version") {
+    } else if (a == "--version") {
       c.Version = true;
     } else {
-      c.Error = "unknown option " + A + " (a book whose name begins with '-' goes after --)";
+      c.Error = "unknown option " + a + " (a book whose name begins with '-' goes after --)";
     }
     if (!c.Error.empty()) break;
   }

@@ -429,24 +429,24 @@ TEST_F(Frame, InnerEdgeLinesTakeThePageColour) {
     bool Horizontal;
   };
   auto checkLines = [&](uint32_t Page, const char* When) {
-    for (const Line L : {Line{"dibCaption", true},
+    for (const Line l : {Line{"dibCaption", true},
                          {"dibBottomBorder", true},
                          {"dibLeftBorder", false},
                          {"dibRightBorder", false}}) {
-      const TOrbBaseControl* c = Piece(L.Piece);
+      const TOrbBaseControl* c = Piece(l.Piece);
       // The row or column the line runs along, and its two ends 2 pixels in from the piece's ends.
       const int fixed =
-          L.Horizontal
-              ? (std::string(L.Piece) == "dibCaption" ? c->Top() + c->Height() - 1 : c->Top())
-              : (std::string(L.Piece) == "dibLeftBorder" ? c->Left() + c->Width() - 1 : c->Left());
-      const int From = L.Horizontal ? c->Left() : c->Top();
-      const int length = L.Horizontal ? c->Width() : c->Height();
-      auto at = [&](int I) { return L.Horizontal ? Px(From + I, fixed) : Px(fixed, From + I); };
-      EXPECT_NE(at(1), Page) << L.Piece << " " << When;
-      EXPECT_EQ(at(2), Page) << L.Piece << " " << When;
-      EXPECT_EQ(at(length / 2), Page) << L.Piece << " " << When;
-      EXPECT_EQ(at(length - 3), Page) << L.Piece << " " << When;
-      EXPECT_NE(at(length - 2), Page) << L.Piece << " " << When;
+          l.Horizontal
+              ? (std::string(l.Piece) == "dibCaption" ? c->Top() + c->Height() - 1 : c->Top())
+              : (std::string(l.Piece) == "dibLeftBorder" ? c->Left() + c->Width() - 1 : c->Left());
+      const int From = l.Horizontal ? c->Left() : c->Top();
+      const int length = l.Horizontal ? c->Width() : c->Height();
+      auto at = [&](int I) { return l.Horizontal ? Px(From + I, fixed) : Px(fixed, From + I); };
+      EXPECT_NE(at(1), Page) << l.Piece << " " << When;
+      EXPECT_EQ(at(2), Page) << l.Piece << " " << When;
+      EXPECT_EQ(at(length / 2), Page) << l.Piece << " " << When;
+      EXPECT_EQ(at(length - 3), Page) << l.Piece << " " << When;
+      EXPECT_NE(at(length - 2), Page) << l.Piece << " " << When;
     }
   };
   checkLines(0xFFFDE9, "default page colour");
@@ -493,9 +493,9 @@ TEST_F(Frame, TitleIsDrawnBlackOverAWhiteCopy) {
 
 TEST_F(Frame, LongTitleIsCutWithDotsBeforeThePageInformation) {
   // A long name in a narrow window: the title ends in "..." clear of the page information.
-  const std::string Long = "\xB0\xA1" + std::string(60, 'W');  // 가WWW...
+  const std::string longTitle = "\xB0\xA1" + std::string(60, 'W');  // 가WWW...
   Start({}, 600, 450);
-  Form->OpenBook(WriteFile(Long + ".txt", "\xB0\xA1\r\n"));
+  Form->OpenBook(WriteFile(longTitle + ".txt", "\xB0\xA1\r\n"));
   TTovaFont& ui = *Form->UIFont();
   const TOrbBaseControl* c = Form->dibCaption;
   const int room = c->Width() - 10 - CaptionTextWidth(ui, Form->PageInfo()) - 16 - 82;

@@ -203,7 +203,7 @@ TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
 TEST_F(LayoutReference, RandomParagraphsMatch) {
   std::mt19937 rng(20261215);
   auto pick = [&rng](int N) { return static_cast<int>(rng() % static_cast<unsigned>(N)); };
-  auto Hangul = [&] {
+  auto hangul = [&] {
     std::string c;
     c += static_cast<char>(0xB0 + pick(0x19));
     c += static_cast<char>(0xA1 + pick(0x5E));
@@ -215,7 +215,7 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
     for (int u = 0; u < units; ++u) {
       const int k = pick(100);
       if (k < 55) {
-        t += Hangul();
+        t += hangul();
       } else if (k < 75) {
         t += ' ';
       } else if (k < 78) {

@@ -114,7 +114,7 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
   ASSERT_EQ(Shown, &Form->pmBook) << "a right click on the page opens the book menu";
   // One line per item: depth, caption ("-" a separator, "#" a swatch), tag, and which of the
   // reader's measure (M) and draw (D) handlers the row has.
-  std::vector<std::string> Got;
+  std::vector<std::string> got;
   std::function<void(const std::vector<TPlatformMenuItem>&, int)> walk = [&](const auto& Items,
                                                                              int Depth) {
     for (const TPlatformMenuItem& i : Items) {
@@ -126,7 +126,7 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
       if (i.OnMeasure) line += " M";
       if (i.OnDraw) line += " D";
       if (!i.Separator && i.Items.empty() && !i.OnClick) line += " (no click)";
-      Got.push_back(line);
+      got.push_back(line);
       walk(i.Items, Depth + 1);
     }
   };
@@ -166,7 +166,7 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
                                          "  # 7 D",
                                          "  - 0",
                                          "  선택(&S)... 0"};
-  EXPECT_EQ(Got, want);
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(Menu, FamilyChoiceRelaysOutAndKeepsThePlace) {

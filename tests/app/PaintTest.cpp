@@ -163,10 +163,10 @@ TEST_F(Paint, ShadowOfTheFold) {
 TEST_F(Paint, PageTurnsDoNotDeepenTheShadowOnTheFrame) {
   StartWithSample();
   const TOrbBaseControl* sheet = Form->dibBookSheet;
-  const int Y = sheet->Top() + sheet->Height();  // the frame row under the shadow's last row
+  const int y = sheet->Top() + sheet->Height();  // the frame row under the shadow's last row
   const int band = sheet->Left() + (sheet->Width() - 39) / 2;
   auto row = [&] {
-    const uint32_t* p = Form->Buffer().ScanLine(Y) + band;
+    const uint32_t* p = Form->Buffer().ScanLine(y) + band;
     return std::vector<uint32_t>(p, p + 39);
   };
   Form->Paint(TRect::FromBounds(0, 0, Form->Buffer().Width(), Form->Buffer().Height()));
@@ -242,7 +242,7 @@ TEST_F(Paint, KeptGlyphsGiveTheSamePages) {
   StartWithSample({}, 1280, 800);
   ASSERT_EQ(Form->ViewState(), 1);
   TOrbDIB32& buf = Form->Buffer();
-  TOrbDIBPaintControl& Sheet = *Form->dibBookSheet;
+  TOrbDIBPaintControl& sheet = *Form->dibBookSheet;
   const uint32_t Page = ColorToPixel(Form->DIBForm->Color());
   auto paintViews = [&](bool Kept) {
     Font().SetGlyphCache(Kept);
@@ -253,7 +253,7 @@ TEST_F(Paint, KeptGlyphsGiveTheSamePages) {
       buf.FillBlock(0, 0, buf.Width(), buf.Height(), Page);
       // Twice: the second paint draws from the kept glyphs.
       for (int round = 0; round < 2; ++round) {
-        buf.FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(), Page);
+        buf.FillBlock(sheet.Left(), sheet.Top(), sheet.Width(), sheet.Height(), Page);
         Form->dibBookSheetPaint();
       }
       out.insert(out.end(), buf.Bits(), buf.Bits() + size_t(buf.Width()) * buf.Height());
