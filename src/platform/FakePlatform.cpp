@@ -1,5 +1,7 @@
 #include "platform/FakePlatform.h"
 
+#include "platform/FakeLibraryPanel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -436,4 +438,18 @@ std::unique_ptr<TPlatformSettings> TFakePlatform::OpenSettings(const std::string
 bool TFakePlatform::OpenDocument(const std::string& PathOrUrl) {
   Calls.push_back("OpenDocument " + PathOrUrl);
   return OpenDocumentResult;
+}
+
+bool TFakePlatform::ChooseFolder(const std::string& Caption, std::string& Folder) {
+  Calls.push_back("ChooseFolder " + Caption);
+  if (!NextFolder) return false;
+  Folder = *NextFolder;
+  NextFolder.reset();
+  return true;
+}
+
+std::unique_ptr<TPlatformLibraryPanel> TFakePlatform::CreateLibraryPanel(
+    TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) {
+  Calls.push_back("CreateLibraryPanel");
+  return std::make_unique<TFakeLibraryPanel>(*this, Events);
 }

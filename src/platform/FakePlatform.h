@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 
 class TFakePlatform;
+class TFakeLibraryPanel;
 
 class TFakeWindow : public TPlatformWindow {
  public:
@@ -122,6 +123,7 @@ class TFakePlatform : public TPlatform {
   std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
   std::optional<TColor> NextColor;       // consumed by the next colour dialog; none = cancelled
   std::optional<std::string> NextInput;  // consumed by the next InputText; none = cancelled
+  std::optional<std::string> NextFolder;  // consumed by the next ChooseFolder; none = cancelled
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
 
@@ -151,10 +153,17 @@ class TFakePlatform : public TPlatform {
   std::unique_ptr<TPlatformSettings> OpenSettings(const std::string& Group,
                                                   bool CanCreate) override;
   bool OpenDocument(const std::string& PathOrUrl) override;
+  bool ChooseFolder(const std::string& Caption, std::string& Folder) override;
+  std::unique_ptr<TPlatformLibraryPanel> CreateLibraryPanel(
+      TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) override;
+  // The library panel made last (nullptr before one is made or after it is gone).
+  TFakeLibraryPanel* LibraryPanel() { return FLibraryPanel; }
 
  private:
   friend class TFakeWindow;
+  friend class TFakeLibraryPanel;
   TFakeWindow* FWindow = nullptr;
+  TFakeLibraryPanel* FLibraryPanel = nullptr;
 };
 
 // Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).

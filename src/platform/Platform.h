@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformLibraryPanel.h"
 #include "platform/PlatformMenu.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlatformTypes.h"
@@ -79,4 +80,12 @@ class TPlatform {
 
   // Hand a local file or a URL to the desktop's handler for it; false when nothing took it.
   virtual bool OpenDocument(const std::string& PathOrUrl) = 0;
+
+  // The folder dialog: Folder is where it starts and, when the reader confirms, the folder chosen
+  // (the desktop's file-name bytes). False (Folder unchanged) when cancelled.
+  virtual bool ChooseFolder(const std::string& Caption, std::string& Folder) = 0;
+  // The library panel inside Owner, hidden until shown. Events must outlive the panel; the panel
+  // must go before Owner does.
+  virtual std::unique_ptr<TPlatformLibraryPanel> CreateLibraryPanel(
+      TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) = 0;
 };

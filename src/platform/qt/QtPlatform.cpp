@@ -34,6 +34,7 @@
 
 #include "QtConvert.h"
 #include "QtHostWindow.h"
+#include "QtLibraryPanel.h"
 #include "QtMenu.h"
 
 namespace {
@@ -320,6 +321,17 @@ class TQtPlatform : public TPlatform {
                          ? QUrl(s)
                          : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
     return QDesktopServices::openUrl(url);
+  }
+  bool ChooseFolder(const std::string& Caption, std::string& Folder) override {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(Main(), ToQString(Caption), PathToQString(Folder));
+    if (chosen.isEmpty()) return false;
+    Folder = PathFromQString(chosen);
+    return true;
+  }
+  std::unique_ptr<TPlatformLibraryPanel> CreateLibraryPanel(
+      TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) override {
+    return std::make_unique<TQtLibraryPanel>(dynamic_cast<QWidget*>(&Owner), Events);
   }
 
  private:

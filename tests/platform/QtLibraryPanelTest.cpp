@@ -1,0 +1,167 @@
+// The library panel in real Qt (offscreen): what the reader types, presses and clicks reaches the
+// core as the panel's events, Korean committed by an input method included.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtLibraryPanel.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace {
+
+class TQtEnvironment : public ::testing::Environment {
+ public:
+  static TPlatform& Get() {
+    if (!FPlatform) {
+      static int argc = 1;
+      static char name[] = "platform_library";
+      static char* argv[] = {name, nullptr};
+      FPlatform = CreateQtPlatform(argc, argv);
+    }
+    return *FPlatform;
+  }
+  void TearDown() override { FPlatform.reset(); }
+
+ private:
+  static inline std::unique_ptr<TPlatform> FPlatform;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+struct TEvents : TPlatformWindowEvents, TPlatformLibraryPanelEvents {
+  std::vector<std::string> Log;
+  void FilterChanged(const std::string& Text) override { Log.push_back("filter " + Text); }
+  void RowActivated(int Row) override { Log.push_back("open " + std::to_string(Row)); }
+  void RowRemoved(int Row) override { Log.push_back("remove " + std::to_string(Row)); }
+  void RowLocate(int Row) override { Log.push_back("locate " + std::to_string(Row)); }
+  void AddFolderRequested() override { Log.push_back("add folder"); }
+  void ScanCancelled() override { Log.push_back("cancel"); }
+  void PanelCloseRequested() override { Log.push_back("close"); }
+};
+
+class QtLibraryPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
+    FWindow->SetBounds(20, 20, 700, 480);
+    FWindow->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
+    FPanel = TQtEnvironment::Get().CreateLibraryPanel(*FWindow, FEvents);
+    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
+    Panel().SetStyle(
+        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, 0x00806040, 0x00A0A0A0, "NanumGothic", 10});
+    Panel().SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
+    Panel().SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
+                     {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
+                     {{"별", "/책/시", "100%", "12", "2026-12-01 09:30", "20 KB"}, false}},
+                    0);
+    Panel().SetVisible(true);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    FPanel.reset();
+    FWindow.reset();
+  }
+  TQtLibraryPanel& Panel() { return *dynamic_cast<TQtLibraryPanel*>(FPanel.get()); }
+  QPushButton* Button(const char* Text) {
+    for (QPushButton* b : Panel().findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(Text)) return b;
+    ADD_FAILURE() << "no button " << Text;
+    return nullptr;
+  }
+
+  TEvents FEvents;
+  std::unique_ptr<TPlatformWindow> FWindow;
+  std::unique_ptr<TPlatformLibraryPanel> FPanel;
+};
+
+TEST_F(QtLibraryPanelTest, KoreanFromTheInputMethodReachesTheFilter) {
+  QLineEdit* field = Panel().FilterField();
+  ASSERT_TRUE(field->hasFocus() || QApplication::focusWidget() == field);
+  // A preedit (the syllable being composed) is not yet text; the commit is.
+  QInputMethodEvent composing(QString::fromUtf8("하"), {});
+  QApplication::sendEvent(field, &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("하늘"));
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(field->text(), QString::fromUtf8("하늘"));
+  ASSERT_FALSE(FEvents.Log.empty());
+  EXPECT_EQ(FEvents.Log.back(), "filter 하늘");
+  // Text set by the core is not reported back as the reader's.
+  FEvents.Log.clear();
+  Panel().SetFilter("별");
+  EXPECT_TRUE(FEvents.Log.empty());
+}
+
+TEST_F(QtLibraryPanelTest, KeysAndClicksBecomeTheCoresActions) {
+  QLineEdit* field = Panel().FilterField();
+  QTreeWidget* list = Panel().List();
+  EXPECT_EQ(Panel().CurrentRow(), 0);
+  // From the field: arrows move through the list, Enter opens the selected book, Esc closes.
+  QTest::keyClick(field, Qt::Key_Down);
+  EXPECT_EQ(Panel().CurrentRow(), 1);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Escape);
+  // In the list: Delete removes the entry, Enter opens.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Delete);
+  QTest::keyClick(list, Qt::Key_Enter);
+  // A double click on a row opens it.
+  const QRect first = list->visualItemRect(list->topLevelItem(0));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+  EXPECT_EQ(FEvents.Log,
+            (std::vector<std::string>{"open 1", "close", "remove 2", "open 2", "open 0"}));
+}
+
+TEST_F(QtLibraryPanelTest, ButtonsFollowTheSelectedRowAndTheScan) {
+  QPushButton* locate = Button("다른 위치에서 찾기");
+  QPushButton* remove = Button("목록에서 빼기");
+  ASSERT_TRUE(locate && remove);
+  // Locating again is for a book whose file is missing; the missing row is dimmed.
+  EXPECT_FALSE(locate->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
+  Panel().List()->setCurrentItem(Panel().List()->topLevelItem(1));
+  EXPECT_TRUE(locate->isEnabled());
+  EXPECT_EQ(Panel().List()->topLevelItem(1)->foreground(0).color(), QColor(0xA0, 0xA0, 0xA0));
+  EXPECT_NE(Panel().List()->topLevelItem(0)->foreground(0).color(), QColor(0xA0, 0xA0, 0xA0));
+  QTest::mouseClick(locate, Qt::LeftButton);
+  QTest::mouseClick(remove, Qt::LeftButton);
+  QTest::mouseClick(Button("폴더 추가"), Qt::LeftButton);
+
+  // The scan's bar and its cancel button show only while a scan runs.
+  QProgressBar* bar = Panel().findChild<QProgressBar*>();
+  QPushButton* cancel = Button("취소");
+  ASSERT_TRUE(bar && cancel);
+  EXPECT_FALSE(bar->isVisible());
+  Panel().SetProgress(0, 0);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 0) << "busy while the total is not known";
+  Panel().SetProgress(3, 10);
+  EXPECT_EQ(bar->maximum(), 10);
+  EXPECT_EQ(bar->value(), 3);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  Panel().SetProgress(-1, 0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_EQ(FEvents.Log,
+            (std::vector<std::string>{"locate 1", "remove 1", "add folder", "cancel"}));
+
+  // Rows given again keep the selection the core asks for.
+  Panel().SetRows({{{"별"}, false}}, 0);
+  EXPECT_EQ(Panel().CurrentRow(), 0);
+  EXPECT_FALSE(locate->isEnabled());
+  Panel().SetVisible(false);
+  EXPECT_FALSE(Panel().Visible());
+}
+
+}  // namespace
