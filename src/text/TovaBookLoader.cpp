@@ -40,7 +40,9 @@ void TBookLoader::Detect() {
   }
   FEncoding = TTextEncoding::UTF8;
   FMode = TMode::UTF8Trial;
-  FUtf8.emplace(true);
+  // A few bad sequences in a UTF-8 book (a download cut in a character, a line pasted from a
+  // CP949 file) leave it UTF-8; a CP949 book fails the trial within its first few kilobytes.
+  FUtf8.emplace(true, std::max<size_t>(1, FRawCapacity / kBadPerSequence));
   FOut = AllocTextBlock(FRawCapacity + 1);
 }
 
@@ -112,6 +114,12 @@ int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
 TLoadedBook TBookLoader::Finish() {
   Advance(true);
   TLoadedBook book;
+  if (FMode == TMode::UTF8Trial && FUtf8->Bad() > 0 &&
+      !(FUtf8->SawMultiByte() &&
+        ((FUtf8->Bad() == 1 && FUtf8->CutAtEnd()) || FUtf8->Bad() <= FOutSize / kBadPerSequence))) {
+    // More bad sequences than a UTF-8 book has: CP949 after all, from the untouched bytes.
+    FallBackToCp949();
+  }
   if (FMode == TMode::UTF8Trial && !FUtf8->SawMultiByte()) {
     // Plain ASCII: valid UTF-8 and CP949 alike, and the same bytes either way.
     FEncoding = TTextEncoding::CP949;

@@ -4,10 +4,10 @@
 // while it is still in the cache.
 //
 // CP949 books are split in the read buffer itself. A book without a byte-order mark is first read
-// as UTF-8 on trial into a second buffer; the first byte that is not valid UTF-8 ends the trial,
-// and the book is split from its untouched read buffer as CP949 from the start. So a CP949 file
-// that happens to be valid UTF-8 for its first kilobytes is still taken as CP949: the whole file
-// decides.
+// as UTF-8 on trial into a second buffer; more bad sequences than a UTF-8 book has end the trial
+// (a CP949 book within its first kilobytes), and the book is split from its untouched read buffer
+// as CP949 from the start. So a CP949 file that happens to be valid UTF-8 for its first kilobytes
+// is still taken as CP949: the whole file decides.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,9 @@ class TBookLoader {
   static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
   // Lines seen before the joiner starts with what they say about the book.
   static constexpr size_t GuessLines = 1024;
+  // A book on UTF-8 trial stays UTF-8 with at most one bad sequence in this many bytes (or only
+  // a last character cut short).
+  static constexpr size_t kBadPerSequence = 10000;
 
   explicit TBookLoader(size_t ExpectedSize, TParagraphMode Mode = TParagraphMode::BlankLines);
 

@@ -45,6 +45,34 @@ size_t DetectByteOrderMark(const uint8_t* Data, size_t Size, TTextEncoding& Enco
   return 0;
 }
 
+namespace {
+
+// A unit of the scripts and marks books are written in: ASCII text with tab and line ends, Latin,
+// Greek and Cyrillic letters, jamo, punctuation and symbols, CJK marks, kana, ideographs, Hangul
+// syllables, surrogates, full-width forms and the byte-order mark.
+bool IsTextUnit(uint32_t U) {
+  if (U < 0x80) return U >= 0x20 ? U != 0x7F : U == 9 || U == 10 || U == 13;
+  return (U >= 0xA0 && U < 0x530) || (U >= 0x1100 && U < 0x1200) || (U >= 0x2000 && U < 0x2C00) ||
+         (U >= 0x3000 && U < 0xA000) || (U >= 0xAC00 && U < 0xE000) ||
+         (U >= 0xF900 && U < 0xFB00) || (U >= 0xFE30 && U < 0xFE50) || U >= 0xFEFF;
+}
+
+// Whether Units units of Data, in the given byte order, read as text: at least nine in ten are
+// text units and at most one in fifty a control character (a bell, a zero unit).
+bool ReadsAsUtf16Text(const uint8_t* Data, size_t Units, bool BigEndian) {
+  size_t text = 0, controls = 0;
+  for (size_t k = 0; k < Units; ++k) {
+    const uint32_t a = Data[2 * k], b = Data[2 * k + 1];
+    const uint32_t u = BigEndian ? a << 8 | b : b << 8 | a;
+    const bool isText = IsTextUnit(u);
+    text += isText;
+    controls += !isText && (u < 0x20 || (u >= 0x7F && u < 0xA0));
+  }
+  return text * 10 >= Units * 9 && controls * 50 <= Units;
+}
+
+}  // namespace
+
 bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
   size_t zeros[2] = {0, 0};
   size_t i = 0;
@@ -74,7 +102,9 @@ bool LooksLikeUtf16(const uint8_t* Data, size_t Size, TTextEncoding& Encoding) {
   for (int high = 0; high < 2; ++high) {
     const size_t here = zeros[high], there = zeros[1 - high];
     if (here >= 4 && here >= units / 16 && there * 8 <= here) {
-      // A zero at odd offsets is the high byte of a little-endian unit.
+      // A zero at odd offsets is the high byte of a little-endian unit. A few zeros at one parity
+      // happen in short binary files too: the units must read as text as well.
+      if (!ReadsAsUtf16Text(Data, units, high == 0)) return false;
       Encoding = high ? TTextEncoding::UTF16LE : TTextEncoding::UTF16BE;
       return true;
     }
@@ -435,7 +465,7 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   // The state lives in locals while bytes are written: stores through a byte pointer could alias
   // the members and force them back to memory on every character.
   bool failed = FFailed, multiByte = FMultiByte;
-  size_t unmappable = FUnmappable;
+  size_t unmappable = FUnmappable, bad = FBad;
   size_t i = 0;
   uint8_t* out = Out + OutSize;
 #if defined(__SSE2__)
@@ -512,10 +542,12 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
       cp = 0;
     }
     bool valid = need > 0;
-    bool cutOff = false;
+    bool cutOff = false, atEnd = false;
+    size_t matched = 0;  // continuations that fit before the sequence broke
     for (size_t k = 1; valid && k <= need; ++k) {
       if (i + k >= InSize) {
         cutOff = !Last;
+        atEnd = true;
         valid = false;
         break;
       }
@@ -525,16 +557,19 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
         break;
       }
       cp = cp << 6 | (c & 0x3F);
+      matched = k;
     }
     if (cutOff) break;  // wait for the rest of the sequence
     if (!valid) {
-      if (FStrict) {
+      ++bad;
+      if (FStrict && bad > FMaxBad) {
         failed = true;
         break;
       }
+      FCutAtEnd = atEnd;
       ++unmappable;
       *out++ = '?';
-      ++i;
+      i += 1 + matched;
       continue;
     }
     multiByte = true;
@@ -544,6 +579,7 @@ size_t TUtf8ToCp949::Convert(const uint8_t* In, size_t InSize, uint8_t* Out, siz
   FFailed = failed;
   FMultiByte = multiByte;
   FUnmappable = unmappable;
+  FBad = bad;
   OutSize = static_cast<size_t>(out - Out);
   return i;
 }

@@ -129,6 +129,54 @@ TEST(TovaEncoding, LoadsTheTableOfFiles) {
   }
 }
 
+TEST(TovaEncoding, ShortJunkWithZerosAtOneParityIsNotUtf16) {
+  // 76 bytes with 4 bells and 5 zero bytes, all zeros at odd offsets, once made two paragraphs of
+  // UTF-16; short real texts with the same zero pattern must stay UTF-16.
+  std::mt19937 rng(11);
+  std::string junk(76, '\0');
+  for (char& c : junk) c = static_cast<char>(0x80 + rng() % 0x80);
+  for (size_t at : {1, 15, 31, 47, 63}) junk[at] = '\0';
+  for (size_t at : {6, 20, 40, 60}) junk[at] = '\a';
+  std::string numbers;  // a table of 16-bit numbers below 256
+  for (int k = 0; k < 40; ++k) numbers += {static_cast<char>(k * 5), '\0'};
+  struct Case {
+    const char* name;
+    std::string file;
+    bool utf16;
+    TTextEncoding order;
+  };
+  const std::vector<Case> cases = {
+      {"junk, zeros at odd offsets", junk, false, {}},
+      {"junk, zeros at even offsets", junk.substr(1) + "x", false, {}},
+      {"a table of small numbers", numbers, false, {}},
+      {"English line", Utf16(u"Hello, world\r\n", false, false), true, TTextEncoding::UTF16LE},
+      {"Korean words",
+       Utf16(u"\uC548\uB155 \uD558\uC138\uC694 \uC5EC\uB7EC\uBD84\r\n", true, false), true,
+       TTextEncoding::UTF16BE},
+      {"a tab and a title", Utf16(u"\uC81C1\uC7A5\t\uC2DC\uC791 (1)\n", false, false), true,
+       TTextEncoding::UTF16LE},
+      {"an emoji among words",
+       Utf16(u"\uC88B\uC544\uC694 \U0001F338 \uC88B\uC544\r\n", true, false), true,
+       TTextEncoding::UTF16BE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTextEncoding order = TTextEncoding::CP949;
+    const bool utf16 =
+        LooksLikeUtf16(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), order);
+    EXPECT_EQ(utf16, c.utf16);
+    TTovaText t;
+    t.LoadFromMemory(c.file.data(), c.file.size());
+    if (c.utf16) {
+      EXPECT_EQ(order, c.order);
+      EXPECT_EQ(t.Encoding(), c.order);
+      EXPECT_GE(t.ParagraphCount(), 1);
+    } else {
+      EXPECT_EQ(t.ParagraphCount(), 0) << "not text";
+    }
+  }
+}
+
 TEST(TovaEncoding, KnownCodePoints) {
   struct Case {
     uint32_t cp;
@@ -201,10 +249,10 @@ TEST(TovaEncoding, LongUtf8BookEqualsItsCp949Twin) {
     ASSERT_GT(a.ParagraphCount(), 1000);
     EXPECT_EQ(ParagraphsOf(b), ParagraphsOf(a)) << "seed " << seed;
 
-    // One byte that is not UTF-8, 700 KB in: the whole book is CP949 after all, and is loaded from
-    // its untouched bytes.
+    // Bytes that are not UTF-8 from 700 KB in, more than a UTF-8 book has: the whole book is CP949
+    // after all, and is loaded from its untouched bytes.
     std::string spoiled = twins.utf8;
-    spoiled[700000] = static_cast<char>(0xFF);
+    for (size_t at = 700000; at < spoiled.size(); at += 3000) spoiled[at] = static_cast<char>(0xFF);
     TTovaText c, d;
     c.LoadFromMemory(spoiled.data(), spoiled.size());
     EXPECT_EQ(c.Encoding(), TTextEncoding::CP949);
@@ -220,9 +268,35 @@ TEST(TovaEncoding, LongUtf8BookEqualsItsCp949Twin) {
 struct Reference {
   bool valid = true;  // strict: the whole text is well-formed UTF-8
   bool multiByte = false;
-  std::string out;  // lenient output: each byte that starts no valid sequence becomes '?'
+  std::string out;  // lenient output: each bad sequence becomes '?'
   size_t unmappable = 0;
+  size_t bad = 0;
 };
+
+// Bytes of the bad sequence at s[i]: a lead and the continuations that still fit it (the
+// well-formed byte ranges of the Unicode standard), or the one byte.
+size_t BadLength(const std::string& s, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b = at(i);
+  size_t need = b >= 0xC2 && b <= 0xDF   ? 1
+                : b >= 0xE0 && b <= 0xEF ? 2
+                : b >= 0xF0 && b <= 0xF4 ? 3
+                                         : 0;
+  size_t n = 1;
+  for (size_t k = 1; k <= need && i + k < s.size(); ++k) {
+    const uint8_t c = at(i + k);
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (k == 1) {
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    }
+    if (c < lo || c > hi) break;
+    n = k + 1;
+  }
+  return n;
+}
 
 // Length of the valid sequence at s[i] and its code point, or 0.
 size_t DecodeOne(const std::string& s, size_t i, uint32_t& cp) {
@@ -262,7 +336,8 @@ Reference ReferenceConvert(const std::string& s) {
       r.valid = false;
       r.out += '?';
       ++r.unmappable;
-      ++i;
+      ++r.bad;
+      i += BadLength(s, i);
       continue;
     }
     r.multiByte |= n > 1;
@@ -423,11 +498,12 @@ void CheckAgainstThePlainConversion(int paths) {
     ASSERT_EQ(gotLenient, want.out);
     EXPECT_EQ(lenient.Unmappable(), want.unmappable);
 
-    // The loader's decision: valid with at least one multi-byte sequence is UTF-8.
+    // The loader's decision: at least one multi-byte sequence, and at most one bad sequence in
+    // 10,000 bytes of the output, is UTF-8.
     TTovaText t;
     t.LoadFromMemory(text.data(), text.size());
-    EXPECT_EQ(t.Encoding(),
-              want.valid && want.multiByte ? TTextEncoding::UTF8 : TTextEncoding::CP949);
+    const bool utf8 = want.multiByte && want.bad * TBookLoader::kBadPerSequence <= want.out.size();
+    EXPECT_EQ(t.Encoding(), utf8 ? TTextEncoding::UTF8 : TTextEncoding::CP949);
   }
   // Both outcomes are well represented.
   EXPECT_GT(valid, 100);
@@ -485,8 +561,8 @@ TEST(TovaEncoding, BooksOfSeveralPieces) {
   const std::vector<Case> cases = {
       {"valid UTF-8", valid, TTextEncoding::UTF8},
       {"not UTF-8 from the start", utf8(2), TTextEncoding::CP949},
-      {"not UTF-8 from the second piece", strayAt(300000), TTextEncoding::CP949},
-      {"not UTF-8 from the third piece", strayAt(700000), TTextEncoding::CP949},
+      {"a stray byte in the second piece", strayAt(300000), TTextEncoding::UTF8},
+      {"a stray byte in the third piece", strayAt(700000), TTextEncoding::UTF8},
       {"marked UTF-8 with stray bytes", "\xEF\xBB\xBF" + utf8(60), TTextEncoding::UTF8},
       {"UTF-16", Utf16(RandomUtf16(rng, 600000), false, true), TTextEncoding::UTF16LE},
   };
@@ -508,6 +584,54 @@ TEST(TovaEncoding, BooksOfSeveralPieces) {
   whole.LoadFromMemory(valid.data(), valid.size());
   EXPECT_EQ(piped.Encoding(), TTextEncoding::UTF8);
   EXPECT_EQ(ParagraphsOf(piped), ParagraphsOf(whole));
+}
+
+TEST(TovaEncoding, Utf8BookWithAFewBadSequences) {
+  // A download cut in its last character, or a line pasted from a CP949 file, once turned a
+  // whole UTF-8 book into CP949 mojibake. A few bad sequences leave it UTF-8, each one '?'.
+  std::string body;  // about 25,000 characters
+  for (int i = 0; body.size() < 70000; ++i)
+    body += i % 9 ? "\xED\x95\x9C\xEA\xB8\x80 \xEC\xB1\x85\xEC\x9D\x98 \xEB\xAC\xB8\xEC\x9E\xA5. "
+                  : "\n";
+  const std::string cp949Line = "\xC7\xD1\xB1\xDB \xC3\xA5\n";  // the same words in CP949
+  struct Case {
+    const char* name;
+    std::string file;
+    TTextEncoding encoding;
+    size_t bad;  // '?' made from bad sequences (SIZE_MAX: not counted)
+  };
+  const std::vector<Case> cases = {
+      {"last character cut after two of its three bytes", body + "\xEB\xAC", TTextEncoding::UTF8,
+       1},
+      {"a tiny book whose last character is cut", "\xED\x95\x9C\xEA\xB8\x80\xEB\xAC",
+       TTextEncoding::UTF8, 1},
+      {"one stray byte", body.substr(0, 30000) + "\xFF" + body.substr(30000), TTextEncoding::UTF8,
+       1},
+      {"a cut character inside", body.substr(0, 30000) + "\xEC\xB1" + body.substr(30000),
+       TTextEncoding::UTF8, 1},
+      {"a line pasted from a CP949 file", body + cp949Line + body + body, TTextEncoding::UTF8,
+       SIZE_MAX},
+      {"a bad sequence in every 200 bytes",
+       [&] {
+         std::string f;
+         for (size_t at = 0; at < body.size(); at += 200) f += body.substr(at, 200) + "\xFF";
+         return f;
+       }(),
+       TTextEncoding::CP949, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTovaText t;
+    t.LoadFromMemory(c.file.data(), c.file.size());
+    EXPECT_EQ(t.Encoding(), c.encoding);
+    if (c.encoding != TTextEncoding::UTF8 || c.bad == SIZE_MAX) continue;
+    EXPECT_EQ(t.UnmappableCount(), static_cast<int64_t>(c.bad));
+    size_t marks = 0;
+    for (int i = 0; i < t.ParagraphCount(); ++i)
+      marks += std::count(t.Paragraphs(i).Text(), t.Paragraphs(i).Text() + t.Paragraphs(i).Length(),
+                          '?');
+    EXPECT_EQ(marks, c.bad);
+  }
 }
 
 TEST(TovaEncoding, FileSizeIsTheSizeOnDisk) {
