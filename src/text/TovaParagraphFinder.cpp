@@ -129,6 +129,10 @@ void TParagraphFinder::Decide() {
     b = Info(i + 1);
     if (!a.Content || !b.Content || ((a.Flags | b.Flags) & kHeading)) continue;
     ++FBoundaries;
+    if (!b.Indent) {
+      ++FUnindented;
+      FUnindentedMidSentence += !(a.Flags & kEndsSentence);
+    }
     if (Short(a, b)) continue;
     ++FWrapBoundaries;
     // A space left at the end of the line, or carried to the start of the next (an indent after a
@@ -145,6 +149,9 @@ void TParagraphFinder::Decide() {
     FLayout.SpaceDropped = FKeptSpaces * 20 < FWrapBoundaries;
   } else if (FIndented * 2 >= FNonEmpty && FMedian >= 40) {
     FLayout.Kind = TBookLayout::TKind::IndentedLines;
+    // A stray break falls at any word gap, and few gaps follow a sentence end; unindented
+    // paragraphs (dialogue set flush in an indented book) nearly always do.
+    FLayout.StrayBreaks = FUnindentedMidSentence >= 3 && FUnindentedMidSentence * 2 > FUnindented;
   }
 }
 
@@ -162,7 +169,9 @@ bool TParagraphFinder::Breaks(const TLineInfo& a, const TLineInfo& b) const {
         return Short(a, b) && a.Content <= FullLineThreshold(FLayout.Width);
       return Short(a, b) || (b.Indent && (a.Flags & kEndsSentence));
     case TBookLayout::TKind::IndentedLines:
-      return b.Indent || (a.Flags & kEndsSentence);
+      if (b.Indent) return true;
+      if (!(a.Flags & kEndsSentence)) return false;
+      return !FLayout.StrayBreaks || !(b.Flags & kEndsSentence);
     case TBookLayout::TKind::Lines:
       break;
   }

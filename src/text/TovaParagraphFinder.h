@@ -10,7 +10,9 @@
 //   sentence end. A join puts back a space only where the wrapper dropped one: in a file whose
 //   wrapped lines never keep a space at the break.
 // - one paragraph a line with indented paragraphs: an unindented line after a line that does not
-//   end a sentence is a stray break and joins the line before, with a space.
+//   end a sentence is a stray break and joins the line before, with a space. Where most unindented
+//   lines are such breaks, one after a sentence end joins too if it ends a sentence itself (the
+//   break fell between two sentences); one that does not (a title, a row of stars) stands alone.
 // - everything else (one paragraph a line, verse): every line is a paragraph.
 // Chapter headings (제3 장) and centred short lines stay paragraphs of their own. An empty line
 // is an empty paragraph in every layout.
@@ -31,6 +33,8 @@ struct TBookLayout {
   uint32_t Width = 0;           // Wrapped: the wrapper's width in bytes
   bool BlankSeparated = false;  // Wrapped: paragraphs lie between empty lines
   bool SpaceDropped = false;    // Wrapped: the wrapper dropped the space where it broke a line
+  bool StrayBreaks = false;     // IndentedLines: most unindented lines follow a line cut short in
+                                // mid-sentence, so an unindented line is a paragraph's tail
 };
 
 class TParagraphFinder {
@@ -83,5 +87,7 @@ class TParagraphFinder {
   size_t FBoundaries = 0;
   size_t FWrapBoundaries = 0;
   size_t FKeptSpaces = 0;
+  size_t FUnindented = 0;             // boundaries where the second line has no indent
+  size_t FUnindentedMidSentence = 0;  // of them, after a line that does not end a sentence
   uint32_t FMedian = 0;  // length of the median non-empty line
 };

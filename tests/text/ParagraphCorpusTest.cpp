@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -136,13 +136,25 @@ TEST_P(ParagraphCorpusSeed, EveryLayoutComesBackAsWritten) {
     std::printf("%-20s %10zu | %8zu %8.2f %8.3f | %8zu %8.2f %8.3f\n", c.Name, s.Paragraphs,
                 before.Found, 100 * before.ExactShare(), 100 * before.WrongShare(), s.Found,
                 100 * s.ExactShare(), 100 * s.WrongShare());
-    // FIXME: the goal is 99 % on every layout. The indented layout with stray breaks reaches
-    // 98.9-99.5 % depending on the seed and the compiler (clang's floating-point contraction moves
-    // a few of the finder's close calls), so it is held at 98.5 % until the finder gets better.
-    const double exactGoal = std::string_view(c.Name) == "indented-lines" ? 0.985 : 0.99;
-    EXPECT_GE(s.ExactShare(), exactGoal) << c.Name;
+    EXPECT_GE(s.ExactShare(), 0.99) << c.Name;
     EXPECT_LE(s.WrongShare(), 0.001) << c.Name;
   }
+}
+
+// The scores above hold for the corpus every build sees: the generator's bytes must not depend on
+// the compiler that built it (an order of evaluation left to the compiler once gave clang's build
+// another corpus than gcc's). The figure is FNV-1a over seed 2's files.
+TEST_F(ParagraphCorpus, IsTheSameWhicheverCompilerBuiltTheGenerator) {
+  Generate(2);
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char* name : {"wrapped-dropped", "wrapped-kept", "wrapped-indented",
+                           "line-per-paragraph", "verse", "indented-lines", "wrapped-book"})
+    for (const char* ext : {".txt", ".truth"})
+      for (const char c : ReadFile(Dir / (std::string(name) + ext)))
+        hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
+  EXPECT_EQ(hash, 0x50dd150c05154152ull)
+      << "tav_bookgen --corpus wrote other bytes: if the generator was changed on purpose, take "
+         "the new figure from a gcc build and a clang build alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ParagraphCorpusSeed, ::testing::Values(1, 2, 3, 4));

@@ -62,6 +62,12 @@ std::string Wrap(const std::string& Text, size_t Width, bool Keep, const std::st
   return out + line + "\n";
 }
 
+// An indented line of Text broken after the word After: the rest goes on the next line, flush.
+std::string Cut(const std::string& Text, const std::string& After) {
+  const size_t at = Text.find(After + " ") + After.size();
+  return " " + Text.substr(0, at) + "\n" + Text.substr(at + 1) + "\n";
+}
+
 const std::string kClock = "The old clock on the wall struck nine and the shop fell silent again.";
 const std::string kRain =
     "Nobody came in that morning, and the rain kept falling on the old tin roof until noon.";
@@ -114,6 +120,12 @@ TEST(ParagraphFinder, FindsTheParagraphsOfEachLayout) {
            kRain + "\n \"Yes.\"\n",
        {kClock, kRain, kWeek, kLink, "Unindented after a full stop.",
         kClock + " " + kWeek + " " + kRain, "\"Yes.\""},
+       K::IndentedLines},
+      {"indented, where most unindented lines are stray breaks: a break between two sentences "
+       "joins too, a title that ends no sentence stays alone",
+       " " + kClock + "\n" + Cut(kRain, "rain") + Cut(kWeek, "whole") + Cut(kClock, "struck") +
+           " " + kClock + "\n" + kWeek + "\nPart two\n " + kRain + "\n",
+       {kClock, kRain, kWeek, kClock, kClock + " " + kWeek, "Part two", kRain},
        K::IndentedLines},
   };
   for (const TCase& c : cases) {

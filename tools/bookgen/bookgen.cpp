@@ -268,9 +268,13 @@ class TBookWriter {
         words.push_back(FSymbols[FRand.Below(FSymbols.size())]);
       else if (r < 96)
         words.push_back(FAscii[FRand.Below(FAscii.size())]);
-      else
-        words.push_back(FTable.FromUtf8(Number(FRand.Below(FRand.Chance(50) ? 100 : 100000)) +
-                                        (FRand.Chance(50) ? "년" : "")));
+      else {
+        // One draw a statement: the operands of + (and a call's arguments) are evaluated in an
+        // order each compiler picks, and the bytes must not depend on it.
+        const char* const unit = FRand.Chance(50) ? "년" : "";
+        const uint32_t number = FRand.Below(FRand.Chance(50) ? 100 : 100000);
+        words.push_back(FTable.FromUtf8(Number(number) + unit));
+      }
     }
     words.push_back(spoken ? FSpoken[FRand.Below(FSpoken.size())]
                            : FVerbs[FRand.Below(FVerbs.size())]);
@@ -598,9 +602,10 @@ class TCorpusWriter {
       for (int i = 0; i < 1500; ++i) {
         if (i % 200 == 0) book.push_back({FGen.Chapter(++chapter), true});
         const uint32_t kind = FRand.Below(100);
-        if (kind < 50)
-          book.push_back({FGen.Spoken(FRand.Chance(85), 1 + FRand.Below(2))});
-        else if (kind < 85)
+        if (kind < 50) {
+          const uint32_t sentences = 1 + FRand.Below(2);  // drawn before the quote (see Sentence)
+          book.push_back({FGen.Spoken(FRand.Chance(85), sentences)});
+        } else if (kind < 85)
           book.push_back({FGen.Prose(1)});
         else
           book.push_back({FGen.Prose(2 + FRand.Below(5))});
