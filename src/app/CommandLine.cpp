@@ -73,6 +73,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       number(c.Family, 1, 4);
     } else if (a == "--preset") {
       number(c.Preset, 0, 5);
+    } else if (a == "--dump-lines") {
+      c.DumpLines = true;
     } else if (a == "--help" || a == "-h") {
       c.Help = true;
     } else if (a == "--version") {

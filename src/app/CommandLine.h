@@ -20,6 +20,7 @@ struct TCommandLine {
   std::optional<int> FontSize;       // --font-size P (14..19)
   std::optional<int> Family;         // --family F (1 바탕, 2 돋움, 3 굴림, 4 궁서)
   std::optional<int> Preset;  // --preset N: a colour scheme of the page menu, by its tag (0..5)
+  bool DumpLines = false;     // --dump-lines: print every laid-out line of the book, exit
   bool Help = false;
   bool Version = false;
   std::string Error;  // non-empty: the command line was not understood; the text says why

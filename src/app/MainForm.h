@@ -95,6 +95,12 @@ class TMainForm : public TPlatformWindowEvents {
   // then the whole window painted into the back buffer. False when the reader could not start
   // (its message has been reported).
   bool RenderSnapshot();
+  // The same start without the painting, for --dump-lines; false as for RenderSnapshot.
+  bool LayOutHeadless();
+  // Every line of the book as the pages show it, page after page, in UTF-8: one row a line with
+  // the characters as drawn (no marker bytes, no trailing spaces), a row holding a single form
+  // feed between pages, and a pilcrow after each paragraph's last line. Empty without a book.
+  std::string DumpLines();
   // The surface's back buffer: the whole window as it is composed.
   TOrbDIB32& Buffer();
   int ExitCode() const { return FExitCode; }
@@ -149,6 +155,15 @@ class TMainForm : public TPlatformWindowEvents {
   // Painting (MainFormPaint.cpp).
   void dibBookSheetPaint();
   void DrawPage(int32_t Index, const TPageRect& R);
+  // Walks the lines of page Index in the page rectangle R as DrawPage draws them: Line gets each
+  // line's cell (X, Y relative to the page area, its width), its bytes [P, Q) and the start of
+  // its paragraph. The quote state is set up for the page's first line, as drawing needs it.
+  void WalkPage(int32_t Index, const TPageRect& R,
+                const std::function<void(int X, int Y, int W, const uint8_t* P, const uint8_t* Q,
+                                         const uint8_t* First)>& Line);
+  // The glyph a single-byte character B is drawn with (curly quotation marks), moving the quote
+  // state on as drawing does.
+  uint8_t SingleGlyph(uint8_t B);
   // Draws Count bytes from P as one line whose cell starts at (X, Y). Mode: 0 left, 1 centred,
   // 2 right, 3 justified with the last line of a paragraph left-aligned.
   void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P);
@@ -358,6 +373,7 @@ class TMainForm : public TPlatformWindowEvents {
   TCommandLine FOptions;
   std::unique_ptr<TPlatformWindow> FWindow;
   bool FSnapshot = false;    // --snapshot: nothing is shown and nothing is written
+  bool FNoState = false;     // --dump-lines: the settings and the history are not even read
   bool FSaveHistory = true;  // false while taking a snapshot
   int FTag = 0;              // -1: the settings are not written at exit
   int FExitCode = 0;

@@ -170,6 +170,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
 }
 
 void TMainForm::RestoreReadingPosition() {
+  if (FNoState) return;
   const auto position = TReadingHistory::Lookup(HistoryPath(), FFileName, FFileSize);
   if (!position) return;
   if (position->ParagraphIndex >= FText->ParagraphCount()) return;

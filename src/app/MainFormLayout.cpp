@@ -1,7 +1,11 @@
 // Line breaking and pagination: the reader's side of the page layout (src/layout), which fits the
 // lines, keeps the page table, the page rectangles and the reading anchor. Here the layout gets
 // the text font to measure with, and a new table moves the view.
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <string>
 
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
@@ -21,6 +25,46 @@ class TFontWidths final : public TLineWidths {
 
  private:
   TTovaFont& FFont;
+};
+
+inline bool EndsLine(uint8_t B) {
+  return B == 0 || B == 10;
+}
+
+// CP949 text to UTF-8, a character at a time where a run does not convert ('?' for a code CP949
+// does not define).
+class TCp949ToUtf8 {
+ public:
+  TCp949ToUtf8() : FCd(iconv_open("UTF-8", "CP949")) {}
+  ~TCp949ToUtf8() {
+    if (FCd != Invalid()) iconv_close(FCd);
+  }
+  TCp949ToUtf8(const TCp949ToUtf8&) = delete;
+  TCp949ToUtf8& operator=(const TCp949ToUtf8&) = delete;
+
+  void Append(const std::string& Cp949, std::string& out) {
+    char* src = const_cast<char*>(Cp949.data());
+    size_t srcLeft = Cp949.size();
+    while (srcLeft > 0) {
+      char buffer[256];
+      char* dst = buffer;
+      size_t dstLeft = sizeof buffer;
+      const size_t r = FCd == Invalid() ? size_t(-1) : iconv(FCd, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
+      if (r == size_t(-1) && errno != E2BIG) {
+        // One character that does not convert: a two-byte code, or a single byte.
+        const size_t skip = static_cast<uint8_t>(*src) >= 128 && srcLeft >= 2 ? 2 : 1;
+        out += '?';
+        src += skip;
+        srcLeft -= skip;
+        if (FCd != Invalid()) iconv(FCd, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+  }
+
+ private:
+  static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+  iconv_t FCd;
 };
 
 }  // namespace
@@ -59,4 +103,47 @@ void TMainForm::HoldAnchor() {
 
 void TMainForm::DIBFormMouseDown() {
   HoldAnchor();
+}
+
+std::string TMainForm::DumpLines() {
+  std::string out;
+  if (FViewState != 1 || FLayout.PageCount() == 0) return out;
+  TCp949ToUtf8 utf8;
+  std::string row;  // one line as drawn, in CP949
+  for (int32_t page = 0; page < FLayout.PageCount(); ++page) {
+    if (page > 0) out += "\f\n";
+    WalkPage(page, FLayout.LeftPageRect(),
+             [&](int, int, int, const uint8_t* P, const uint8_t* Q, const uint8_t*) {
+               row.clear();
+               for (const uint8_t* c = P; c < Q;) {
+                 const uint8_t b = *c;
+                 if (b == 31) {
+                   c += EndsLine(c[1]) ? 1 : 2;
+                 } else if (b < 128) {
+                   // The curly marks the font keeps at 128 and up, as their CP949 codes.
+                   switch (SingleGlyph(b)) {
+                     case 128:
+                       row += "\xA1\xB1";
+                       break;  // closing double
+                     case 129:
+                       row += "\xA1\xAF";
+                       break;  // closing single
+                     default:
+                       row += static_cast<char>(b);
+                   }
+                   ++c;
+                 } else if (EndsLine(c[1])) {
+                   ++c;  // a lone lead byte is not drawn
+                 } else {
+                   row.append(reinterpret_cast<const char*>(c), 2);
+                   c += 2;
+                 }
+               }
+               while (!row.empty() && row.back() == ' ') row.pop_back();
+               utf8.Append(row, out);
+               if (EndsLine(*Q)) out += "\xC2\xB6";  // a pilcrow
+               out += '\n';
+             });
+  }
+  return out;
 }

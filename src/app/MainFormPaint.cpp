@@ -89,10 +89,21 @@ void TMainForm::dibBookSheetPaint() {
 }
 
 void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
+  const int left = dibBookSheet->Left(), top = dibBookSheet->Top();
+  WalkPage(Index, R,
+           [&](int X, int Y, int W, const uint8_t* P, const uint8_t* Q, const uint8_t* First) {
+             (void)First;
+             DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P);
+           });
+}
+
+void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
+                         const std::function<void(int X, int Y, int W, const uint8_t* P,
+                                                  const uint8_t* Q, const uint8_t* First)>& Line) {
   const int s = FTextFont->PixelSize();
   const int advance = s * 160 / 100;
-  const int x = R.Left + dibBookSheet->Left();
-  int y = R.Top + dibBookSheet->Top();
+  const int x = R.Left;
+  int y = R.Top;
   const int w = R.Width;
   int remainingHeight = R.Height;
 
@@ -116,10 +127,10 @@ void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
       // Quotes never carry over from one paragraph to the next.
       FDoubleOpen = FSingleOpen = false;
       q = FitLine(p, w - s);
-      DrawLine(x + s, y, w - s, 3, static_cast<int>(q - p), p);
+      Line(x + s, y, w - s, p, q, first);
     } else {
       q = FitLine(p, w);
-      DrawLine(x, y, w, 3, static_cast<int>(q - p), p);
+      Line(x, y, w, p, q, first);
     }
     remainingHeight -= advance;
     y += advance;
@@ -129,6 +140,18 @@ void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
       p = first = FText->Paragraphs(i).Text();
     }
   }
+}
+
+uint8_t TMainForm::SingleGlyph(uint8_t B) {
+  // Every second quotation mark of a paragraph is drawn as the closing mark.
+  if (B == '"') {
+    FDoubleOpen = !FDoubleOpen;
+    if (!FDoubleOpen) return 128;
+  } else if (B == '\'') {
+    FSingleOpen = !FSingleOpen;
+    if (!FSingleOpen) return 129;
+  }
+  return B;
 }
 
 void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P) {
@@ -192,16 +215,7 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
       }
       ++c;
     } else if (b < 128) {
-      uint8_t glyph = b;
-      // Every second quotation mark of a paragraph is drawn as the closing mark.
-      if (b == '"') {
-        FDoubleOpen = !FDoubleOpen;
-        if (!FDoubleOpen) glyph = 128;
-      } else if (b == '\'') {
-        FSingleOpen = !FSingleOpen;
-        if (!FSingleOpen) glyph = 129;
-      }
-      FTextFont->DrawChar(dib, X, Y, glyph);
+      FTextFont->DrawChar(dib, X, Y, SingleGlyph(b));
       X += cw[b];
       ++c;
     } else if (EndsLine(c[1])) {

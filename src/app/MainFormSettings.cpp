@@ -16,6 +16,8 @@ void TMainForm::RestoreSettings() {
   const TPoint screen = FPlatform.ScreenSize();
   FWindow->SetBounds((screen.X - 800) / 2, (screen.Y - 600) / 2, 800, 600);
   FWindow->SetState(TWindowState::wsMaximized);
+  // A dump of the lines depends on its command line only.
+  if (FNoState) return;
 
   // Written as each book opens, in a group of its own, whatever became of the values below.
   try {

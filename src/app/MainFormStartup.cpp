@@ -35,7 +35,8 @@ bool Exists(const std::string& Path) {
 
 TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
     : FPlatform(Platform), FOptions(Options) {
-  FSnapshot = !Options.SnapshotFile.empty();
+  FSnapshot = !Options.SnapshotFile.empty() || Options.DumpLines;
+  FNoState = Options.DumpLines;
   FSaveHistory = !FSnapshot;
   FWindow = FPlatform.CreateMainWindow(*this);
   FWindow->SetTitle(AppTitle);
@@ -69,7 +70,8 @@ void TMainForm::FormCreate() {
   FTextFont->SetFamily(1);
   FTextFont->SetSize(19);
 
-  FHistoryPath = ChooseHistoryPath(AppDir);
+  // Choosing the history's place may make its folder: not for a dump of the lines.
+  if (!FNoState) FHistoryPath = ChooseHistoryPath(AppDir);
   if (FSaveHistory && !FHistoryPath.empty()) {
     if (!Exists(FHistoryPath)) {
       if (FILE* f = std::fopen(FHistoryPath.c_str(), "wb")) std::fclose(f);
@@ -206,6 +208,13 @@ void TMainForm::FormShow() {
 }
 
 bool TMainForm::RenderSnapshot() {
+  if (!LayOutHeadless()) return false;
+  DIBForm->DiscardBuffer();
+  DIBForm->WMPaint(TRect{0, 0, DIBForm->Width(), DIBForm->Height()});
+  return true;
+}
+
+bool TMainForm::LayOutHeadless() {
   // The window is never shown, so the desktop lays nothing out: the surface takes the size the
   // window would have (the screen when maximized without a size of its own), before the book is
   // opened, so that the book is laid out once, at that size.
@@ -220,10 +229,7 @@ bool TMainForm::RenderSnapshot() {
   Resized(std::max(w, MinWidth), std::max(h, MinHeight));
   FShownOnce = true;
   FormShow();
-  if (FTag == -1) return false;
-  DIBForm->DiscardBuffer();
-  DIBForm->WMPaint(TRect{0, 0, DIBForm->Width(), DIBForm->Height()});
-  return true;
+  return FTag != -1;
 }
 
 void TMainForm::Closing() {

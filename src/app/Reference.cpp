@@ -33,6 +33,13 @@ constexpr TRefOption kOptions[] = {
      "colours of the page and the text: 0 표준색 (standard), 1 회청색 (grey-blue), 2 하늘색 (sky "
      "blue), 3 초록색 (green), 4 파랑색 (blue), 5 나무색 (wood)",
      "쪽과 글자의 배색입니다. 0 표준색, 1 회청색, 2 하늘색, 3 초록색, 4 파랑색, 5 나무색."},
+    {"--dump-lines", nullptr,
+     "print every line of BOOK as laid out with the other options, one row a line (UTF-8, the "
+     "characters as drawn, a row holding a form feed between pages, a ¶ after each paragraph's "
+     "last line), then exit; nothing is shown, read from or written to the settings or the history",
+     "다른 옵션대로 짠 BOOK의 모든 줄을 한 줄에 하나씩(UTF-8, 그려지는 글자 그대로, 쪽 사이에는 폼 "
+     "피드 하나만 든 줄, 문단 마지막 줄 끝에는 ¶) 찍고 끝납니다. 창을 띄우지 않고, 설정과 읽던 "
+     "곳은 읽지도 저장하지도 않습니다."},
     {"--help", nullptr, "list the options and keys, then exit",
      "옵션과 키 목록을 보여 주고 끝납니다."},
     {"--version", nullptr, "print the version, then exit", "버전을 보여 주고 끝납니다."},

@@ -4,6 +4,8 @@
 // With --snapshot the window is never shown: Qt runs on its offscreen plug-in (no display
 // needed), the reader starts and opens the book as usual, the whole window is painted into the
 // back buffer and written as a PNG, and the program ends without writing settings or history.
+// With --dump-lines the book is laid out the same way and its lines are printed instead; the
+// settings and the history are then not even read.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,12 +34,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool snapshot = !options.SnapshotFile.empty();
+  const bool snapshot = !options.SnapshotFile.empty() || options.DumpLines;
   if (snapshot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   InitAppDir(argv[0]);
 
   try {
     std::unique_ptr<TPlatform> platform = CreateQtPlatform(argc, argv);
+    if (options.DumpLines) {
+      TMainForm form(*platform, options);
+      if (!form.LayOutHeadless()) return 1;
+      const std::string lines = form.DumpLines();
+      std::fwrite(lines.data(), 1, lines.size(), stdout);
+      return std::fflush(stdout) == 0 ? form.ExitCode() : 1;
+    }
     if (snapshot) {
       TMainForm form(*platform, options);
       if (!form.RenderSnapshot()) return 1;

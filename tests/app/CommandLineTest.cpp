@@ -11,9 +11,9 @@ namespace {
 
 TEST(CommandLine, Options) {
   {
-    const TCommandLine c = ParseCommandLine({"--snapshot", "out.png", "--size", "1280x800",
-                                             "--page", "7", "--one-page", "--font-size", "14",
-                                             "--family", "3", "book.txt", "second.txt"});
+    const TCommandLine c = ParseCommandLine(
+        {"--snapshot", "out.png", "--size", "1280x800", "--page", "7", "--one-page", "--font-size",
+         "14", "--family", "3", "--dump-lines", "book.txt", "second.txt"});
     EXPECT_EQ(c.Error, "");
     EXPECT_EQ(c.SnapshotFile, "out.png");
     EXPECT_EQ(c.Width, 1280);
@@ -22,6 +22,7 @@ TEST(CommandLine, Options) {
     EXPECT_TRUE(c.OnePage);
     EXPECT_EQ(c.FontSize, 14);
     EXPECT_EQ(c.Family, 3);
+    EXPECT_TRUE(c.DumpLines);
     EXPECT_FALSE(c.Maximized);
     EXPECT_EQ(c.Books, (std::vector<std::string>{"book.txt", "second.txt"}));
   }

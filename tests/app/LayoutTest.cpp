@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <vector>
 
 #include "LineBreakCases.h"
 #include "ReaderFixture.h"
@@ -200,3 +201,94 @@ TEST_F(Layout, PageTableGrowsPastItsFirstSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a dump split into pages (at the form-feed rows) and rows.
+std::vector<std::vector<std::string>> DumpPages(const std::string& dump) {
+  std::vector<std::vector<std::string>> pages(1);
+  size_t pos = 0;
+  while (pos < dump.size()) {
+    const size_t end = dump.find('\n', pos);
+    const std::string row = dump.substr(pos, end - pos);
+    pos = end == std::string::npos ? dump.size() : end + 1;
+    if (row == "\f")
+      pages.emplace_back();
+    else
+      pages.back().push_back(row);
+  }
+  return pages;
+}
+
+// Text without spaces and with the curly quotation marks the dump draws made straight again.
+std::string Comparable(std::string S) {
+  std::string out;
+  for (size_t i = 0; i < S.size();) {
+    if (S.compare(i, 3, "\xE2\x80\x9C") == 0 || S.compare(i, 3, "\xE2\x80\x9D") == 0) {
+      out += '"';
+      i += 3;
+    } else if (S.compare(i, 3, "\xE2\x80\x98") == 0 || S.compare(i, 3, "\xE2\x80\x99") == 0) {
+      out += '\'';
+      i += 3;
+    } else if (S.compare(i, 2, "\xC2\xB6") == 0) {
+      i += 2;
+    } else {
+      if (S[i] != ' ') out += S[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// The dump of the lines holds the whole book as the pages show it: a row per line, the pages
+// apart where the page table starts them, a pilcrow per paragraph, nothing lost or doubled; and
+// it reads no settings or history.
+TEST_F(Layout, DumpLinesHoldsTheBookPageByPage) {
+  Platform.Store["Trial"]["FontSize"] = 14;  // kept values a dump must not take
+  TTovaText expected;
+  const std::string bytes = ReadFile(Sample());
+  expected.LoadFromMemory(bytes.data(), bytes.size());
+  for (const bool onePage : {false, true}) {
+    TCommandLine options;
+    options.DumpLines = true;
+    options.OnePage = onePage;
+    options.Books = {Sample()};
+    options.Width = 1000;
+    options.Height = 700;
+    Platform.Calls.clear();
+    Form = std::make_unique<TMainForm>(Platform, options);
+    ASSERT_TRUE(Form->LayOutHeadless());
+    for (const std::string& call : Platform.Calls)
+      EXPECT_NE(call.rfind("OpenSettings", 0), 0u) << call;
+    EXPECT_EQ(Font().FontSize(), 19) << "the size kept in the settings was not read";
+    const std::string dump = Form->DumpLines();
+    const auto pages = DumpPages(dump);
+    ASSERT_EQ(static_cast<int>(pages.size()), Form->PageCount());
+
+    std::string text, book;
+    int pilcrows = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const TPageEntry& e = Form->Pages()[i];
+      ASSERT_FALSE(pages[i].empty());
+      // Each page's first row begins with the text the page table starts it with.
+      std::string head(reinterpret_cast<const char*>(e.Text),
+                       strnlen(reinterpret_cast<const char*>(e.Text), 8));
+      EXPECT_EQ(Comparable(pages[i].front()).substr(0, Comparable(ToUtf8(head)).size()),
+                Comparable(ToUtf8(head)))
+          << "page " << i;
+      for (const std::string& row : pages[i]) {
+        text += row;
+        if (row.size() >= 2 && row.compare(row.size() - 2, 2, "\xC2\xB6") == 0) ++pilcrows;
+      }
+    }
+    for (int i = 0; i < expected.ParagraphCount(); ++i)
+      book += ToUtf8(reinterpret_cast<const char*>(expected.Paragraphs(i).Text()));
+    EXPECT_EQ(pilcrows, expected.ParagraphCount());
+    EXPECT_EQ(Comparable(text), Comparable(book));
+    EXPECT_EQ(dump.find("\x1F"), std::string::npos);
+  }
+  Form.reset();
+  EXPECT_FALSE(std::filesystem::exists(Dir + "/History.dat"));
+}
