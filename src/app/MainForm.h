@@ -34,6 +34,7 @@
 #include "OrbControl.h"
 #include "PageLayout.h"
 #include "ReaderMessages.h"
+#include "TovaParagraphFinder.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "platform/Platform.h"
@@ -80,6 +81,10 @@ class TMainForm : public TPlatformWindowEvents {
   static inline const std::string SettingsGroup = "Trial";
   // Values the reader keeps beyond the window and appearance ones above (the last book read).
   static inline const std::string ReaderGroup = "Reader";
+  // How the reader finds a book's paragraphs (the menu's choice, value "Mode": 0 자동, 1 줄마다
+  // 문단, 2 빈 줄로 문단), written as it is chosen; without it the default holds.
+  static inline const std::string ParagraphsGroup = "Paragraphs";
+  static constexpr TParagraphMode DefaultParagraphMode = TParagraphMode::BlankLines;
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
@@ -150,6 +155,12 @@ class TMainForm : public TPlatformWindowEvents {
   // save, so a running reader saves at most once per period.
   static constexpr int SaveDelayMs = 2000;
   void dibViewClick();
+  // How books are split into paragraphs. A new choice is kept in the settings and the open book
+  // is read again in it, at the same place: the page shown holds the character that began the
+  // page read before (places are counted in characters other than spaces, which every way of
+  // joining lines keeps). A book that cannot be read again stays open as it was.
+  TParagraphMode ParagraphMode() const { return FParagraphMode; }
+  void SetParagraphMode(TParagraphMode Mode);
   void WMDropFiles(const std::vector<std::string>& Files);
 
   // Painting (MainFormPaint.cpp).
@@ -310,6 +321,7 @@ class TMainForm : public TPlatformWindowEvents {
   void miSBCColor1Click(const TPlatformMenuItem& Sender);
   void miSBCCustomClick(const TPlatformMenuItem& Sender);
   void miSPCStandardClick(const TPlatformMenuItem& Sender);
+  void miParagraphModeClick(const TPlatformMenuItem& Sender);
   void miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height);
   void miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TRect& R,
                            bool Selected);
@@ -363,6 +375,7 @@ class TMainForm : public TPlatformWindowEvents {
   // Starts the save timer after a page turn (when it is not running yet).
   void ScheduleSave();
   void RememberLastBook();
+  void RememberParagraphMode(TParagraphMode Mode);
   void ReopenLastBook();
   void SaveSettingsOnce();
   // Runs an event handler's work; an exception it raises (a file that cannot be read, a history
@@ -386,6 +399,7 @@ class TMainForm : public TPlatformWindowEvents {
   bool FSettingsSaved = false;  // written at closing, not again at destruction
   std::string FResourcePath;    // the container that was missing or damaged, for the message
   std::string FLastBook;        // canonical path of the book read last
+  TParagraphMode FParagraphMode = DefaultParagraphMode;
 
   // The window's state, in the order the reader has always kept it.
   int32_t FCurrentPage = 0;  // first page shown (the left one in two-page mode); < 0: no book

@@ -1,5 +1,6 @@
 // Opening books and the reading history: OpenBook and its three roads in (the open dialog, a file
-// dropped on the window, the command line), the caption title, and where the reader stopped.
+// dropped on the window, the command line), the caption title, where the reader stopped, and the
+// open book read again when the paragraph mode changes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,54 @@ class TFd {
  private:
   int FFd;
 };
+
+// Characters in [P, End) other than spaces: the text every way of finding paragraphs keeps, while
+// line ends, indents and the spaces at joins come and go. A two-byte character counts once, and
+// the full-width space not at all.
+uint64_t CharactersIn(const uint8_t* P, const uint8_t* End) {
+  uint64_t n = 0;
+  while (P < End) {
+    if (*P >= 0x81 && P + 1 < End) {
+      n += !(P[0] == 0xA1 && P[1] == 0xA1);
+      P += 2;
+    } else {
+      n += *P > ' ';
+      ++P;
+    }
+  }
+  return n;
+}
+
+// A place in the book as the characters before it.
+uint64_t CharactersBefore(const TTovaText& Text, const TTextAnchor& At) {
+  uint64_t n = 0;
+  for (int i = 0; i < At.ParagraphIndex; ++i) {
+    const TTovaParagraph& p = Text.Paragraphs(i);
+    n += CharactersIn(p.Text(), p.Text() + p.Length() - 1);
+  }
+  return n + CharactersIn(Text.Paragraphs(At.ParagraphIndex).Text(), At.Text);
+}
+
+// The character with Count characters before it (past the end: the last paragraph's start).
+TTextAnchor AnchorAfter(const TTovaText& Text, uint64_t Count) {
+  for (int i = 0; i < Text.ParagraphCount(); ++i) {
+    const TTovaParagraph& p = Text.Paragraphs(i);
+    const uint8_t* q = p.Text();
+    const uint8_t* end = q + p.Length() - 1;
+    const uint64_t here = CharactersIn(q, end);
+    if (Count >= here) {
+      Count -= here;
+      continue;
+    }
+    for (;;) {
+      const int size = *q >= 0x81 && q + 1 < end ? 2 : 1;
+      if (CharactersIn(q, q + size) == 1 && Count-- == 0) return TTextAnchor{i, q};
+      q += size;
+    }
+  }
+  const int last = Text.ParagraphCount() - 1;
+  return last < 0 ? TTextAnchor{} : TTextAnchor{last, Text.Paragraphs(last).Text()};
+}
 
 }  // namespace
 
@@ -121,6 +170,7 @@ bool TMainForm::LoadBook(const std::string& FileName, std::string& Canonical,
   const std::string source = ::access(through.c_str(), F_OK) == 0 ? through : Canonical;
   try {
     Text = std::make_unique<TTovaText>();
+    Text->SetParagraphMode(FParagraphMode);
     Size = Text->LoadFromFile(source);
   } catch (const std::bad_alloc&) {
     Text.reset();
@@ -167,6 +217,36 @@ void TMainForm::OpenBook(const std::string& FileName) {
   InvalidateCaption();
   InvalidatePageCount();
   RememberLastBook();
+}
+
+void TMainForm::SetParagraphMode(TParagraphMode Mode) {
+  RememberParagraphMode(Mode);
+  if (Mode == FParagraphMode) return;
+  FParagraphMode = Mode;
+  if (FViewState != 1 || FFileName.empty() || FCurrentPage < 0) return;
+  // The place: the anchor held across relayouts, or the start of the page read.
+  TTextAnchor at = FLayout.Anchor();
+  if (!at.Text) at = TTextAnchor{Pages()[FCurrentPage].ParagraphIndex, Pages()[FCurrentPage].Text};
+  const uint64_t place = CharactersBefore(*FText, at);
+
+  std::string canonical;
+  std::unique_ptr<TTovaText> text;
+  int64_t size = 0;
+  if (!LoadBook(FFileName, canonical, text, size)) return;
+  // As OpenBook, but the history's place is in the old paragraphs: the place comes from the count.
+  GoToPage(-1);
+  FLayout.ClearAnchor();
+  FLayout.Clear();
+  FText.swap(text);
+  text.reset();
+  FFileSize = size;
+  FFileName = canonical;
+  SetViewState(1);
+  FLayout.SetAnchor(AnchorAfter(*FText, place));
+  Paginate();
+  if (FCurrentPage < 0) GoToPage(0);
+  InvalidatePageCount();
+  SaveReadingPosition();
 }
 
 void TMainForm::RestoreReadingPosition() {

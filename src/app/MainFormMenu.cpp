@@ -1,10 +1,11 @@
 // The page area's context menu: the font family of the book text, the preset colour schemes, the
-// text colour and the page colour, each colour from eight swatches or from the colour dialog.
+// text colour and the page colour, each colour from eight swatches or from the colour dialog, and
+// how the book is split into paragraphs.
 //
-// The menu keeps no state of its own: its effects live in the text font (family, colour) and the
-// surface's colour (the page colour), which the settings keep. The family and the preset in force
-// are marked each time the menu opens. Only a family change relays the book out; colours only
-// repaint.
+// The menu keeps no state of its own: its effects live in the text font (family, colour), the
+// surface's colour (the page colour) and the paragraph mode, which the settings keep. The family,
+// the preset and the paragraph mode in force are marked each time the menu opens. A family change
+// relays the book out and a paragraph mode reads it again; colours only repaint.
 #include <array>
 #include <cstdint>
 
@@ -115,16 +116,30 @@ void TMainForm::CreateBookMenu() {
   pmBook.Items.push_back(std::move(preset));
   pmBook.Items.push_back(std::move(text));
   pmBook.Items.push_back(std::move(back));
+
+  // The tags are the paragraph modes' values.
+  TItem paragraphs = item("문단 나누기", 0);
+  for (const auto& [Caption, Mode] : {std::pair{"자동", TParagraphMode::Auto},
+                                      {"줄마다 문단", TParagraphMode::EveryLine},
+                                      {"빈 줄로 문단", TParagraphMode::BlankLines}}) {
+    TItem m = item(Caption, static_cast<int>(Mode));
+    m.OnClick = [this](const TItem& S) { miParagraphModeClick(S); };
+    paragraphs.Items.push_back(std::move(m));
+  }
+  pmBook.Items.push_back(separator());
+  pmBook.Items.push_back(std::move(paragraphs));
 }
 
 void TMainForm::MarkBookMenu() {
-  if (!FTextFont || pmBook.Items.size() < 3) return;
+  if (!FTextFont || pmBook.Items.size() < 7) return;
   for (TPlatformMenuItem& f : pmBook.Items[0].Items) f.Checked = f.Tag == FTextFont->Family();
   for (TPlatformMenuItem& p : pmBook.Items[2].Items) {
     TColor sheet, text;
     p.Checked = Lookup(PresetSheetColors, p.Tag, sheet) && Lookup(PresetTextColors, p.Tag, text) &&
                 sheet == DIBForm->Color() && text == FTextFont->Color();
   }
+  for (TPlatformMenuItem& m : pmBook.Items[6].Items)
+    m.Checked = m.Tag == static_cast<int>(FParagraphMode);
 }
 
 void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {
@@ -170,6 +185,18 @@ void TMainForm::miSPCStandardClick(const TPlatformMenuItem& Sender) {
   FTextFont->SetColor(text);
   DIBForm->SetColor(sheet);
   dibBookSheet->Invalidate();
+}
+
+void TMainForm::miParagraphModeClick(const TPlatformMenuItem& Sender) {
+  switch (Sender.Tag) {
+    case static_cast<int>(TParagraphMode::Auto):
+    case static_cast<int>(TParagraphMode::EveryLine):
+    case static_cast<int>(TParagraphMode::BlankLines):
+      Guarded([&] { SetParagraphMode(static_cast<TParagraphMode>(Sender.Tag)); });
+      break;
+    default:
+      break;
+  }
 }
 
 void TMainForm::miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height) {

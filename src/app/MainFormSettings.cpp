@@ -26,6 +26,19 @@ void TMainForm::RestoreSettings() {
   } catch (const ESettingsError&) {
     FLastBook.clear();
   }
+  // A mode that is not one of the three leaves the default.
+  try {
+    if (std::unique_ptr<TPlatformSettings> paragraphs =
+            FPlatform.OpenSettings(ParagraphsGroup, false))
+      if (paragraphs->ValueExists("Mode")) {
+        const int mode = paragraphs->ReadInteger("Mode");
+        if (mode >= static_cast<int>(TParagraphMode::Auto) &&
+            mode <= static_cast<int>(TParagraphMode::BlankLines))
+          FParagraphMode = static_cast<TParagraphMode>(mode);
+      }
+  } catch (const ESettingsError&) {
+    FParagraphMode = DefaultParagraphMode;
+  }
   std::unique_ptr<TPlatformSettings> settings = FPlatform.OpenSettings(SettingsGroup, false);
   if (!settings) return;
   try {
@@ -102,6 +115,19 @@ void TMainForm::RememberLastBook() {
     settings->Flush();
   } catch (const ESettingsError& e) {
     // Said at exit, when all the settings are written.
+    ReportToStderr(e.what());
+  }
+}
+
+void TMainForm::RememberParagraphMode(TParagraphMode Mode) {
+  if (FSnapshot) return;
+  // Only a choice is kept: a reader who never chose gets whatever the default is.
+  try {
+    std::unique_ptr<TPlatformSettings> settings = FPlatform.OpenSettings(ParagraphsGroup, true);
+    if (!settings) return;
+    settings->WriteInteger("Mode", static_cast<int>(Mode));
+    settings->Flush();
+  } catch (const ESettingsError& e) {
     ReportToStderr(e.what());
   }
 }

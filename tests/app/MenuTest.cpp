@@ -165,7 +165,12 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
                                          "  # 6 D",
                                          "  # 7 D",
                                          "  - 0",
-                                         "  선택(&S)... 0"};
+                                         "  선택(&S)... 0",
+                                         "- 0",
+                                         "문단 나누기 0",
+                                         "  자동 0",
+                                         "  줄마다 문단 1",
+                                         "  빈 줄로 문단 2"};
   EXPECT_EQ(got, want);
 }
 
@@ -428,6 +433,112 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
   EXPECT_EQ(Sheet(), 0x804000u);
   EXPECT_EQ(Ink(), 0xFBFBFBu);
   EXPECT_EQ(Font().Family(), 2);
+}
+
+// The characters other than spaces from page From's start up to page To's start (or the book's
+// end), at most Limit bytes of them: what a page shows, whatever its line breaks.
+std::string Characters(const TMainForm& F, int32_t From, int32_t To, size_t Limit = SIZE_MAX) {
+  const TTextAnchor stop = To < F.PageCount()
+                               ? TTextAnchor{F.Pages()[To].ParagraphIndex, F.Pages()[To].Text}
+                               : TTextAnchor{};
+  std::string out;
+  const TTovaText& text = *F.Text();
+  for (int i = F.Pages()[From].ParagraphIndex; i < text.ParagraphCount(); ++i) {
+    const TTovaParagraph& p = text.Paragraphs(i);
+    const uint8_t* q = i == F.Pages()[From].ParagraphIndex ? F.Pages()[From].Text : p.Text();
+    const uint8_t* end = p.Text() + p.Length() - 1;
+    while (q < end) {
+      if (i == stop.ParagraphIndex && q == stop.Text) return out;
+      const size_t n = *q >= 0x81 ? 2 : 1;
+      if (*q > ' ' && !(q[0] == 0xA1 && q[1] == 0xA1)) out.append(q, q + n);
+      if (out.size() >= Limit) return out;
+      q += n;
+    }
+  }
+  return out;
+}
+
+TEST_F(Menu, ParagraphModeReadsTheBookAgainAtTheSamePlace) {
+  StartWithSample({}, 900, 640);
+  ASSERT_EQ(Form->Text()->ParagraphMode(), TMainForm::DefaultParagraphMode);
+  Form->GoToPage(12);
+  const int32_t page = Form->CurrentPage();
+  const TPageEntry start = Form->Pages()[page];
+  const long offset = start.Text - Form->Text()->Paragraphs(start.ParagraphIndex).Text();
+  const std::string first = Characters(*Form, page, page + 1, 30);
+  const int paragraphs = Form->Text()->ParagraphCount();
+
+  // Every line a paragraph: the sample's hard-wrapped lines come apart, and the view shown holds
+  // the characters that began the page read.
+  Choose({"문단 나누기", "줄마다 문단"});
+  EXPECT_EQ(Form->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_GT(Form->Text()->ParagraphCount(), paragraphs * 2);
+  const int32_t view = Form->CurrentPage();
+  const std::string shown = Characters(*Form, view, view + Form->PageMode());
+  const std::string after = Characters(*Form, view, Form->PageCount(), shown.size() + first.size());
+  EXPECT_LT(after.find(first), shown.size()) << "the page read is not in the view shown";
+  EXPECT_NE(Form->Anchor().Text, nullptr);
+  EXPECT_FALSE(Win().PendingRepaints().empty());
+
+  // Back to the first joining: the very page it started on.
+  Choose({"문단 나누기", "빈 줄로 문단"});
+  EXPECT_EQ(Form->Text()->ParagraphCount(), paragraphs);
+  EXPECT_EQ(Form->CurrentPage(), page);
+  const TPageEntry& again = Form->Pages()[Form->CurrentPage()];
+  EXPECT_EQ(again.ParagraphIndex, start.ParagraphIndex);
+  EXPECT_EQ(again.Text - Form->Text()->Paragraphs(again.ParagraphIndex).Text(), offset);
+
+  // The history keeps the place in the paragraphs of the mode in force: the next start in that
+  // mode comes back to the same page.
+  Choose({"문단 나누기", "줄마다 문단"});
+  const int32_t everyLinePage = Form->CurrentPage();
+  Form.reset();
+  StartWithSample({}, 900, 640);
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_EQ(Form->CurrentPage(), everyLinePage);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Menu, ParagraphModeIsMarkedAndKeptAsChosen) {
+  auto marked = [&] {
+    Choose({});
+    std::string got;
+    for (const TPlatformMenuItem& i : Find(*Shown, {"문단 나누기"})->Items)
+      if (i.Checked) got += i.Caption;
+    return got;
+  };
+  Start({}, 900, 640);
+  EXPECT_EQ(marked(), "빈 줄로 문단");
+  Form.reset();
+  EXPECT_EQ(Platform.Store.count(TMainForm::ParagraphsGroup), 0u) << "kept only when chosen";
+
+  // Chosen without a book: kept at once, marked, and the next book is read in it.
+  Start({}, 900, 640);
+  Choose({"문단 나누기", "자동"});
+  EXPECT_EQ(std::get<std::int32_t>(Platform.Store.at(TMainForm::ParagraphsGroup).at("Mode")), 0);
+  EXPECT_EQ(marked(), "자동");
+  Form->OpenBook(Sample());
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::Auto);
+
+  // Read back at the next start.
+  Form.reset();
+  Start({}, 900, 640);
+  EXPECT_EQ(Form->ParagraphMode(), TParagraphMode::Auto);
+  EXPECT_EQ(marked(), "자동");
+
+  // A stored value that is not one of the modes leaves the default, and the reader starts.
+  for (const TFakePlatform::TValue& bad :
+       {TFakePlatform::TValue{3}, TFakePlatform::TValue{-1}, TFakePlatform::TValue{0x100},
+        TFakePlatform::TValue{std::string("0")}}) {
+    Form.reset();
+    Platform.Store[TMainForm::ParagraphsGroup]["Mode"] = bad;
+    StartWithSample({}, 900, 640);
+    EXPECT_EQ(Form->ParagraphMode(), TMainForm::DefaultParagraphMode) << bad.index();
+    EXPECT_EQ(Form->Text()->ParagraphMode(), TMainForm::DefaultParagraphMode);
+    EXPECT_EQ(Form->ViewState(), 1);
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST(MenuOptions, PresetOptionTakesAPresetTag) {
