@@ -398,6 +398,7 @@ class TMainForm : public TPlatformWindowEvents {
   bool FSaveTimer = false;      // a save of the reading place is due
   bool FSettingsSaved = false;  // written at closing, not again at destruction
   std::string FResourcePath;    // the container that was missing or damaged, for the message
+  std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole
   std::string FLastBook;        // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
 

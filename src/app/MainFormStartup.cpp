@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "AppPaths.h"
 #include "GlyphEngine.h"
@@ -24,6 +26,7 @@
 #include "TovaFont.h"
 #include "TovaFontRenderer.h"
 #include "TovaText.h"
+#include "skin/SkinLayout.h"
 
 namespace {
 
@@ -112,6 +115,13 @@ bool TMainForm::LoadResources() {
     };
     std::unique_ptr<TOrbDIB32> splash = MakeSplash(bytes(4));
     dcSkin->Image().LoadFromStream(bytes(5));
+    // A skin picture smaller than its pieces' table would leave the window without a frame.
+    const TOrbDIB32& skin = dcSkin->Image();
+    if (skin.Width() < SkinLayout::kWidth || skin.Height() < SkinLayout::kHeight)
+      throw std::runtime_error("the skin picture is " + std::to_string(skin.Width()) + " x " +
+                               std::to_string(skin.Height()) + ", smaller than its pieces need (" +
+                               std::to_string(SkinLayout::kWidth) + " x " +
+                               std::to_string(SkinLayout::kHeight) + ")");
     FSplashImage = std::move(splash);
     return true;
   } catch (const std::exception& e) {
@@ -137,9 +147,16 @@ std::unique_ptr<TOrbDIB32> TMainForm::MakeSplash(std::span<const uint8_t> Jpeg) 
 }
 
 void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
+  FDamagedFamilies.clear();
   for (int i = 0; i < 4; ++i) {
     const TOrbMemFile* item = Container.Items(i);
-    BaseFonts(GlyphItemFamilies[i]).LoadGlyphData(item->Data(), static_cast<size_t>(item->Size()));
+    const uint8_t family = GlyphItemFamilies[i];
+    if (!BaseFonts(family).LoadGlyphData(item->Data(), static_cast<size_t>(item->Size()))) {
+      // What the item holds is still drawn; the first show says which families are damaged.
+      FDamagedFamilies.push_back(family);
+      ReportToStderr(FResourcePath + ": the glyph item of family " + std::to_string(family) +
+                     " is damaged");
+    }
   }
 }
 
@@ -194,6 +211,7 @@ void TMainForm::FormShow() {
       break;
     }
   }
+  if (!FDamagedFamilies.empty()) ShowMessage(MsgDamagedGlyphItems(FResourcePath, FDamagedFamilies));
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
     if (FOptions.Page && FViewState == 1) {

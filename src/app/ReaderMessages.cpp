@@ -68,6 +68,20 @@ std::string MsgMissingFiles(const std::string& Path) {
          Quoted(Path) + ")";
 }
 
+std::string MsgDamagedGlyphItems(const std::string& Path, const std::vector<int>& Families) {
+  static const char* const kNames[] = {"바탕", "돋움", "굴림", "궁서"};
+  std::string names;
+  for (int family : Families) {
+    if (family < 1 || family > 4) continue;
+    if (!names.empty()) names += ", ";
+    names += kNames[family - 1];
+  }
+  return "타비넬의 글꼴 자료 가운데 " + names +
+         " 글꼴이 손상되어 그 글꼴로는 글자가 제대로 보이지 않을 수 있습니다.  다른 글꼴을 "
+         "고르거나 타비넬을 다시 설치하세요. (파일: " +
+         Quoted(Path) + ")";
+}
+
 std::string MsgHistoryNotKept(const EHistoryError& Error) {
   std::string why;
   switch (Error.Kind()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class EHistoryError;
 
@@ -37,6 +38,9 @@ TOpenFailure OpenFailureOf(int Err);
 // The reader's own files could not be used: Path is the resource container (or the font list)
 // that is missing or damaged.
 std::string MsgMissingFiles(const std::string& Path);
+// Glyph items of the container at Path were damaged: Families (1 바탕 .. 4 궁서) draw what
+// their items still hold.
+std::string MsgDamagedGlyphItems(const std::string& Path, const std::vector<int>& Families);
 // Reading places cannot be kept in the history (said once per run); the book stays open.
 std::string MsgHistoryNotKept(const EHistoryError& Error);
 // The reader has no folder at all for its history.

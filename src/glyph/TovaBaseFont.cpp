@@ -16,10 +16,11 @@ constexpr int MapSize = 25;  // rows and cells of the design grid
 
 // End of the run record starting at Begin in Block, never past the block. Rows gives the row count
 // (piece form) or is derived from First/Last (single form). A record whose rows run past the block
-// ends at the block's end.
-uint32_t RecordEnd(const std::vector<uint8_t>& Block, uint32_t Begin, bool SingleForm) {
+// ends at the block's end, and Cut is set.
+uint32_t RecordEnd(const std::vector<uint8_t>& Block, uint32_t Begin, bool SingleForm, bool& Cut) {
   const size_t end = Block.size();
   size_t p = Begin;
+  Cut = true;
   if (end - p < 2) return uint32_t(end);
   const int first = Block[p], second = Block[p + 1];
   p += 2;
@@ -33,6 +34,7 @@ uint32_t RecordEnd(const std::vector<uint8_t>& Block, uint32_t Begin, bool Singl
     if (end - p < cells) return uint32_t(end);
     p += cells;
   }
+  Cut = false;
   return uint32_t(p);
 }
 
@@ -72,7 +74,7 @@ void TTovaBaseFont::ClearGlyphs() {
   FSingleGlyphs.fill(TRecord{});
 }
 
-void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
+bool TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   ClearGlyphs();
   FDesignSize = 0;
   FSingleWidths.fill(0);
@@ -80,10 +82,14 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   FJungBase = FJongBase = 0;
 
   TByteReader in(Data, Size);
+  // Whether every part of the item was there and in order; what is read is kept either way.
+  bool whole = true;
+  bool cut = false;
   // A block that runs past the item is cut at its end, and the reading stops after it.
-  auto readBlock = [&in](std::vector<uint8_t>& Block) {
+  auto readBlock = [&in, &whole](std::vector<uint8_t>& Block) {
     uint32_t length = 0;
     if (!in.U32(length)) return false;
+    if (length > in.Left()) whole = false;
     std::span<const uint8_t> bytes;
     in.Bytes(std::min<size_t>(length, in.Left()), bytes);
     Block.assign(bytes.begin(), bytes.end());
@@ -91,61 +97,76 @@ void TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   };
   in.Skip(2);  // not interpreted
   uint8_t value = 0;
-  if (!in.U8(value)) return;
+  if (!in.U8(value)) return false;
   FDesignSize = value;
   for (int c = 0; c < 98; ++c) {
-    if (!in.U8(value)) return;
+    if (!in.U8(value)) return false;
     FSingleWidths[c] = value;
   }
 
   // Single-byte run records, one after the other for the codes 33 .. 129.
-  if (!readBlock(FSingleBlock)) return;
+  if (!readBlock(FSingleBlock)) return false;
   uint32_t at = 0;
   for (TRecord& r : FSingleGlyphs) {
-    if (at + 2 > FSingleBlock.size()) break;
+    if (at + 2 > FSingleBlock.size()) {
+      whole = false;
+      break;
+    }
     r.Begin = at;
-    r.End = RecordEnd(FSingleBlock, at, true);
+    r.End = RecordEnd(FSingleBlock, at, true, cut);
     r.Present = true;
+    whole = whole && !cut;
     at = r.End;
   }
+  whole = whole && at == FSingleBlock.size();
 
   // Jamo pieces: counts, set numbers, the piece block and the three (set, jamo) -> piece maps.
   uint8_t cs = 0, vs = 0, fs = 0, cp = 0, vp = 0, fp = 0;
-  if (!in.U8(cs) || !in.U8(vs) || !in.U8(fs) || !in.U8(cp) || !in.U8(vp) || !in.U8(fp)) return;
+  if (!in.U8(cs) || !in.U8(vs) || !in.U8(fs) || !in.U8(cp) || !in.U8(vp) || !in.U8(fp))
+    return false;
   in.Skip(1);  // not interpreted
   for (int k = 0; k < 101; ++k) {
-    if (!in.U8(value)) return;
+    if (!in.U8(value)) return false;
     FJamoSets[k] = value;
   }
   FJungBase = cs * 19;
   FJongBase = cs * 19 + vs * 21;
-  if (!readBlock(FPieceBlock)) return;
+  if (!readBlock(FPieceBlock)) return false;
   at = 0;
   for (int k = 0; k < cp + vp + fp; ++k) {
-    if (at + 2 > FPieceBlock.size()) break;
-    const uint32_t end = RecordEnd(FPieceBlock, at, false);
+    if (at + 2 > FPieceBlock.size()) {
+      whole = false;
+      break;
+    }
+    const uint32_t end = RecordEnd(FPieceBlock, at, false, cut);
     FPieces.push_back({at, end, true});
+    whole = whole && !cut;
     at = end;
   }
+  whole = whole && at == FPieceBlock.size();
   const int pieceCount = static_cast<int>(FPieces.size());
   FJamoPieces.assign(static_cast<size_t>(FJongBase + fs * 27), -1);
   auto readMap = [&](int First, int Count, int Limit, int Offset) {
     for (int k = 0; k < Count; ++k) {
       if (!in.U8(value)) return false;
       const int piece = Offset + value;
-      if (value < Limit && piece < pieceCount) FJamoPieces[First + k] = piece;
+      if (value < Limit && piece < pieceCount)
+        FJamoPieces[First + k] = piece;
+      else
+        whole = false;
     }
     return true;
   };
   if (!readMap(0, cs * 19, cp, 0) || !readMap(FJungBase, vs * 21, vp, cp) ||
       !readMap(FJongBase, fs * 27, fp, cp + vp))
-    return;
+    return false;
 
   // The rest lists the codes drawn from the font instead of composed.
   uint16_t code = 0;
   while (in.Left() >= 2 && in.U16(code)) {
     if (code >= 0x8000) FGlyphs[code - 0x8000].Listed = true;
   }
+  return whole && FDesignSize > 0 && in.Left() == 0;
 }
 
 bool TTovaBaseFont::IsListed(uint16_t Code) const {

@@ -45,8 +45,9 @@ class TTovaBaseFont {
   int DesignSize() const { return FDesignSize; }
 
   // Reads a glyph item; the store copies what it keeps. A short or malformed item loads what it
-  // holds and leaves the rest empty.
-  void LoadGlyphData(const uint8_t* Data, size_t Size);
+  // holds and leaves the rest empty. True when the item was whole: every field, block and record
+  // there, none cut short, nothing left over.
+  bool LoadGlyphData(const uint8_t* Data, size_t Size);
   // Frees the rendered blocks and the loaded data (also the item's list of font-drawn codes).
   void ClearGlyphs();
 

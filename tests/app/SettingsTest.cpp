@@ -1,9 +1,12 @@
 // Window placement and appearance through the fake settings store: every bad value, the order of
 // reading and writing, and the runs that must not write at all.
 #include <limits>
+#include <sstream>
 
+#include "OrbContainerWriter.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBFormSkin.h"
+#include "OrbEncryptionFile.h"
 #include "ReaderFixture.h"
 
 namespace {
@@ -194,6 +197,73 @@ TEST_F(Settings, RunsThatWriteNothing) {
   EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles(Dir + "/Tavinel.dat"));
   Form.reset();
   EXPECT_TRUE(Writes().empty());
+}
+
+// A container that opens but holds a damaged part: the reader names the container instead of
+// showing a window without a frame (a skin picture too small for its pieces) or garbled text
+// without a word (a glyph item cut short, where the reader still draws what it holds).
+TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
+  const std::string dat = Dir + "/Tavinel.dat";
+  std::vector<TOrbContainerItem> sound;
+  {
+    TOrbEncryptionFile file;
+    file.LoadFromFile(dat);
+    ASSERT_EQ(file.Count(), 6);
+    for (int i = 0; i < file.Count(); ++i) {
+      const TOrbMemFile* item = file.Items(i);
+      sound.push_back(
+          {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
+    }
+  }
+  struct Case {
+    const char* What;
+    void (*Spoil)(std::vector<TOrbContainerItem>&);
+    bool Closes;
+    std::vector<int> Families;  // named in the message, when the reader goes on
+  };
+  const Case cases[] = {
+      {"glyph items of 굴림 and 바탕 cut short",
+       [](std::vector<TOrbContainerItem>& items) {
+         items[0].Data.resize(items[0].Data.size() / 2);
+         items[3].Data.resize(items[3].Data.size() - 1);
+       },
+       false,
+       {3, 1}},
+      {"a skin picture of 8 x 8",
+       [](std::vector<TOrbContainerItem>& items) {
+         TOrbDIB32 small;
+         small.SetSize(8, 8);
+         std::ostringstream bmp;
+         small.SaveToBMPStream(bmp);
+         const std::string bytes = bmp.str();
+         items[5].Data.assign(bytes.begin(), bytes.end());
+       },
+       true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<TOrbContainerItem> items = sound;
+    c.Spoil(items);
+    WriteContainerFile(dat, items, DefaultContainerKeyWord);
+    Form.reset();
+    Platform.Calls.clear();
+    StartWith({});
+    ASSERT_EQ(Messages().size(), 1u);
+    if (c.Closes) {
+      EXPECT_TRUE(Win().Closed());
+      EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles(dat));
+    } else {
+      EXPECT_FALSE(Win().Closed());
+      EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgDamagedGlyphItems(dat, c.Families));
+    }
+  }
+  // The sound container again: not a word.
+  WriteContainerFile(dat, sound, DefaultContainerKeyWord);
+  Form.reset();
+  Platform.Calls.clear();
+  StartWith({});
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Settings, FailedWriteIsReported) {

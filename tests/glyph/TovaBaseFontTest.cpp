@@ -49,7 +49,7 @@ class Store : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitGlyphEngine(); }
   static void TearDownTestSuite() { DoneGlyphEngine(); }
-  void Load(const std::vector<uint8_t>& Item) { S.LoadGlyphData(Item.data(), Item.size()); }
+  bool Load(const std::vector<uint8_t>& Item) { return S.LoadGlyphData(Item.data(), Item.size()); }
   TTovaBaseFont S{1, &FontRenderer()};
 };
 
@@ -145,37 +145,40 @@ TEST_F(Store, WidthsFromTheItemAndFromTheFont) {
 }
 
 // Broken items: the store keeps what lies inside the item, its blocks and the 25 x 25 map, and
-// ignores the rest. Run under AddressSanitizer, an out-of-bounds access fails the test.
+// ignores the rest. Run under AddressSanitizer, an out-of-bounds access fails the test. An item
+// whose parts do not add up is reported as not whole (the reader then says the container is
+// damaged); values that only point outside a table are drawn as nothing and are not seen at load.
 TEST_F(Store, MalformedItemsAreReadOnlyWithinTheirBounds) {
   struct Case {
     const char* What;
     void (*Edit)(TGlyphItemBuilder&);
     int Initial, Vowel, Final;  // what 한 draws afterwards
+    bool Whole;                 // what the load reports
   };
   const Case cases[] = {
-      {"sound", [](TGlyphItemBuilder&) {}, 56, 21, 30},
+      {"sound", [](TGlyphItemBuilder&) {}, 56, 21, 30, true},
       {"initial piece number beyond CP", [](TGlyphItemBuilder& b) { b.InitialMap[56] = 60; }, -1,
-       21, 30},
+       21, 30, false},
       // The records are then counted into the wrong roles, but every one stays inside the block.
       {"CP counts fewer pieces than the block holds",
-       [](TGlyphItemBuilder& b) { b.WrittenCP = 10; }, 31, 46, -1},
-      {"initial set beyond CS", [](TGlyphItemBuilder& b) { b.Sets[21] = 3; }, -1, 21, 30},
-      {"vowel set beyond VS", [](TGlyphItemBuilder& b) { b.Sets[79] = 250; }, 56, -1, 30},
-      {"final set beyond FS", [](TGlyphItemBuilder& b) { b.Sets[80] = 2; }, 56, 21, -1},
+       [](TGlyphItemBuilder& b) { b.WrittenCP = 10; }, 31, 46, -1, false},
+      {"initial set beyond CS", [](TGlyphItemBuilder& b) { b.Sets[21] = 3; }, -1, 21, 30, true},
+      {"vowel set beyond VS", [](TGlyphItemBuilder& b) { b.Sets[79] = 250; }, 56, -1, 30, true},
+      {"final set beyond FS", [](TGlyphItemBuilder& b) { b.Sets[80] = 2; }, 56, 21, -1, true},
       {"final pieces missing from the block",
-       [](TGlyphItemBuilder& b) { b.Finals.resize(20), b.WrittenFP = 54; }, 56, 21, -1},
+       [](TGlyphItemBuilder& b) { b.Finals.resize(20), b.WrittenFP = 54; }, 56, 21, -1, false},
       {"rows and cells outside the map",
        [](TGlyphItemBuilder& b) {
          b.Initials[56] = PieceRecord(23, {{0, {60}}, {24, {61, 62, 63}}, {0, {64}}, {0, {65}}});
          b.Vowels[21] = PieceRecord(250, {{0, {6}}});
          b.Finals[30] = PieceRecord(0, {{0xFE, {7}}, {26, {8}}, {0, {5 + 30}}});
        },
-       -1, -1, -1},
+       -1, -1, -1, true},
   };
   for (const Case& c : cases) {
     TGlyphItemBuilder b = MarkerItem();
     c.Edit(b);
-    Load(b.Build());
+    EXPECT_EQ(Load(b.Build()), c.Whole) << c.What;
     ASSERT_TRUE(S.FillHangulMap(0xC7D1)) << c.What;
     if (std::strcmp(c.What, "rows and cells outside the map") == 0) {
       // Rows 23, 24 and cell 24 drawn; rows 25, 26 and cells 25, 26 ignored; row 25 stays zero.
@@ -197,9 +200,13 @@ TEST_F(Store, TruncatedItemsAndRecordsRunningPastTheirBlock) {
   std::vector<uint32_t> image(40 * 40, 0xFFFFFFFF);
   const TGlyphDest dest{image.data(), 40, 40, 3, 3};
   // Every prefix of a sound item: everything after the cut is missing, nothing else breaks.
+  // The list of font-drawn codes at the end has no count: a cut between two of its codes cannot be
+  // told from a shorter list, and every other cut is reported.
+  const size_t listStart = full.size() - 2 * b.GdiList.size();
   for (size_t n = 0; n <= full.size(); ++n) {
     std::vector<uint8_t> cut(full.begin(), full.begin() + ptrdiff_t(n));
-    Load(cut);
+    const bool undetectable = n >= listStart && (n - listStart) % 2 == 0;
+    EXPECT_EQ(Load(cut), undetectable) << n << " of " << full.size() << " bytes";
     EXPECT_EQ(S.DesignSize(), n > 2 ? 25 : 0);
     for (uint16_t code : {uint16_t(0xB0A1), uint16_t(0xC7D1), uint16_t(0x8C63)})
       S.DrawHangulGlyph(dest, 0xFF000000, 19, 19, code);
@@ -209,7 +216,7 @@ TEST_F(Store, TruncatedItemsAndRecordsRunningPastTheirBlock) {
   TGlyphItemBuilder t = MarkerItem();
   t.Singles.resize(33);                      // codes 33 .. 65 only: 'A' is the last record
   t.Singles.back() = {3, 3, 4, 20, 64, 64};  // cells 4 .. 20 announced, two present
-  Load(t.Build());
+  EXPECT_FALSE(Load(t.Build()));
   ASSERT_TRUE(S.FillSingleMap('A'));
   EXPECT_EQ(GlyphMap[3][4], 0xFBFBFBu);
   EXPECT_EQ(GlyphMap[3][5], 0xFBFBFBu);
@@ -224,7 +231,7 @@ TEST_F(Store, TruncatedItemsAndRecordsRunningPastTheirBlock) {
   // A block length far beyond the item: the block is what the item holds.
   std::vector<uint8_t> huge = full;
   huge[101] = huge[102] = huge[103] = huge[104] = 0xFF;
-  Load(huge);
+  EXPECT_FALSE(Load(huge));
   EXPECT_TRUE(S.FillSingleMap('A'));
   EXPECT_FALSE(S.FillHangulMap(0xB0A1) && GlyphMap[0][0] != 0);
 }

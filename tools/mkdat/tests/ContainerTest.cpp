@@ -64,7 +64,7 @@ TEST(Container, BuiltTavinelDatLoadsInTheReader) {
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     TTovaBaseFont store(GlyphItemFamilies[k], &renderer);
-    store.LoadGlyphData(file.Items(k)->Data(), size_t(file.Items(k)->Size()));
+    EXPECT_TRUE(store.LoadGlyphData(file.Items(k)->Data(), size_t(file.Items(k)->Size())));
     EXPECT_EQ(store.DesignSize(), 25);
     // 한 (C7D1) and 가 (B0A1) compose to visible glyphs; 'A' has one.
     for (uint16_t code : {0xC7D1, 0xB0A1}) {
