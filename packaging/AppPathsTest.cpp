@@ -96,6 +96,29 @@ TEST_F(Layout, HelpIsTheChmWhereOneIsElseOurHtmlPage) {
   EXPECT_EQ(HelpFilePath(), Bin() + "Tavinel.chm");
 }
 
+TEST_F(Layout, AboutIsTheHtmlHelpsAboutPartEvenBesideACHM) {
+  std::string path;
+  EXPECT_EQ(AboutPageUrl(path), "");
+  EXPECT_EQ(path, Bin() + "Tavinel.html") << "named in the message when it is nowhere";
+  Install();
+  Touch(Bin() + "Tavinel.chm");
+  EXPECT_EQ(AboutPageUrl(path), "file://" + Share() + "Tavinel.html#about");
+  EXPECT_EQ(path, Share() + "Tavinel.html");
+}
+
+TEST(FileUrl, EncodesEveryByteAnAddressCouldMisread) {
+  const struct {
+    const char* Path;
+    const char* Url;
+  } Cases[] = {
+      {"/usr/share/tavinel/Tavinel.html", "file:///usr/share/tavinel/Tavinel.html"},
+      {"/home/u/my books/#1 100%.html", "file:///home/u/my%20books/%231%20100%25.html"},
+      {"/책/a?b&c", "file:///%EC%B1%85/a%3Fb%26c"},
+      {"/x/\xB0\xA1~_-.", "file:///x/%B0%A1~_-."},  // CP949 bytes of an old name stay bytes
+  };
+  for (const auto& C : Cases) EXPECT_EQ(FileUrl(C.Path), C.Url) << C.Path;
+}
+
 TEST_F(Layout, InstalledCopyKeepsItsHistoryInTheUsersDataFolder) {
   Install();
   // bin/ may be written here (a prefix the user owns), yet the history does not go there.

@@ -8,10 +8,11 @@
 //
 // The manual pages are troff (man macros), the English one and a Korean one. The help page is the
 // template with its marker comments <!--@KEYS@-->, <!--@MOUSE@--> and <!--@OPTIONS@--> replaced by
-// table rows; a marker missing from the template is an error, so a page cannot silently lose a
-// list. The software-centre metadata gets the summary and the description ({{summary-en}} and the
-// like), the package text is the Debian package's summary line and description, and the changelog
-// is the Debian changelog of a package built from this tree (one entry: this version on its date).
+// table rows, and {{version}} (in its "about" part) by the version; a marker missing from the
+// template is an error, so a page cannot silently lose a list. The software-centre metadata gets
+// the summary and the description ({{summary-en}} and the like), the package text is the Debian
+// package's summary line and description, and the changelog is the Debian changelog of a package
+// built from this tree (one entry: this version on its date).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -321,6 +322,13 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    const std::string VersionMarker = "{{version}}";
+    const size_t At = Page.find(VersionMarker);
+    if (At == std::string::npos) {
+      std::cerr << "tav_docgen: " << Template << " has no " << VersionMarker << "\n";
+      return 1;
+    }
+    Page.replace(At, VersionMarker.size(), Html(Version));
     if (!Write(HelpPage, Page)) return 1;
   }
   return 0;

@@ -34,7 +34,10 @@ for key in Space Backspace; do
   man -E UTF-8 -l "$P/man/tavinel.1.gz" | grep -q "^       $key" || fail "the manual lacks the key $key"
   grep -q "<kbd>$key</kbd>" "$BUILD/bin/Tavinel.html" || fail "the help page lacks the key $key"
 done
-! grep -q '<!--@' "$BUILD/bin/Tavinel.html" || fail "a list marker is left in the help page"
+! grep -q -e '<!--@' -e '{{' "$BUILD/bin/Tavinel.html" || fail "a marker is left in the help page"
+# The home button opens the help's "about" part: it exists and names this version.
+grep -q '<h2 id="about">' "$BUILD/bin/Tavinel.html" || fail "the help page has no about part"
+grep -q "<td>타비넬 $VERSION " "$BUILD/bin/Tavinel.html" || fail "the about part does not name $VERSION"
 
 # The version: --version, the manual's footer and the metadata's release carry the project's.
 [[ $("$BUILD/bin/tavinel" --version) == "tavinel $VERSION" ]] || fail "--version: $("$BUILD/bin/tavinel" --version)"

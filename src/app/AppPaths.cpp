@@ -82,6 +82,33 @@ std::string HelpFilePath() {
   return AppDir + "Tavinel.chm";
 }
 
+std::string FileUrl(const std::string& Path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : Path) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                       b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
+    if (plain) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[b >> 4];
+      url += kHex[b & 15];
+    }
+  }
+  return url;
+}
+
+std::string AboutPageUrl(std::string& Path) {
+  Path = FindResourceFile("Tavinel.html");
+  if (Path.empty()) {
+    Path = AppDir + "Tavinel.html";
+    return {};
+  }
+  return FileUrl(Path) + "#about";
+}
+
 std::string UserDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/')

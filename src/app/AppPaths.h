@@ -38,6 +38,15 @@ std::string InstalledDataDir(const std::string& ExeDir);
 // when there is neither.
 std::string HelpFilePath();
 
+// The help's "about" part (version, licence, where the reader keeps its files): the HTML help we
+// ship, as a file:// address with the fragment #about. Path is the help file looked for (AppDir +
+// "Tavinel.html" when it is nowhere), for a message when it cannot be shown.
+std::string AboutPageUrl(std::string& Path);
+
+// A local file as a file:// address: every byte but letters, digits, "-._~/" percent-encoded, so
+// that any file name (spaces, Hangul, '#', '%') survives the way to the desktop's handler.
+std::string FileUrl(const std::string& Path);
+
 // Where History.dat lives: in AppDir when the reader may write there (a build tree, a portable
 // copy), otherwise in the user's data folder ($XDG_DATA_HOME/Tavinel, by default
 // ~/.local/share/Tavinel), which is created when missing. An installed copy (its files in

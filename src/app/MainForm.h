@@ -74,6 +74,8 @@ class TMainForm : public TPlatformWindowEvents {
  public:
   static constexpr int SplashWidth = 484;
   static constexpr int SplashHeight = 304;
+  // The line the splash shows over its picture: this build's version, as --version gives it.
+  static const char* const SplashVersionText;
   static constexpr int MinTextSize = 14;  // points
   static constexpr int MaxTextSize = 19;  // points
   static constexpr int MinWidth = 600;    // pixels
@@ -306,8 +308,6 @@ class TMainForm : public TPlatformWindowEvents {
   void dibBottomRightPaint();
   // The page count in the skin's digits over dibBottomRight (what dibBottomRightPaint draws).
   void DrawPageCount(int32_t Count);
-  // The maker's home page, a setting of the build (empty: the button opens nothing).
-  static std::string HomePage();
 
   // Appearance menu (MainFormMenu.cpp)
   // The page area's context menu; built once with the pieces.

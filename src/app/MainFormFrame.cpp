@@ -5,6 +5,8 @@
 //
 // The window has no erase step to answer: the desktop window is opaque (it never clears an area
 // before asking us to paint it) and the surface paints every pixel of its client area.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -21,11 +23,12 @@
 #include "TovaFont.h"
 #include "skin/SkinLayout.h"
 
-#ifndef TAVINEL_HOME_PAGE
-#define TAVINEL_HOME_PAGE ""
-#endif
-
 namespace {
+
+bool IsHelpThere(const std::string& Path) {
+  struct stat st;
+  return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 // Frame rows of the maximize button in the skin: the maximize glyph, and the restore glyph shown
 // while the window is maximized.
@@ -48,10 +51,6 @@ constexpr int CaptionRightMargin = 10;
 constexpr int CaptionInfoGap = 16;
 
 }  // namespace
-
-std::string TMainForm::HomePage() {
-  return TAVINEL_HOME_PAGE;
-}
 
 void TMainForm::DIBFormResize() {
   // The surface covers the whole client area, so its size is the window's.
@@ -152,14 +151,17 @@ void TMainForm::dibCloseClick() {
 }
 
 void TMainForm::dibHelpClick() {
-  // Tavinel.chm beside the reader, or the HTML help we ship where there is no CHM. Whatever the
-  // desktop makes of it (no viewer, no file) is its own business.
-  FPlatform.OpenDocument(HelpFilePath());
+  // Tavinel.chm beside the reader, or the HTML help we ship where there is no CHM.
+  const std::string path = HelpFilePath();
+  if (!FPlatform.OpenDocument(path)) ShowMessage(MsgHelpNotOpened(path, IsHelpThere(path)));
 }
 
 void TMainForm::dibWebClick() {
-  const std::string address = HomePage();
-  if (!address.empty()) FPlatform.OpenDocument(address);
+  // The help's "about" part: the version, the licence and where the reader keeps its files.
+  std::string path;
+  const std::string address = AboutPageUrl(path);
+  if (address.empty() || !FPlatform.OpenDocument(address))
+    ShowMessage(MsgHelpNotOpened(path, !address.empty()));
 }
 
 uint32_t TMainForm::PagePixel() const {

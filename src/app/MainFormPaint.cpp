@@ -10,6 +10,7 @@
 #include "OrbDIBControl.h"
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
+#include "TavVersion.h"
 #include "TovaFont.h"
 #include "TovaText.h"
 
@@ -65,6 +66,8 @@ inline uint32_t Darken(uint32_t Pixel, uint32_t M) {
 
 }  // namespace
 
+const char* const TMainForm::SplashVersionText = "Version " TAVINEL_VERSION;
+
 void TMainForm::dibBookSheetPaint() {
   const int left = dibBookSheet->Left();
   const int top = dibBookSheet->Top();
@@ -75,7 +78,7 @@ void TMainForm::dibBookSheetPaint() {
     const int x0 = (width - SplashWidth) / 2 + left;
     const int y0 = (height - SplashHeight) / 2 + top;
     Buffer().CopyBlock(Rect(x0, y0, SplashWidth, SplashHeight), FSplashImage.get(), 0, 0);
-    FUIFont->DrawText(Buffer(), x0 + 10, y0 + 20, "Build 140");
+    FUIFont->DrawText(Buffer(), x0 + 10, y0 + 20, SplashVersionText);
   } else if (FViewState == 1) {
     if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;
     DrawPage(FCurrentPage, FLayout.LeftPageRect());

@@ -121,6 +121,12 @@ std::string MsgNoHistoryFolder() {
          "주세요. 책은 그대로 읽을 수 있지만, 이번에 읽은 곳은 다음에 이어지지 않습니다.";
 }
 
+std::string MsgHelpNotOpened(const std::string& Path, bool Exists) {
+  if (!Exists) return "도움말 " + Quoted(Path) + " 파일이 없습니다. 타비넬을 다시 설치하세요.";
+  return "도움말을 보여 줄 웹 브라우저를 찾지 못했습니다. 웹 브라우저에서 " + Quoted(Path) +
+         " 파일을 직접 여세요.";
+}
+
 std::string MsgSettingsNotKept(const std::string& File) {
   return "설정을 " + Quoted(File) +
          " 파일에 저장할 수 없습니다. 창의 크기와 글꼴, 색상은 다음에 처음 값으로 돌아갑니다. "

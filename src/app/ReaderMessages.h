@@ -9,7 +9,7 @@
 class EHistoryError;
 
 // The caption of every message the reader shows.
-inline const std::string AppTitle = "타비넬 체험판";
+inline const std::string AppTitle = "타비넬";
 inline const std::string MsgNoMMX =
     "타비넬은 MMX 기능이 지원되는 펜티엄 166MHz 이상의 CPU를 탑재한 PC에서 동작합니다.";
 
@@ -45,6 +45,8 @@ std::string MsgDamagedGlyphItems(const std::string& Path, const std::vector<int>
 std::string MsgHistoryNotKept(const EHistoryError& Error);
 // The reader has no folder at all for its history.
 std::string MsgNoHistoryFolder();
+// The help page Path could not be shown: it is not there, or no program (a web browser) took it.
+std::string MsgHelpNotOpened(const std::string& Path, bool Exists);
 // The settings (window place, fonts, colours) could not be written to File.
 std::string MsgSettingsNotKept(const std::string& File);
 

@@ -378,27 +378,42 @@ TEST_F(Frame, WindowCommands) {
   const Row table[] = {
       {"dibMinimize", "MinimizeApplication"},
       {"dibHelp", "OpenDocument " + AppDir + "Tavinel.chm"},
-      {"dibWeb", "OpenDocument " + TMainForm::HomePage()},
   };
-  ASSERT_FALSE(TMainForm::HomePage().empty());
   for (const Row& r : table) {
     Platform.Calls.clear();
     ClickOn(Piece(r.Piece));
     EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), r.Call), 1) << r.Piece;
     EXPECT_FALSE(Win().Closed());
   }
-  // A desktop that cannot open the help file or the home page says so itself; the reader goes on.
+  // No help anywhere: both buttons say which file is missing, and the reader goes on.
   Platform.OpenDocumentResult = false;
-  ClickOn(Form->dibHelp);
-  EXPECT_TRUE(Messages().empty());
-
-  // Where there is no CHM the HTML help we ship opens; a CHM beside the reader comes first.
-  WriteFile("Tavinel.html", "<html></html>");
   Platform.Calls.clear();
   ClickOn(Form->dibHelp);
+  ClickOn(Form->dibWeb);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            AppTitle + ": " + MsgHelpNotOpened(AppDir + "Tavinel.chm", false),
+                            AppTitle + ": " + MsgHelpNotOpened(AppDir + "Tavinel.html", false)}));
+  EXPECT_FALSE(Win().Closed());
+
+  // Where there is no CHM the HTML help we ship opens; the home button opens its "about" part.
+  const std::string html = WriteFile("Tavinel.html", "<html></html>");
+  Platform.OpenDocumentResult = true;
+  Platform.Calls.clear();
+  ClickOn(Form->dibHelp);
+  ClickOn(Form->dibWeb);
+  EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(), "OpenDocument " + html), 1);
   EXPECT_EQ(std::count(Platform.Calls.begin(), Platform.Calls.end(),
-                       "OpenDocument " + AppDir + "Tavinel.html"),
+                       "OpenDocument " + FileUrl(html) + "#about"),
             1);
+  EXPECT_TRUE(Messages().empty());
+  // A desktop with no browser: the message gives the help file's path to open by hand.
+  Platform.OpenDocumentResult = false;
+  ClickOn(Form->dibWeb);
+  ClickOn(Form->dibHelp);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>(2, AppTitle + ": " + MsgHelpNotOpened(html, true)));
+  EXPECT_NE(MsgHelpNotOpened(html, true).find(html), std::string::npos);
+  Platform.OpenDocumentResult = true;
   WriteFile("Tavinel.chm", "ITSF");
   Platform.Calls.clear();
   ClickOn(Form->dibHelp);

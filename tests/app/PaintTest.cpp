@@ -10,6 +10,7 @@
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "ReaderFixture.h"
+#include "TavVersion.h"
 
 namespace {
 
@@ -191,6 +192,21 @@ TEST_F(Paint, SplashAndTheEmptyRightPage) {
   for (int y : {0, 10, 19, 100, 303})
     for (int x = 0; x < 484; ++x)
       ASSERT_EQ(buf.ScanLine(y0 + y)[x0 + x], splash.ScanLine(y)[x]) << x << "," << y;
+  // The line is this build's version, the one --version gives, not a number of its own.
+  EXPECT_EQ(std::string(TMainForm::SplashVersionText), "Version " TAVINEL_VERSION);
+  TOrbDIB32 expected;
+  expected.Assign(&splash);
+  Form->UIFont()->DrawText(expected, 10, 20, ("Version " TAVINEL_VERSION));
+  // (The window is handed opaque pixels: the blend's fourth byte does not count.)
+  int differ = 0, drawn = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 0; x < 484; ++x) {
+      differ += ((buf.ScanLine(y0 + y)[x0 + x] ^ expected.ScanLine(y)[x]) & 0x00FFFFFFu) != 0;
+      drawn += ((splash.ScanLine(y)[x] ^ expected.ScanLine(y)[x]) & 0x00FFFFFFu) != 0;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(drawn, 100);
+  EXPECT_EQ(Win().Title(), "타비넬");
 
   // A book with an odd number of pages: at its end the right page stays the page colour.
   std::string book;

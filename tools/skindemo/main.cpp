@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
   demo.dibClose.OnClick = [&](TOrbBaseControl*) { win.Close(); };
   demo.dibExit.OnClick = demo.dibClose.OnClick;
   demo.dibView.OnClick = [&](TOrbBaseControl*) {
-    platform->MessageBox("책 열기 단추를 눌렀습니다.", "타비넬 체험판");
+    platform->MessageBox("책 열기 단추를 눌렀습니다.", "타비넬");
   };
 
-  win.SetTitle("타비넬 체험판");
+  win.SetTitle("타비넬");
   win.SetMinSize(600, 450);
   const TPoint screen = platform->ScreenSize();
   win.SetBounds((screen.X - 800) / 2, (screen.Y - 600) / 2, 800, 600);
