@@ -59,43 +59,49 @@ void TMainForm::DIBFormResize() {
   // The normal window keeps a 6-pixel ring for resizing by the border; the maximized one has none,
   // and the row of page and text-size buttons keeps its place in both.
   const bool max = FWindow->State() == TWindowState::wsMaximized;
-  const int m = max ? 0 : 6;
+  const int m = max ? 0 : SkinLayout::kBorder;
 
-  dibTopLeft->SetPosition(m, m);
-  if (max)
-    dibTopRight->SetPosition(w - 65, 0);
-  else
-    dibTopRight->SetBounds(w - 71, 6, 65, 24);
-  dibBottomLeft->SetPosition(m, h - 19 - m);
-  dibBottomRight->SetPosition(w - 65 - m, h - 19 - m);
-  dibCaption->SetBounds(m + 4, m, w - 69 - 2 * m, 24);
-  dibLogo->SetPosition(m + 3, m + 2);
-  dibLeftBorder->SetBounds(m, m + 24, 4, h - 43 - 2 * m);
-  dibRightBorder->SetBounds(w - 65 - m, m + 24, 65, h - 43 - 2 * m);
-  dibBottomBorder->SetBounds(m + 4, h - 19 - m, w - 69 - 2 * m, 19);
-  dibProgress->SetPosition(20, h - 15 - m);
-  dibMinimize->SetPosition(w - 50 - m, m + 3);
-  dibMaximize->SetPosition(w - 34 - m, m + 3);
+  using namespace SkinLayout;
+  // Pieces of their own size keep it (SetPosition); the others take the placement's size.
+  auto place = [&](TOrbControl* Control, const TPlacement& P) {
+    const TPieceBounds r = Place(P, w, h, m);
+    if (P.W == 0 && P.H == 0)
+      Control->SetPosition(r.X, r.Y);
+    else
+      Control->SetBounds(r.X, r.Y, r.W, r.H);
+  };
+  place(dibTopLeft, kTopLeftAt);
+  place(dibTopRight, kTopRightAt);
+  place(dibBottomLeft, kBottomLeftAt);
+  place(dibBottomRight, kBottomRightAt);
+  place(dibCaption, kCaptionAt);
+  place(dibLogo, kLogoAt);
+  place(dibLeftBorder, kLeftBorderAt);
+  place(dibRightBorder, kRightBorderAt);
+  place(dibBottomBorder, kBottomBorderAt);
+  place(dibProgress, kProgressAt);
+  place(dibMinimize, kMinimizeAt);
+  place(dibMaximize, kMaximizeAt);
   dibMaximize->DIBRect().SetLeft(max ? RestoreGlyphLeft : MaximizeGlyphLeft);
-  dibClose->SetPosition(w - 18 - m, m + 3);
-  dibView->SetPosition(w - 54 - m, m + 26);
-  dibBookList->SetPosition(w - 54 - m, m + 80);
-  dibSearch->SetPosition(w - 54 - m, m + 134);
-  dibPrevPage->SetPosition(w - 57 - m, 204);
-  dibNextPage->SetPosition(w - 29 - m, 204);
-  dibOnePage->SetPosition(w - 57 - m, 241);
-  dibTwoPage->SetPosition(w - 29 - m, 241);
-  dibMarkPen->SetPosition(w - 57 - m, 278);
-  dibTag->SetPosition(w - 29 - m, 278);
-  dibLarge->SetPosition(w - 57 - m, 315);
-  dibSmall->SetPosition(w - 29 - m, 315);
-  dibOption->SetPosition(w - 57 - m, h - 90 - m);
-  dibWeb->SetPosition(w - 29 - m, h - 90 - m);
-  dibHelp->SetPosition(w - 57 - m, h - 55 - m);
-  dibExit->SetPosition(w - 29 - m, h - 55 - m);
+  place(dibClose, kCloseAt);
+  place(dibView, kViewAt);
+  place(dibBookList, kBookListAt);
+  place(dibSearch, kSearchAt);
+  place(dibPrevPage, kPrevPageAt);
+  place(dibNextPage, kNextPageAt);
+  place(dibOnePage, kOnePageAt);
+  place(dibTwoPage, kTwoPageAt);
+  place(dibMarkPen, kMarkPenAt);
+  place(dibTag, kTagAt);
+  place(dibLarge, kLargeAt);
+  place(dibSmall, kSmallAt);
+  place(dibOption, kOptionAt);
+  place(dibWeb, kWebAt);
+  place(dibHelp, kHelpAt);
+  place(dibExit, kExitAt);
   // Its resize relays the book out for the new page size; painting the pages puts the marker
   // back over the page shown.
-  dibBookSheet->SetBounds(m + 4, m + 24, w - 69 - 2 * m, h - 43 - 2 * m);
+  place(dibBookSheet, kBookSheetAt);
   DIBForm->UpdateFormRegion(w + 1, h + 1);
 
   // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.

@@ -116,4 +116,104 @@ constexpr bool AllInsideAndApart() {
 }
 static_assert(AllInsideAndApart(), "skin pieces must lie inside the image and never overlap");
 
+// Where the pieces go in the window. Each coordinate counts from the window's left or top edge,
+// or back from its right or bottom edge (Far: the piece's near side lies that far from the far
+// edge). The normal window keeps the resize ring of kBorder pixels around everything; the
+// maximized one has none, so a coordinate that moves with the ring (Ring) shifts by its width,
+// while the row of page and text-size buttons keeps its place. A size above 0 is fixed, 0 takes
+// the piece's own frame size, and one below 0 stretches to the window's size less its magnitude
+// (and less the ring on both sides).
+enum class TFrom { Near, Far };
+
+struct TAxis {
+  TFrom From;
+  int At;
+  bool Ring = true;
+};
+
+struct TPlacement {
+  const char* Name;
+  const TSkinPiece* Piece;  // null for the page area, which has no piece
+  TAxis X, Y;
+  int W = 0, H = 0;
+};
+
+constexpr TAxis Near(int At, bool Ring = true) {
+  return {TFrom::Near, At, Ring};
+}
+constexpr TAxis Far(int At, bool Ring = true) {
+  return {TFrom::Far, At, Ring};
+}
+
+constexpr int kPanelWidth = 65;  // the right-hand panel, from the caption's end to the edge
+constexpr int kCaptionHeight = 24;
+constexpr int kBottomHeight = 19;  // the bottom border with the marker's track
+constexpr int kLeftWidth = 4;
+
+constexpr TPlacement kTopLeftAt{"dibTopLeft", &kTopLeft, Near(0), Near(0)};
+constexpr TPlacement kTopRightAt{"dibTopRight", &kTopRight,  Far(kPanelWidth),
+                                 Near(0),       kPanelWidth, kCaptionHeight};
+constexpr TPlacement kBottomLeftAt{"dibBottomLeft", &kBottomLeft, Near(0), Far(kBottomHeight)};
+constexpr TPlacement kBottomRightAt{"dibBottomRight", &kBottomRight, Far(kPanelWidth),
+                                    Far(kBottomHeight)};
+constexpr TPlacement kCaptionAt{
+    "dibCaption",  &kCaption, Near(kLeftWidth), Near(0), -(kLeftWidth + kPanelWidth),
+    kCaptionHeight};
+constexpr TPlacement kLogoAt{"dibLogo", &kLogo, Near(3), Near(2)};
+constexpr TPlacement kLeftBorderAt{"dibLeftBorder", &kLeftBorder,
+                                   Near(0),         Near(kCaptionHeight),
+                                   kLeftWidth,      -(kCaptionHeight + kBottomHeight)};
+constexpr TPlacement kRightBorderAt{"dibRightBorder", &kRightBorder,
+                                    Far(kPanelWidth), Near(kCaptionHeight),
+                                    kPanelWidth,      -(kCaptionHeight + kBottomHeight)};
+constexpr TPlacement kBottomBorderAt{
+    "dibBottomBorder",           &kBottomBorder, Near(kLeftWidth), Far(kBottomHeight),
+    -(kLeftWidth + kPanelWidth), kBottomHeight};
+// The marker's rest place: it moves along the bottom border's track as pages turn.
+constexpr TPlacement kProgressAt{"dibProgress", &kProgress, Near(20, false), Far(15)};
+constexpr TPlacement kMinimizeAt{"dibMinimize", &kMinimize, Far(50), Near(3)};
+constexpr TPlacement kMaximizeAt{"dibMaximize", &kMaximize, Far(34), Near(3)};
+constexpr TPlacement kCloseAt{"dibClose", &kClose, Far(18), Near(3)};
+constexpr TPlacement kViewAt{"dibView", &kView, Far(54), Near(26)};
+constexpr TPlacement kBookListAt{"dibBookList", &kBookList, Far(54), Near(80)};
+constexpr TPlacement kSearchAt{"dibSearch", &kSearch, Far(54), Near(134)};
+constexpr TPlacement kPrevPageAt{"dibPrevPage", &kPrevPage, Far(57), Near(204, false)};
+constexpr TPlacement kNextPageAt{"dibNextPage", &kNextPage, Far(29), Near(204, false)};
+constexpr TPlacement kOnePageAt{"dibOnePage", &kOnePage, Far(57), Near(241, false)};
+constexpr TPlacement kTwoPageAt{"dibTwoPage", &kTwoPage, Far(29), Near(241, false)};
+constexpr TPlacement kMarkPenAt{"dibMarkPen", &kMarkPen, Far(57), Near(278, false)};
+constexpr TPlacement kTagAt{"dibTag", &kTag, Far(29), Near(278, false)};
+constexpr TPlacement kLargeAt{"dibLarge", &kLarge, Far(57), Near(315, false)};
+constexpr TPlacement kSmallAt{"dibSmall", &kSmall, Far(29), Near(315, false)};
+constexpr TPlacement kOptionAt{"dibOption", &kOption, Far(57), Far(90)};
+constexpr TPlacement kWebAt{"dibWeb", &kWeb, Far(29), Far(90)};
+constexpr TPlacement kHelpAt{"dibHelp", &kHelp, Far(57), Far(55)};
+constexpr TPlacement kExitAt{"dibExit", &kExit, Far(29), Far(55)};
+// The pages: everything inside the caption, the borders and the panel.
+constexpr TPlacement kBookSheetAt{"dibBookSheet",
+                                  nullptr,
+                                  Near(kLeftWidth),
+                                  Near(kCaptionHeight),
+                                  -(kLeftWidth + kPanelWidth),
+                                  -(kCaptionHeight + kBottomHeight)};
+
+struct TPieceBounds {
+  int X, Y, W, H;
+};
+
+// The rectangle of a placement in a window of WinW x WinH whose resize ring is Ring pixels wide
+// (kBorder, or 0 when maximized).
+constexpr TPieceBounds Place(const TPlacement& P, int WinW, int WinH, int Ring) {
+  auto size = [Ring](int Size, int Own, int Window) {
+    return Size > 0 ? Size : Size == 0 ? Own : Window + Size - 2 * Ring;
+  };
+  const int w = size(P.W, P.Piece ? P.Piece->W : 0, WinW);
+  const int h = size(P.H, P.Piece ? P.Piece->H : 0, WinH);
+  auto at = [Ring](const TAxis& A, int Window) {
+    const int ring = A.Ring ? Ring : 0;
+    return A.From == TFrom::Near ? A.At + ring : Window - A.At - ring;
+  };
+  return {at(P.X, WinW), at(P.Y, WinH), w, h};
+}
+
 }  // namespace SkinLayout

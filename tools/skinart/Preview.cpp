@@ -26,49 +26,50 @@ struct TPlaced {
 std::vector<TPlaced> Layout(const TWindowMock& m) {
   const int W = m.W, H = m.H;
   const bool mx = m.Maximized;
-  const int o = mx ? 6 : 0;  // the pieces that move up and left by the ring's width
+  const int ring = mx ? 0 : kBorder;
   const bool twoPage = true;
   const int lastView = ((m.PageCount - 1) / 2) * 2;
   std::vector<TPlaced> v;
-  auto add = [&](const TSkinPiece& p, int x, int y, int w, int h, int frame = 0,
-                 bool button = false, int check = 0) {
-    v.push_back({&p, x, y, w, h, frame, p.X, button, check});
+  auto add = [&](const TPlacement& p, int frame = 0, bool button = false, int check = 0) {
+    const TPieceBounds r = Place(p, W, H, ring);
+    v.push_back({p.Piece, r.X, r.Y, r.W, r.H, frame, p.Piece->X, button, check});
   };
-  auto tool = [&](const TSkinPiece& p, int x, int y, bool enabled) {
-    add(p, x, y, p.W, p.H, enabled ? 0 : 3, true, 4);
-  };
-  add(kTopLeft, 6 - o, 6 - o, 4, 24);
-  add(kTopRight, W - 71 + o, 6 - o, 65, 24);
-  add(kBottomRight, W - 71 + o, H - 25 + o, 65, 19);
-  add(kBottomLeft, 6 - o, H - 25 + o, 4, 19);
-  add(kCaption, 10 - o, 6 - o, W - 81 + 2 * o, 24);
-  add(kRightBorder, W - 71 + o, 30 - o, 65, H - 55 + 2 * o);
-  add(kBottomBorder, 10 - o, H - 25 + o, W - 81 + 2 * o, 19);
-  add(kLeftBorder, 6 - o, 30 - o, 4, H - 55 + 2 * o);
-  add(kLogo, 9 - o, 8 - o, kLogo.W, kLogo.H, 0, true, 2);
-  tool(kView, W - 60 + o, 32 - o, true);
-  tool(kBookList, W - 60 + o, 86 - o, false);
-  tool(kSearch, W - 60 + o, 140 - o, false);
-  add(kMinimize, W - 56 + o, 9 - o, 16, 12, 0, true, 1);
-  v.push_back({&kMaximize, W - 40 + o, 9 - o, 16, 12, 0, mx ? kRestore.X : kMaximize.X, true, 1});
-  add(kClose, W - 24 + o, 9 - o, 16, 12, 0, true, 1);
-  tool(kOption, W - 63 + o, H - 96 + o, false);
-  tool(kWeb, W - 35 + o, H - 96 + o, true);
-  tool(kHelp, W - 63 + o, H - 61 + o, true);
-  tool(kExit, W - 35 + o, H - 61 + o, true);
-  tool(kPrevPage, W - 63 + o, 204, m.CurrentPage != 0);
-  tool(kNextPage, W - 35 + o, 204, m.CurrentPage != lastView);
-  tool(kOnePage, W - 63 + o, 241, twoPage);
-  tool(kTwoPage, W - 35 + o, 241, !twoPage);
-  tool(kMarkPen, W - 63 + o, 278, false);
-  tool(kTag, W - 35 + o, 278, false);
-  tool(kLarge, W - 63 + o, 315, m.FontSize != 19);
-  tool(kSmall, W - 35 + o, 315, m.FontSize != 14);
-  const int trackLeft = 10 - o, trackWidth = W - 81 + 2 * o;
-  const int markerLeft = 2 >= m.PageCount
-                             ? trackLeft
-                             : trackLeft + (trackWidth - kProgress.W) * m.CurrentPage / lastView;
-  add(kProgress, markerLeft, H - 21 + o, kProgress.W, kProgress.H, 0, true, 0);
+  auto tool = [&](const TPlacement& p, bool enabled) { add(p, enabled ? 0 : 3, true, 4); };
+  add(kTopLeftAt);
+  add(kTopRightAt);
+  add(kBottomRightAt);
+  add(kBottomLeftAt);
+  add(kCaptionAt);
+  add(kRightBorderAt);
+  add(kBottomBorderAt);
+  add(kLeftBorderAt);
+  add(kLogoAt, 0, true, 2);
+  tool(kViewAt, true);
+  tool(kBookListAt, false);
+  tool(kSearchAt, false);
+  add(kMinimizeAt, 0, true, 1);
+  add(kMaximizeAt, 0, true, 1);
+  if (mx) v.back().SrcX = kRestore.X;
+  add(kCloseAt, 0, true, 1);
+  tool(kOptionAt, false);
+  tool(kWebAt, true);
+  tool(kHelpAt, true);
+  tool(kExitAt, true);
+  tool(kPrevPageAt, m.CurrentPage != 0);
+  tool(kNextPageAt, m.CurrentPage != lastView);
+  tool(kOnePageAt, twoPage);
+  tool(kTwoPageAt, !twoPage);
+  tool(kMarkPenAt, false);
+  tool(kTagAt, false);
+  tool(kLargeAt, m.FontSize != 19);
+  tool(kSmallAt, m.FontSize != 14);
+  // The marker sits on the bottom border's track, as far along as the page shown.
+  const TPieceBounds track = Place(kBottomBorderAt, W, H, ring);
+  add(kProgressAt, 0, true, 0);
+  if (2 < m.PageCount)
+    v.back().X = track.X + (track.W - kProgress.W) * m.CurrentPage / lastView;
+  else
+    v.back().X = track.X;
   return v;
 }
 
