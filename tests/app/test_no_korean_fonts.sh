@@ -7,12 +7,10 @@
 # and says nothing.
 set -euo pipefail
 BIN=$1 SRC=$2
+source "$(dirname "$0")/reader_env.sh"
 WORK=$(mktemp -d /tmp/tav_nofonts_XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$WORK/home/data
-export XDG_RUNTIME_DIR=$WORK/runtime ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+reader_home "$WORK"
 MESSAGE='fonts-unfonts-core, fonts-nanum, fonts-lexi-gulim 꾸러미를 설치하세요'
 
 config() {  # config NAME DIR...: a fontconfig file listing the folders

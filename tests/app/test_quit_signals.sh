@@ -7,16 +7,13 @@
 # History.dat (kept next to it) and its settings (a home of its own) are the test's.
 set -euo pipefail
 BIN=$1 SRC=$2
+source "$(dirname "$0")/reader_env.sh"
 WORK=$(mktemp -d /tmp/tav_signals_XXXXXX)
 trap '[[ -n ${PID:-} ]] && kill -9 "$PID" 2>/dev/null; [[ -n ${KEEP:-} ]] || rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$WORK/home/data
-export XDG_RUNTIME_DIR=$WORK/runtime QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/app" && chmod 700 "$XDG_RUNTIME_DIR"
-cp "$BIN/tavinel" "$BIN/Tavinel.dat" "$BIN/tavinel-fonts.conf" "$WORK/app/"
+reader_home "$WORK"
+export QT_QPA_PLATFORM=offscreen
+reader_copy "$BIN" "$WORK/app"
 cp "$SRC/data/sample.txt" "$WORK/book.txt"
-SETTINGS=$XDG_CONFIG_HOME/Quorvane/Tavinel.conf
 
 for sig in TERM HUP INT; do
   rm -rf "$XDG_CONFIG_HOME" "$WORK/app/History.dat"
@@ -24,13 +21,7 @@ for sig in TERM HUP INT; do
   # and rightly leave it so; a reader started from a terminal has it set, as here.
   (trap - INT; exec "$WORK/app/tavinel" --page 6 "$WORK/book.txt") &
   PID=$!
-  # Up and showing the book: the settings name it as the last book.
-  for _ in $(seq 200); do
-    grep -qs LastBook "$SETTINGS" && break
-    kill -0 "$PID" 2>/dev/null || fail "SIG$sig: the reader ended before showing the book"
-    sleep 0.1
-  done
-  grep -qs LastBook "$SETTINGS" || fail "SIG$sig: the reader did not come up"
+  reader_up "$PID" "SIG$sig"
   grep -qs '^\[Trial\]' "$SETTINGS" && fail "SIG$sig: the settings were written before the end"
   kill -s "$sig" "$PID"
   status=0

@@ -7,6 +7,7 @@
 # the book's place in History.dat and its settings, as its own close button does.
 set -euo pipefail
 BIN=$1 SRC=$2
+source "$(dirname "$0")/reader_env.sh"
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -21,15 +22,10 @@ cleanup() {
   [[ -n ${KEEP:-} ]] || rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$WORK/home/data
-export XDG_RUNTIME_DIR=$WORK/runtime
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+reader_home "$WORK"
 unset QT_QPA_PLATFORM
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/app" && chmod 700 "$XDG_RUNTIME_DIR"
-cp "$BIN/tavinel" "$BIN/Tavinel.dat" "$BIN/tavinel-fonts.conf" "$WORK/app/"
+reader_copy "$BIN" "$WORK/app"
 cp "$SRC/data/sample.txt" "$WORK/book.txt"
-SETTINGS=$XDG_CONFIG_HOME/Quorvane/Tavinel.conf
 
 # A display of our own: Xvfb picks a free number and writes it to the pipe.
 exec 3<> <(:)
@@ -51,12 +47,7 @@ for way in alt+F4; do
   "$WORK/app/tavinel" --page 6 "$WORK/book.txt" 2>"$WORK/reader.err" &
   PID=$!
   PIDS+=("$PID")
-  for _ in $(seq 200); do
-    grep -qs LastBook "$SETTINGS" && break
-    kill -0 "$PID" 2>/dev/null || fail "$way: the reader ended before showing the book"
-    sleep 0.1
-  done
-  grep -qs LastBook "$SETTINGS" || fail "$way: the reader did not come up"
+  reader_up "$PID" "$way"
   grep -qs '^\[Trial\]' "$SETTINGS" && fail "$way: the settings were written before the end"
   win=$(xdotool search --sync --onlyvisible --pid "$PID" | head -n1)
   [[ -n $win ]] || fail "$way: no window of the reader's on the display"
