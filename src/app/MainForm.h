@@ -70,6 +70,27 @@ std::string FitCaptionText(TTovaFont& Font, const std::string& Text, int Width);
 // extension, cut to 50 bytes (49 when byte 50 begins a two-byte character) plus "...".
 std::string BookTitle(const std::string& FileName);
 
+// A range of the book's text marked by a filled rectangle under its glyphs: the search's current
+// match, a highlight. It names its paragraph and bytes, not a place on a page, so it stays right
+// through every relayout (size, family, page mode).
+struct TTextMark {
+  int32_t ParagraphIndex = 0;
+  int32_t Offset = 0;  // bytes from the paragraph's start
+  int32_t Length = 0;  // bytes
+  TColor Color = 0;
+};
+// Marks are kept in layers, each set as a whole by its owner; a later layer is drawn over an
+// earlier one.
+enum class TMarkLayer { Highlights, Search };
+inline constexpr int MarkLayerCount = 2;
+
+// The part of a mark on one line, as DrawLine takes it: bytes [From, To) of the line's paragraph.
+struct TLineMark {
+  const uint8_t* From = nullptr;
+  const uint8_t* To = nullptr;
+  uint32_t Pixel = 0;
+};
+
 class TMainForm : public TPlatformWindowEvents {
  public:
   static constexpr int SplashWidth = 484;
@@ -178,8 +199,25 @@ class TMainForm : public TPlatformWindowEvents {
   // state on as drawing does.
   uint8_t SingleGlyph(uint8_t B);
   // Draws Count bytes from P as one line whose cell starts at (X, Y). Mode: 0 left, 1 centred,
-  // 2 right, 3 justified with the last line of a paragraph left-aligned.
-  void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P);
+  // 2 right, 3 justified with the last line of a paragraph left-aligned. Marks are filled under
+  // the glyphs, each from the first character it holds to the end of its last one, spaces
+  // included as the justification widened them (trailing spaces of a line are not drawn, nor
+  // marked).
+  void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P,
+                std::span<const TLineMark> Marks = {});
+  // The marks of a layer, replacing what it held; the pages are repainted.
+  void SetMarks(TMarkLayer Layer, std::vector<TTextMark> Marks);
+  const std::vector<TTextMark>& Marks(TMarkLayer Layer) const {
+    return FMarks[static_cast<int>(Layer)];
+  }
+  // The search's mark: the page colour moved a quarter of the way to the text colour, so it reads
+  // on every preset and never hides the text.
+  TColor SearchMarkColor() const;
+  // The rows a mark covers around a line's cell at Y: a little above and below the glyphs.
+  int MarkTop(int Y) const;
+  int MarkHeight() const;
+  void DrawLineMarks(int X, int Y, int Extra, int Rem, const uint8_t* P, const uint8_t* Last,
+                     std::span<const TLineMark> Marks);
   void DrawGutterShadow();
   // Quote state left by the last line drawn: is a double / single quotation mark open.
   bool DoubleQuoteOpen() const { return FDoubleOpen; }
@@ -431,4 +469,5 @@ class TMainForm : public TPlatformWindowEvents {
   } FShadowRowUnder;
   bool FDoubleOpen = false;
   bool FSingleOpen = false;
+  std::vector<TTextMark> FMarks[MarkLayerCount];
 };

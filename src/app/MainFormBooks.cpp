@@ -204,6 +204,8 @@ void TMainForm::OpenBook(const std::string& FileName) {
   GoToPage(-1);
   FLayout.ClearAnchor();
   FLayout.Clear();
+  // Marks name places in the old book.
+  for (std::vector<TTextMark>& layer : FMarks) layer.clear();
   FText.swap(text);
   text.reset();
   FFileSize = size;

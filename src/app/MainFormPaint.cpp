@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "OrbDIB32.h"
 #include "OrbDIBControl.h"
+#include "OrbDIBFormSkin.h"
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
 #include "TavVersion.h"
@@ -93,11 +94,48 @@ void TMainForm::dibBookSheetPaint() {
 
 void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
   const int left = dibBookSheet->Left(), top = dibBookSheet->Top();
+  std::vector<TLineMark> lineMarks;
   WalkPage(Index, R,
            [&](int X, int Y, int W, const uint8_t* P, const uint8_t* Q, const uint8_t* First) {
-             (void)First;
-             DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P);
+             // The parts of the marks on this line.
+             lineMarks.clear();
+             for (const std::vector<TTextMark>& layer : FMarks)
+               for (const TTextMark& m : layer) {
+                 if (m.ParagraphIndex < 0 || m.ParagraphIndex >= FText->ParagraphCount() ||
+                     FText->Paragraphs(m.ParagraphIndex).Text() != First)
+                   continue;
+                 const uint8_t* from = First + m.Offset;
+                 const uint8_t* to = from + m.Length;
+                 if (to > P && from < Q) lineMarks.push_back({from, to, RGBToPixel(m.Color)});
+               }
+             DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P, lineMarks);
            });
+}
+
+void TMainForm::SetMarks(TMarkLayer Layer, std::vector<TTextMark> Marks) {
+  FMarks[static_cast<int>(Layer)] = std::move(Marks);
+  if (dibBookSheet) dibBookSheet->Invalidate();
+}
+
+TColor TMainForm::SearchMarkColor() const {
+  const TColor sheet = DIBForm ? DIBForm->Color() : DefaultSheetColor;
+  const TColor text = FTextFont ? FTextFont->Color() : 0;
+  TColor out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = static_cast<int>(sheet >> shift & 0xFF),
+              b = static_cast<int>(text >> shift & 0xFF);
+    out |= static_cast<TColor>((a * 3 + b) / 4) << shift;
+  }
+  return out;
+}
+
+int TMainForm::MarkTop(int Y) const {
+  return Y - FTextFont->PixelSize() / 6;
+}
+
+int TMainForm::MarkHeight() const {
+  const int s = FTextFont->PixelSize();
+  return s + 2 * (s / 6);
 }
 
 void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
@@ -157,7 +195,8 @@ uint8_t TMainForm::SingleGlyph(uint8_t B) {
   return B;
 }
 
-void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P) {
+void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P,
+                         std::span<const TLineMark> Marks) {
   if (Count <= 0) return;
   const int32_t* cw = FTextFont->CharWidths();
   const uint8_t* last = P + Count - 1;
@@ -206,6 +245,7 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
   }
 
   TOrbDIB32& dib = Buffer();
+  if (!Marks.empty()) DrawLineMarks(X, Y, extra, rem, P, last, Marks);
   for (const uint8_t* c = P; c <= last;) {
     const uint8_t b = *c;
     if (b == 31) {
@@ -229,6 +269,41 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
       X += FTextFont->WideCharWidth(code);
       c += 2;
     }
+  }
+}
+
+// The rectangles of a line's marks, placed by the same steps as the glyphs that follow: X is
+// where the first character goes, Extra and Rem the justification's widening of each space.
+void TMainForm::DrawLineMarks(int X, int Y, int Extra, int Rem, const uint8_t* P,
+                              const uint8_t* Last, std::span<const TLineMark> Marks) {
+  const int32_t* cw = FTextFont->CharWidths();
+  TOrbDIB32& dib = Buffer();
+  for (const TLineMark& m : Marks) {
+    int x = X, rem = Rem;
+    int x0 = -1, x1 = -1;
+    for (const uint8_t* c = P; c <= Last;) {
+      const uint8_t b = *c;
+      int advance = 0;
+      const uint8_t* next = c + 1;
+      if (b == 31) {
+        next = EndsLine(c[1]) ? c + 1 : c + 2;
+      } else if (b == ' ') {
+        advance = cw[32] + Extra + (rem > 0 ? 1 : 0);
+        if (rem > 0) --rem;
+      } else if (b < 128) {
+        advance = cw[b];
+      } else if (!EndsLine(c[1])) {
+        advance = FTextFont->WideCharWidth(b * 256 + c[1]);
+        next = c + 2;
+      }
+      if (c >= m.From && c < m.To) {
+        if (x0 < 0) x0 = x;
+        x1 = x + advance;
+      }
+      x += advance;
+      c = next;
+    }
+    if (x0 >= 0 && x1 > x0) dib.FillBlock(x0, MarkTop(Y), x1 - x0, MarkHeight(), m.Pixel);
   }
 }
 
