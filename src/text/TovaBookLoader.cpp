@@ -6,8 +6,7 @@
 TBookLoader::TBookLoader(size_t ExpectedSize, TParagraphMode Mode)
     : FParagraphMode(Mode),
       FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
-      FRawCapacity(std::min(ExpectedSize, MaxSize)),
-      FSplitter(ExpectedSize) {}
+      FRawCapacity(std::min(ExpectedSize, MaxSize)) {}
 
 uint8_t* TBookLoader::Room(size_t Count) {
   if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
@@ -62,8 +61,7 @@ void TBookLoader::FallBackToCp949() {
   FUtf8.reset();
   FOut.reset();
   FOutSize = 0;
-  FSplitter = TLineSplitter(FRawCapacity);
-  FJoiner.reset();
+  FSplitter = TLineSplitter();
 }
 
 void TBookLoader::Advance(bool Last) {
@@ -89,15 +87,6 @@ size_t TBookLoader::Prepare(bool Last) {
 
 void TBookLoader::Split(size_t End) {
   FSplitter.Feed(Text(), End);
-  const size_t count = FSplitter.Count();
-  if (!FJoiner && count >= GuessLines && FParagraphMode == TParagraphMode::BlankLines) {
-    // Join with what the lines so far say; Finish checks it against the whole book.
-    const bool join = TLineTable::LooksHardWrapped(FSplitter.Long3(), FSplitter.Long150());
-    const uint32_t width =
-        join ? TypicalLineWidth(FSplitter.Lengths(), count, FSplitter.Long3()) : 0;
-    FJoiner.emplace(join, FullLineThreshold(width));
-  }
-  if (FJoiner) FJoiner->Feed(Text(), FSplitter.Starts(), FSplitter.Lengths(), count, false);
 }
 
 int TBookLoader::ReadAll(const TReader& Read, size_t Limit) {
@@ -139,27 +128,13 @@ TLoadedBook TBookLoader::Finish() {
   const TLineTable& lines = book.Lines;
   if (!lines.IsText) return book;
   if (FParagraphMode != TParagraphMode::BlankLines) {
-    TParagraphFinder finder(text, lines.Starts.data(), lines.Lengths.data(), lines.Count());
+    TParagraphFinder finder(text, lines);
     if (FParagraphMode == TParagraphMode::EveryLine) finder.SetLayout({});
-    book.Paragraphs = finder.Join(text, lines.Starts.data(), lines.Lengths.data());
+    book.Paragraphs = finder.Join(text);
     return book;
   }
   const bool join = lines.IsHardWrapped();
   const uint32_t threshold = join ? FullLineThreshold(TypicalLineWidth(lines)) : 0;
-  const uint32_t* starts = lines.Starts.data();
-  const uint32_t* lengths = lines.Lengths.data();
-  if (FJoiner) {
-    FJoiner->Feed(text, starts, lengths, lines.Count(), true);
-    if (FJoiner->Joins() != join || (join && !FJoiner->Agrees(threshold))) {
-      // The start of the book misled the joiner: back to the lines as split, and join them again.
-      FJoiner->Undo(text, starts, lengths);
-      FJoiner.reset();
-    }
-  }
-  if (!FJoiner) {
-    FJoiner.emplace(join, threshold);
-    FJoiner->Feed(text, starts, lengths, lines.Count(), true);
-  }
-  book.Paragraphs = std::move(FJoiner->Paragraphs());
+  book.Paragraphs = JoinLines(text, lines, join, threshold);
   return book;
 }

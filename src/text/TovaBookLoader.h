@@ -1,7 +1,7 @@
 #pragma once
 // One load of a book, fed in pieces as they are read: finding the encoding, turning UTF-8 and
-// UTF-16 into CP949, splitting into lines and joining them into paragraphs, each piece handled
-// while it is still in the cache.
+// UTF-16 into CP949 and splitting into lines, each piece handled while it is still in the cache;
+// then the lines are joined into paragraphs, once the whole book says how.
 //
 // CP949 books are split in the read buffer itself. A book without a byte-order mark is first read
 // as UTF-8 on trial into a second buffer; more bad sequences than a UTF-8 book has end the trial
@@ -26,7 +26,7 @@ struct TLoadedBook {
   TTovaTextBlock Block;  // Size + 1 bytes at least, normalised into lines
   size_t Size = 0;       // bytes of CP949 text
   TLineTable Lines;
-  std::vector<TParagraphSpan> Paragraphs;  // in Block; none when the book is not text
+  TParagraphIndex Paragraphs;  // in Block; none when the book is not text
   TTextEncoding Encoding = TTextEncoding::CP949;
   size_t Unmappable = 0;  // characters that became '?'
 };
@@ -35,9 +35,7 @@ class TBookLoader {
  public:
   static constexpr size_t ChunkSize = 256u << 10;  // bytes read and handled at a time
   static constexpr size_t SampleSize = 64u << 10;  // bytes that show the UTF-16 pattern
-  static constexpr size_t MaxSize = 0x7FFFFFF0;    // line offsets and lengths are 32-bit
-  // Lines seen before the joiner starts with what they say about the book.
-  static constexpr size_t GuessLines = 1024;
+  static constexpr size_t MaxSize = 0x7FFFFFF0;    // paragraph offsets are 32-bit
   // A book on UTF-8 trial stays UTF-8 with at most one bad sequence in this many bytes (or only
   // a last character cut short).
   static constexpr size_t kBadPerSequence = 10000;
@@ -87,5 +85,4 @@ class TBookLoader {
   std::optional<TUtf8ToCp949> FUtf8;
   std::optional<TUtf16ToCp949> FUtf16;
   TLineSplitter FSplitter;
-  std::optional<TLineJoiner> FJoiner;  // follows the splitter once the lines tell enough
 };

@@ -3,93 +3,56 @@
 #include <algorithm>
 #include <cstring>
 
-#include "TovaLineSplitter.h"
+void CloseParagraph(uint8_t* Buffer, size_t Start, size_t Length, size_t LastZero,
+                    TParagraphIndex& Index) {
+  uint8_t* p = Buffer + Start;
+  uint8_t* e = p + Length;
+  while (p < e && *p == ' ') ++p;
+  while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
+  if (e > p) MendDanglingLeadByte(p, e);
+  *e = 0;
+  uint8_t* const last = Buffer + LastZero;
+  if (e < last) std::memset(e + 1, kLineGap, static_cast<size_t>(last - e));
+  Index.Add(static_cast<size_t>(p - Buffer));
+}
 
-void TLineJoiner::Feed(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths,
-                       size_t Count, bool Last) {
-  const size_t end = Last ? Count : (Count > 0 ? Count - 1 : 0);
+TParagraphIndex JoinLines(uint8_t* Buffer, const TLineTable& Lines, bool Join, uint32_t Threshold) {
+  TParagraphIndex index;
+  const uint32_t threshold = Join ? Threshold : UINT32_MAX;
+  const size_t count = Lines.Count(), end = Lines.End;
   // A piece starts where its first line lies; only the lines joined to it move, each onto the
-  // piece's 0. The pieces never get ahead of the lines: a line is moved only onto bytes of the
-  // lines before it.
-  for (size_t i = FNext; i < end; ++i) {
-    const uint32_t start = Starts[i];
-    const uint32_t L = Lengths[i];
+  // piece's 0, so a line is moved only onto bytes of the lines before it.
+  bool newParagraph = true;
+  uint32_t prevIndent = 0;
+  size_t pieceStart = 0, pieceLength = 0, lastZero = 0;
+  size_t start = 0;
+  uint32_t L = count ? LineLength(Buffer) : 0;
+  for (size_t i = 0; i < count; ++i) {
+    // The next line is found before this one moves.
+    const size_t next = i + 1 < count ? LineAfter(Buffer, start, L, end) : end;
+    const uint32_t nextL = i + 1 < count ? LineLength(Buffer + next) : 0;
     uint32_t indent = 0;
     while (indent < L && Buffer[start + indent] == ' ') ++indent;
 
-    if (FNewParagraph) {
-      if (FOpen) ClosePiece(Buffer);
-      FOpen = true;
-      FStart = start;
-      FPiece = {static_cast<uint32_t>(i), L};
+    if (newParagraph) {
+      if (i > 0) CloseParagraph(Buffer, pieceStart, pieceLength, lastZero, index);
+      pieceStart = start;
+      pieceLength = L;
     } else {
-      const uint32_t S = std::min(indent, FPrevIndent);
-      std::memmove(Buffer + FStart + FPiece.Length, Buffer + start + S, L - S + 1u);
-      FPiece.Length += L - S;
-      if (S) FIndents.push_back({static_cast<uint32_t>(i), S});
+      const uint32_t S = std::min(indent, prevIndent);
+      std::memmove(Buffer + pieceStart + pieceLength, Buffer + start + S, L - S + 1u);
+      pieceLength += L - S;
     }
-    FPrevIndent = indent;
-
-    if (i + 1 < Count) {
-      // Only a line that starts a piece can change what follows: after a full line the piece goes
-      // on to the next empty line whatever the lengths.
-      if (FNewParagraph) {
-        if (L > FThreshold)
-          FFullMin = std::min<uint64_t>(FFullMin, L);
-        else
-          FShortMax = std::max<uint64_t>(FShortMax, L);
-      }
-      if (L > FThreshold) FNewParagraph = false;
-      if (Lengths[i + 1] == 0) FNewParagraph = true;
+    lastZero = start + L;
+    prevIndent = indent;
+    if (i + 1 < count) {
+      // After a full line the piece goes on to the next empty line whatever the lengths.
+      if (L > threshold) newParagraph = false;
+      if (nextL == 0) newParagraph = true;
     }
+    start = next;
+    L = nextL;
   }
-  FNext = std::max(FNext, end);
-  if (Last && FOpen) {
-    ClosePiece(Buffer);
-    FOpen = false;
-  }
-}
-
-void TLineJoiner::ClosePiece(uint8_t* Buffer) {
-  // Trimmed where it lies: the new end gets the 0, and the paragraph borrows the bytes.
-  uint8_t* p = Buffer + FStart;
-  uint8_t* e = p + FPiece.Length;
-  while (p < e && *p == ' ') ++p;
-  while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
-  if (e > p) {
-    const uint8_t last = e[-1];
-    if (MendDanglingLeadByte(p, e)) FMends.push_back({static_cast<uint32_t>(e - 1 - Buffer), last});
-  }
-  *e = 0;
-  FParagraphs.push_back({static_cast<uint32_t>(p - Buffer), static_cast<uint32_t>(e - p + 1)});
-  FPieces.push_back(FPiece);
-}
-
-void TLineJoiner::Undo(uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths) const {
-  for (auto m = FMends.rbegin(); m != FMends.rend(); ++m) Buffer[m->At] = m->Byte;
-  // A line holds no 0, so what trimming cut from a piece's end was spaces.
-  for (size_t k = 0; k < FPieces.size(); ++k) {
-    const size_t end = Starts[FPieces[k].FirstLine] + FPieces[k].Length;
-    const size_t cut = FParagraphs[k].Start + FParagraphs[k].Length - 1;
-    std::memset(Buffer + cut, ' ', end - cut);
-    Buffer[end] = 0;
-  }
-  // Last piece first, and its last line first: each line goes back to the right, to where the
-  // splitter left it, over nothing that is still to be moved.
-  size_t indents = FIndents.size();
-  for (size_t k = FPieces.size(); k-- > 0;) {
-    const size_t first = FPieces[k].FirstLine;
-    const size_t last = (k + 1 < FPieces.size() ? FPieces[k + 1].FirstLine : FNext) - 1;
-    size_t pos = Starts[first] + FPieces[k].Length;
-    for (size_t i = last; i > first; --i) {
-      uint32_t S = 0;
-      if (indents > 0 && FIndents[indents - 1].Line == i) S = FIndents[--indents].Spaces;
-      const uint32_t n = Lengths[i] - S;
-      pos -= n;
-      std::memmove(Buffer + Starts[i] + S, Buffer + pos, n);
-      std::memset(Buffer + Starts[i], ' ', S);
-      Buffer[Starts[i] + Lengths[i]] = 0;
-    }
-    Buffer[Starts[first] + Lengths[first]] = 0;
-  }
+  if (count) CloseParagraph(Buffer, pieceStart, pieceLength, lastZero, index);
+  return index;
 }

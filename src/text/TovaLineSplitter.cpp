@@ -37,18 +37,8 @@ inline uint64_t ControlMaskTail(const uint8_t* Data, size_t Count) {
 
 }  // namespace
 
-TLineSplitter::TLineSplitter(size_t SizeHint) {
-  // Books run at about 30 to 80 bytes a line; guess low and let the tables grow when needed.
-  FCapacity = SizeHint / 48 + 16;
-  FLines.Starts.resize(FCapacity);
-  FLines.Lengths.resize(FCapacity);
-}
-
-void TLineSplitter::Grow() {
-  const size_t entries = std::max<size_t>(FCapacity * 2, 1024);
-  FLines.Starts.resize(entries);
-  FLines.Lengths.resize(entries);
-  FCapacity = entries;
+TLineSplitter::TLineSplitter() {
+  FLines.Short.assign(TLineTable::kShort, 0);
 }
 
 // The hot loop works on local copies of the state: writes through the byte buffer could alias the
@@ -57,9 +47,9 @@ template <class TNextMask>
 void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
                         TNextMask&& NextMask) {
   size_t lineStart = FLineStart, w = FWrite, runStart = FRunStart;
-  size_t count = FCount, long3 = FLines.Long3, long150 = FLines.Long150, controls = FLines.Controls;
-  uint32_t* starts = FLines.Starts.data();
-  uint32_t* lengths = FLines.Lengths.data();
+  size_t lines = FLines.Lines, long3 = FLines.Long3, long150 = FLines.Long150;
+  size_t controls = FLines.Controls;
+  uint32_t* const lengths = FLines.Short.data();
 
   for (size_t base = Begin; base < End; base += 64) {
     for (uint64_t m = NextMask(Buffer + base); m; m &= m - 1) {
@@ -81,16 +71,15 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
       if (b == 0 || b == 10) {
         Buffer[w] = 0;
         const size_t len = w - lineStart;
+        ++lines;
         long3 += len > 3;
         long150 += len > 150;
-        if (count == FCapacity) {
-          Grow();
-          starts = FLines.Starts.data();
-          lengths = FLines.Lengths.data();
-        }
-        starts[count] = static_cast<uint32_t>(lineStart);
-        lengths[count] = static_cast<uint32_t>(len);
-        ++count;
+        if (len < TLineTable::kShort)
+          ++lengths[len];
+        else
+          FLines.Longer.push_back(static_cast<uint32_t>(len));
+        // What the line's dropped bytes left behind, and the LF of a CR LF.
+        for (size_t g = w + 1; g < runStart; ++g) Buffer[g] = kLineGap;
         lineStart = w = runStart;
       } else if (b == 13) {
         // dropped
@@ -103,7 +92,7 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
   FLineStart = lineStart;
   FWrite = w;
   FRunStart = runStart;
-  FCount = count;
+  FLines.Lines = lines;
   FLines.Long3 = long3;
   FLines.Long150 = long150;
   FLines.Controls = controls;
@@ -131,51 +120,33 @@ TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
   if (FWrite != FLineStart) {
     // The last line had no line end; its 0 may take the spare byte.
     Buffer[FWrite] = 0;
-    const size_t len = FWrite - FLineStart;
-    FLines.Long3 += len > 3;
-    FLines.Long150 += len > 150;
-    if (FCount == FCapacity) Grow();
-    FLines.Starts[FCount] = static_cast<uint32_t>(FLineStart);
-    FLines.Lengths[FCount] = static_cast<uint32_t>(len);
-    ++FCount;
+    CountLine(FWrite - FLineStart);
+    ++FWrite;
   }
-  FLines.Starts.resize(FCount);
-  FLines.Lengths.resize(FCount);
+  // Dropped bytes after the last line.
+  for (size_t g = FWrite; g < Size; ++g) Buffer[g] = kLineGap;
+  FLines.End = Size;
   FLines.IsText = FLines.Controls <= Size / 100;
   return std::move(FLines);
 }
 
 TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
-  TLineSplitter splitter(Size);
+  TLineSplitter splitter;
   return splitter.Finish(Buffer, Size);
 }
 
 uint32_t TypicalLineWidth(const TLineTable& Lines) {
-  return TypicalLineWidth(Lines.Lengths.data(), Lines.Count(), Lines.Long3);
-}
-
-uint32_t TypicalLineWidth(const uint32_t* Lengths, size_t count, size_t Long3) {
-  if (count == 0) return 0;
-  size_t k = std::min(count, Long3 * 20 / 100 + 1);
-  // The sum of the k largest lengths, by counting: lengths below kDirect go to a histogram, the
-  // rare longer ones are sorted.
-  constexpr uint32_t kDirect = 4096;
-  std::vector<uint32_t> histogram(kDirect, 0);
-  std::vector<uint32_t> longer;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t len = Lengths[i];
-    if (len < kDirect)
-      ++histogram[len];
-    else
-      longer.push_back(len);
-  }
+  if (Lines.Lines == 0) return 0;
+  const size_t k = std::min(Lines.Lines, Lines.Long3 * 20 / 100 + 1);
+  // The sum of the k largest lengths: the rare long ones sorted, then down the counts.
+  std::vector<uint32_t> longer = Lines.Longer;
   std::sort(longer.begin(), longer.end(), std::greater<uint32_t>());
   uint64_t sum = 0;
   const size_t taken = std::min(k, longer.size());
   for (size_t i = 0; i < taken; ++i) sum += longer[i];
   size_t left = k - taken;
-  for (uint32_t len = kDirect; left > 0 && len-- > 0;) {
-    const size_t n = std::min<size_t>(left, histogram[len]);
+  for (uint32_t len = TLineTable::kShort; left > 0 && len-- > 0;) {
+    const size_t n = std::min<size_t>(left, Lines.Short[len]);
     sum += static_cast<uint64_t>(len) * n;
     left -= n;
   }

@@ -3,47 +3,46 @@
 // ends, tabs and control bytes; the text and hard-wrap tests. Joining is TLineJoiner's.
 //
 // Everything works in place in one buffer. The splitter takes the book in pieces as they arrive
-// (straight after each read, while the bytes are still in the cache); the line tables grow as lines
-// are found, so a book of any number of lines fits them and a small book does not pay for large
-// ones.
+// (straight after each read, while the bytes are still in the cache). The lines are found again in
+// the buffer itself (see kLineGap), so the memory of a load does not grow with the number of lines.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
+#include <cstring>
 #include <vector>
 
-// Table entries are written before they are read; growing the tables need not clear them first.
-template <class T>
-struct TNoInitAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TNoInitAllocator<U>;
-  };
-  TNoInitAllocator() = default;
-  template <class U>
-  TNoInitAllocator(const TNoInitAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
-using TLineEntries = std::vector<uint32_t, TNoInitAllocator<uint32_t>>;
+// Between a line's terminating 0 and the next line's first byte the splitter leaves only this byte
+// (for a dropped CR, or the LF of a CR LF). The split never leaves a byte below 32 but 0 in a line,
+// so walking from one 0-terminated line to the next needs no table: a book of any number of lines
+// costs no memory per line.
+constexpr uint8_t kLineGap = 1;
 
+// Where the line after the one at Start (of Length bytes) begins; End or past it after the last.
+inline size_t LineAfter(const uint8_t* Buffer, size_t Start, size_t Length, size_t End) {
+  size_t p = Start + Length + 1;
+  while (p < End && Buffer[p] == kLineGap) ++p;
+  return p;
+}
+
+// Length of the 0-terminated line at Line.
+inline uint32_t LineLength(const uint8_t* Line) {
+  return static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(Line)));
+}
+
+// What the split found. Line 0 starts at offset 0; LineAfter leads from each to the next.
 struct TLineTable {
-  // Entry i: offset and length (without the terminating 0) of line i.
-  TLineEntries Starts;
-  TLineEntries Lengths;
-  size_t Count() const { return Lengths.size(); }
+  size_t Lines = 0;
+  size_t End = 0;  // bytes of the split text
+  size_t Count() const { return Lines; }
   // Statistics of the split.
   size_t Long3 = 0;     // lines longer than 3 bytes
   size_t Long150 = 0;   // lines longer than 150 bytes
   size_t Controls = 0;  // control bytes other than 0, 9, 10 and 13
   bool IsText = false;
+  // Lines by length: Short[n] lines of n bytes for n below kShort, and the lengths of the rest.
+  static constexpr uint32_t kShort = 4096;
+  std::vector<uint32_t> Short;
+  std::vector<uint32_t> Longer;
 
   // Few long lines among the lines that are not nearly empty. A text without any line longer than
   // 3 bytes is not taken as hard-wrapped: joining it could not change anything, since the full-line
@@ -56,10 +55,11 @@ struct TLineTable {
 
 // Normalises a buffer in place into 0-terminated lines: 0 and 10 end a line, 13 is dropped, 9 and
 // the other bytes below 32 become spaces (those others counted as control bytes). Each line stays
-// where it starts in the file; only a dropped byte inside it moves the rest of the line.
+// where it starts in the file; only a dropped byte inside it moves the rest of the line, and the
+// bytes it leaves behind become kLineGap.
 class TLineSplitter {
  public:
-  explicit TLineSplitter(size_t SizeHint);
+  TLineSplitter();
 
   // Bytes [0, End) of Buffer are there; handles what it can of them. Buffer may have moved since
   // the last call (only offsets are kept), but its first End bytes must be the same.
@@ -68,22 +68,23 @@ class TLineSplitter {
   // gets its 0 in the spare byte. Size must be below 2^32 - 1.
   TLineTable Finish(uint8_t* Buffer, size_t Size);
 
-  // The lines found so far (the tables move when they grow).
-  size_t Count() const { return FCount; }
-  const uint32_t* Starts() const { return FLines.Starts.data(); }
-  const uint32_t* Lengths() const { return FLines.Lengths.data(); }
-  size_t Long3() const { return FLines.Long3; }
-  size_t Long150() const { return FLines.Long150; }
+  size_t Count() const { return FLines.Lines; }
 
  private:
   template <class TNextMask>
   // Handles the 64-byte blocks from Begin to End; bytes before Limit may be looked at.
   void Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit, TNextMask&& NextMask);
-  void Grow();
+  void CountLine(size_t Length) {  // outside the hot loop
+    ++FLines.Lines;
+    FLines.Long3 += Length > 3;
+    FLines.Long150 += Length > 150;
+    if (Length < TLineTable::kShort)
+      ++FLines.Short[Length];
+    else
+      FLines.Longer.push_back(static_cast<uint32_t>(Length));
+  }
 
-  TLineTable FLines;  // entries [0, FCount) are filled; FCapacity allocated
-  size_t FCount = 0;
-  size_t FCapacity = 0;
+  TLineTable FLines;
   size_t FDone = 0;       // bytes handled so far
   size_t FLineStart = 0;  // offset of the current line's first byte
   size_t FWrite = 0;      // write offset in the current line; never past the read offset
@@ -93,10 +94,9 @@ class TLineSplitter {
 // Convenience: the whole split of a buffer in one call.
 TLineTable SplitLines(uint8_t* Buffer, size_t Size);
 
-// Mean length of the longest fifth of the lines (at least one line), integer arithmetic; Long3
-// is the number of those lines longer than 3 bytes.
+// Mean length of the longest fifth of the lines longer than 3 bytes (at least one line), integer
+// arithmetic.
 uint32_t TypicalLineWidth(const TLineTable& Lines);
-uint32_t TypicalLineWidth(const uint32_t* Lengths, size_t count, size_t Long3);
 
 // A line longer than this is a full line of a hard-wrapped text (about 90 % of the typical width).
 inline uint32_t FullLineThreshold(uint32_t TypicalWidth) {

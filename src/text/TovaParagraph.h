@@ -5,9 +5,9 @@
 // the document that holds the paragraph is cleared or reloaded, because nothing but the insert
 // operations ever reallocates a paragraph's bytes, and the loader never calls them.
 //
-// A paragraph made by the loader borrows its bytes from the document's one text block (no
-// allocation per paragraph); its Capacity is still exactly its Length. The first operation that
-// changes the allocation moves the bytes into a block of the paragraph's own.
+// The document hands out its paragraphs as views that borrow their bytes from its one text block
+// (no allocation per paragraph); their Capacity is still exactly their Length. The first operation
+// that changes the allocation moves the bytes into a block of the paragraph's own.
 
 #include <cstdint>
 #include <cstdlib>

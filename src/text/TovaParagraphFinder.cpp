@@ -61,15 +61,12 @@ bool IsChapterHeading(const uint8_t* P, uint32_t N) {
 
 }  // namespace
 
-TParagraphFinder::TParagraphFinder(const uint8_t* Buffer, const uint32_t* Starts,
-                                   const uint32_t* Lengths, size_t Count)
-    : FBuffer(Buffer), FStarts(Starts), FLengths(Lengths), FCount(Count) {
+TParagraphFinder::TParagraphFinder(const uint8_t* Buffer, const TLineTable& Lines)
+    : FBuffer(Buffer), FCount(Lines.Count()), FEnd(Lines.End) {
   Decide();
 }
 
-TParagraphFinder::TLineInfo TParagraphFinder::Info(size_t I) const {
-  const uint8_t* p = FBuffer + FStarts[I];
-  const uint32_t L = FLengths[I];
+TParagraphFinder::TLineInfo TParagraphFinder::Info(const uint8_t* p, uint32_t L) {
   uint32_t indent = 0;
   for (;;) {
     if (indent < L && p[indent] == ' ')
@@ -95,18 +92,24 @@ TParagraphFinder::TLineInfo TParagraphFinder::Info(size_t I) const {
 void TParagraphFinder::Decide() {
   const size_t count = FCount;
   std::vector<uint32_t> histogram(kLongest + 1, 0);
+  size_t start = 0;
+  uint32_t L = count ? LineLength(FBuffer) : 0;
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t L = FLengths[i];
-    if (!L) continue;
+    const size_t next = i + 1 < count ? LineAfter(FBuffer, start, L, FEnd) : FEnd;
+    const uint32_t nextL = i + 1 < count ? LineLength(FBuffer + next) : 0;
+    const uint8_t* p = FBuffer + start;
+    start = next;
+    const uint32_t len = L;
+    L = nextL;
+    if (!len) continue;
     // The length without trailing spaces; a line of spaces is empty.
-    const uint8_t* p = FBuffer + FStarts[i];
-    uint32_t e = L;
+    uint32_t e = len;
     while (e > 0 && p[e - 1] == ' ') --e;
     if (!e) continue;
     ++FNonEmpty;
     ++histogram[std::min(e, kLongest)];
     FIndented += p[0] == ' ' || (p[0] == 0xA1 && e > 1 && p[1] == 0xA1);
-    FBlankAfter += i + 1 < count && FLengths[i + 1] == 0;
+    FBlankAfter += i + 1 < count && nextL == 0;
   }
   if (!FNonEmpty) return;
   // The wrapper's width: the length no more than 3 % of the lines pass (a wrapped book may hold a
@@ -123,10 +126,14 @@ void TParagraphFinder::Decide() {
   }
   FLayout.Width = width;
 
-  TLineInfo b = count ? Info(0) : TLineInfo{};
+  start = 0;
+  L = LineLength(FBuffer);
+  TLineInfo b = Info(FBuffer, L);
   for (size_t i = 0; i + 1 < count; ++i) {
     const TLineInfo a = b;
-    b = Info(i + 1);
+    start = LineAfter(FBuffer, start, L, FEnd);
+    L = LineLength(FBuffer + start);
+    b = Info(FBuffer + start, L);
     if (!a.Content || !b.Content || ((a.Flags | b.Flags) & kHeading)) continue;
     ++FBoundaries;
     if (!b.Indent) {
@@ -178,21 +185,30 @@ bool TParagraphFinder::Breaks(const TLineInfo& a, const TLineInfo& b) const {
   return true;
 }
 
-std::vector<TParagraphSpan> TParagraphFinder::Join(uint8_t* Buffer, const uint32_t* Starts,
-                                                   const uint32_t* Lengths) {
-  std::vector<TParagraphSpan> paragraphs;
+TParagraphIndex TParagraphFinder::Join(uint8_t* Buffer) {
+  TParagraphIndex paragraphs;
   const size_t count = FCount;
   const bool everyLine = FLayout.Kind == TBookLayout::TKind::Lines;
   size_t i = 0;
-  TLineInfo b = count && !everyLine ? Info(0) : TLineInfo{};
+  // Line i: its start and length, found before anything moves onto it.
+  size_t pos = 0;
+  uint32_t len = count ? LineLength(Buffer) : 0;
+  TLineInfo b = count && !everyLine ? Info(Buffer, len) : TLineInfo{};
   while (i < count) {
     // A paragraph starts where its first line lies; each line joined to it moves onto its end.
-    const uint32_t start = Starts[i];
-    uint32_t length = Lengths[i];
-    for (++i; i < count && !everyLine; ++i) {
+    const size_t start = pos;
+    size_t length = len;
+    size_t lastZero = pos + len;
+    uint32_t prevLen = len;
+    auto step = [&] {
+      pos = ++i < count ? LineAfter(Buffer, pos, len, FEnd) : FEnd;
+      len = i < count ? LineLength(Buffer + pos) : 0;
+    };
+    step();
+    for (; i < count && !everyLine; step()) {
       // Line i joins line i - 1, or starts the next paragraph.
       const TLineInfo a = b;
-      b = Info(i);  // before anything moves onto it
+      b = Info(Buffer + pos, len);  // before anything moves onto it
       if (Breaks(a, b)) break;
       uint8_t* end = Buffer + start + length;  // the paragraph's 0
       bool space = (a.Flags & kTrailingSpace) == 0;
@@ -201,7 +217,7 @@ std::vector<TParagraphSpan> TParagraphFinder::Join(uint8_t* Buffer, const uint32
         // cut a word longer than a line (a full line without a space).
         space = FLayout.SpaceDropped;
         if (space && a.Content + 1 >= FLayout.Width) {
-          const uint8_t* p = end - (Lengths[i - 1] - a.Content) - a.Content + a.Indent;
+          const uint8_t* p = end - (prevLen - a.Content) - a.Content + a.Indent;
           space = std::memchr(p, ' ', a.Content - a.Indent) != nullptr;
         }
       }
@@ -209,18 +225,13 @@ std::vector<TParagraphSpan> TParagraphFinder::Join(uint8_t* Buffer, const uint32
         *end++ = ' ';
         ++length;
       }
-      const uint32_t n = Lengths[i] - b.Indent;
-      std::memmove(end, Buffer + Starts[i] + b.Indent, n + 1u);
+      const uint32_t n = len - b.Indent;
+      std::memmove(end, Buffer + pos + b.Indent, n + 1u);
       length += n;
+      lastZero = pos + len;
+      prevLen = len;
     }
-    // Trimmed where it lies: the new end gets the 0, and the paragraph borrows the bytes.
-    uint8_t* p = Buffer + start;
-    uint8_t* e = p + length;
-    while (p < e && *p == ' ') ++p;
-    while (e > p && (e[-1] == ' ' || e[-1] == 0)) --e;
-    if (e > p) MendDanglingLeadByte(p, e);
-    *e = 0;
-    paragraphs.push_back({static_cast<uint32_t>(p - Buffer), static_cast<uint32_t>(e - p + 1)});
+    CloseParagraph(Buffer, start, length, lastZero, paragraphs);
   }
   return paragraphs;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "TovaLineJoiner.h"
+#include "TovaLineSplitter.h"
 
 // How the reader finds paragraphs: from the finder's guess, one a line, or (the first joining the
 // reader had) hard-wrapped lines joined between empty lines.
@@ -39,17 +40,14 @@ struct TBookLayout {
 
 class TParagraphFinder {
  public:
-  // Reads what decides the layout from lines [0, Count) as the splitter left them: the start and
-  // the end of each line, and the table of lengths.
-  TParagraphFinder(const uint8_t* Buffer, const uint32_t* Starts, const uint32_t* Lengths,
-                   size_t Count);
+  // Reads what decides the layout from the lines as the splitter left them in Buffer.
+  TParagraphFinder(const uint8_t* Buffer, const TLineTable& Lines);
 
   const TBookLayout& Layout() const { return FLayout; }
   void SetLayout(const TBookLayout& Layout) { FLayout = Layout; }
 
   // Joins the lines in place by Layout() and trims each paragraph; the buffer must be the one read.
-  std::vector<TParagraphSpan> Join(uint8_t* Buffer, const uint32_t* Starts,
-                                   const uint32_t* Lengths);
+  TParagraphIndex Join(uint8_t* Buffer);
 
   // The evidence, for tests and tuning: boundaries between two non-empty lines, those the
   // wrapper's width explains, and those of them with a space kept at the break.
@@ -66,9 +64,9 @@ class TParagraphFinder {
   };
   enum : uint8_t { kEndsSentence = 1, kTrailingSpace = 2, kHeading = 4 };
 
-  // What one line shows: read again in each pass instead of kept, since a table of them would cost
-  // a large book more than reading the lines' ends again.
-  TLineInfo Info(size_t I) const;
+  // What the line of L bytes at P shows: read again in each pass instead of kept, since a table of
+  // them would cost a large book more than reading the lines' ends again.
+  static TLineInfo Info(const uint8_t* P, uint32_t L);
   void Decide();
   // The next line's first word would have fitted on line A: A ends short of the width.
   bool Short(const TLineInfo& A, const TLineInfo& B) const {
@@ -77,9 +75,8 @@ class TParagraphFinder {
   bool Breaks(const TLineInfo& A, const TLineInfo& B) const;  // line B starts a paragraph
 
   const uint8_t* FBuffer;
-  const uint32_t* FStarts;
-  const uint32_t* FLengths;
   size_t FCount;
+  size_t FEnd;
   TBookLayout FLayout;
   size_t FNonEmpty = 0;
   size_t FIndented = 0;

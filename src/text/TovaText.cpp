@@ -25,21 +25,56 @@ namespace {
 }  // namespace
 
 void TTovaText::Clear() {
-  // Give the list's memory back as well: a large book leaves a large list.
-  std::vector<TTovaParagraph>().swap(FParagraphs);
+  FEdited.clear();
+  // Give the index's memory back as well: a large book leaves a large index.
+  std::vector<uint32_t>().swap(FMarks);
+  FCount = 0;
+  FFoundIndex = SIZE_MAX;
   FBlock.reset();
   FEncoding = TTextEncoding::CP949;
   FUnmappable = 0;
 }
 
-TTovaParagraph& TTovaText::Paragraphs(int I) {
+void TTovaText::CheckIndex(int I) const {
   if (I < 0 || I >= ParagraphCount())
     throw std::out_of_range("List index out of bounds (" + std::to_string(I) + ")");
-  return FParagraphs[static_cast<size_t>(I)];
 }
 
-const TTovaParagraph& TTovaText::Paragraphs(int I) const {
-  return const_cast<TTovaText*>(this)->Paragraphs(I);
+void TTovaText::Find(size_t I) const {
+  if (I == FFoundIndex) return;
+  size_t at = I / TParagraphIndex::kStride * TParagraphIndex::kStride;
+  size_t start = FMarks[I / TParagraphIndex::kStride];
+  const uint8_t* const block = FBlock.get();
+  if (FFoundIndex < I && FFoundIndex >= at) {
+    // Reading on from the last one found (the usual way: page by page, paragraph by paragraph).
+    at = FFoundIndex + 1;
+    start = ParagraphAfter(block, FFoundStart, FFoundLength);
+  }
+  for (; at < I; ++at) start = ParagraphAfter(block, start, LineLength(block + start) + 1u);
+  FFoundIndex = I;
+  FFoundStart = start;
+  FFoundLength = LineLength(block + start) + 1u;
+}
+
+TTovaParagraph TTovaText::Paragraphs(int I) const {
+  CheckIndex(I);
+  if (!FEdited.empty()) {
+    const auto edited = FEdited.find(I);
+    if (edited != FEdited.end()) {
+      const TTovaParagraph& p = edited->second;
+      return TTovaParagraph(const_cast<uint8_t*>(p.Text()), p.Length(), TTovaParagraph::TBorrow{});
+    }
+  }
+  Find(static_cast<size_t>(I));
+  return TTovaParagraph(FBlock.get() + FFoundStart, static_cast<int32_t>(FFoundLength),
+                        TTovaParagraph::TBorrow{});
+}
+
+TTovaParagraph& TTovaText::EditParagraph(int I) {
+  CheckIndex(I);
+  const auto edited = FEdited.find(I);
+  if (edited != FEdited.end()) return edited->second;
+  return FEdited.emplace(I, Paragraphs(I)).first->second;
 }
 
 int64_t TTovaText::LoadFromFile(const std::string& FileName) {
@@ -92,13 +127,8 @@ void TTovaText::TakeBook(TLoadedBook& Book) {
   Clear();
   FEncoding = Book.Encoding;
   FUnmappable = static_cast<int64_t>(Book.Unmappable);
-  if (!Book.Lines.IsText) return;
-  // The block belongs to the document before any paragraph points into it.
+  if (!Book.Lines.IsText || Book.Paragraphs.Count == 0) return;
   FBlock = std::move(Book.Block);
-  uint8_t* const buffer = FBlock.get();
-
-  FParagraphs.reserve(Book.Paragraphs.size());
-  for (const TParagraphSpan& p : Book.Paragraphs)
-    FParagraphs.push_back(TTovaParagraph(buffer + p.Start, static_cast<int32_t>(p.Length),
-                                         TTovaParagraph::TBorrow{}));
+  FMarks = std::move(Book.Paragraphs.Marks);
+  FCount = Book.Paragraphs.Count;
 }

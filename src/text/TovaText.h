@@ -4,13 +4,14 @@
 // A book file is read whole, its line ends, tabs and control bytes are normalised in place, files
 // that do not look like text are rejected (the document is then empty), and hard-wrapped text
 // (lines broken at a fixed width) is joined back into paragraphs. The file's own buffer, normalised
-// and joined in place, becomes the document's text block: the loader's paragraphs point into it, so
-// a 10 MB book costs one allocation, not one per paragraph. Raw pointers into paragraph text stay
-// valid until the next Clear or load. The loader never reads or writes outside its buffers,
-// whatever the file holds, and it never touches a window or a font.
+// and joined in place, becomes the document's text block: the paragraphs lie in it, so a 10 MB
+// book costs one allocation, not one per paragraph, and no table entry per paragraph either. Raw
+// pointers into paragraph text stay valid until the next Clear or load. The loader never reads or
+// writes outside its buffers, whatever the file holds, and it never touches a window or a font.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,10 +40,14 @@ class TTovaText {
   // Frees every paragraph, first to last.
   void Clear();
 
-  // Throws std::out_of_range for an index outside 0 .. ParagraphCount() - 1.
-  TTovaParagraph& Paragraphs(int I);
-  const TTovaParagraph& Paragraphs(int I) const;
-  int ParagraphCount() const { return static_cast<int>(FParagraphs.size()); }
+  // Throws std::out_of_range for an index outside 0 .. ParagraphCount() - 1. The paragraph is a
+  // view of the document's bytes (or of the paragraph's own, once changed through
+  // EditParagraph): its Text() stays valid until the next Clear or load.
+  TTovaParagraph Paragraphs(int I) const;
+  int ParagraphCount() const { return static_cast<int>(FCount); }
+  // The paragraph to change in place (the first change gives it bytes of its own); later
+  // Paragraphs(I) show the change.
+  TTovaParagraph& EditParagraph(int I);
 
   // Replaces the paragraphs by those of the file and returns the file's size on disk in bytes,
   // also when the file is not text and the document is left empty. UTF-8 and UTF-16 books are
@@ -66,9 +71,21 @@ class TTovaText {
 
  private:
   void TakeBook(TLoadedBook& Book);
+  void CheckIndex(int I) const;
+  // Makes paragraph I the one found.
+  void Find(size_t I) const;
 
-  TTovaTextBlock FBlock;  // the loader's paragraphs point into this; freed by Clear
-  std::vector<TTovaParagraph> FParagraphs;  // declared after FBlock, so destroyed before it
+  // Paragraph I starts at FMarks[I / 16] or, past it, where walking from it leads (see
+  // TParagraphIndex); so a book of many tiny paragraphs costs little more than its bytes.
+  TTovaTextBlock FBlock;
+  std::vector<uint32_t> FMarks;
+  size_t FCount = 0;
+  // The last paragraph found (its length with the 0), where a look-up of one after it may start
+  // walking.
+  mutable size_t FFoundIndex = SIZE_MAX;
+  mutable size_t FFoundStart = 0;
+  mutable size_t FFoundLength = 0;
+  std::map<int, TTovaParagraph> FEdited;  // paragraphs handed out by EditParagraph
   TTextEncoding FEncoding = TTextEncoding::CP949;
   int64_t FUnmappable = 0;
   TParagraphMode FParagraphMode = TParagraphMode::BlankLines;

@@ -157,7 +157,7 @@ class LayoutReference : public ReaderTest {
     Form->OpenBook(WriteFile(Name, book));
     const int count = std::min<int>(Form->Text()->ParagraphCount(), static_cast<int>(Made.size()));
     for (int i = 0; i < count; ++i) {
-      TTovaParagraph& para = Form->Text()->Paragraphs(i);
+      TTovaParagraph& para = Form->Text()->EditParagraph(i);
       const int32_t len = static_cast<int32_t>(Made[i].size());
       para.SetCapacity(len + 1);
       para.SetLength(len + 1);

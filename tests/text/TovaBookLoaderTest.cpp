@@ -103,9 +103,18 @@ TOutcome Load(TFakeFile File, size_t Limit, size_t Expected) {
     if (o.Err == 0) {
       TLoadedBook book = loader.Finish();
       o.Encoding = book.Encoding;
-      for (const TParagraphSpan& p : book.Paragraphs)
-        o.Paragraphs.emplace_back(reinterpret_cast<const char*>(book.Block.get()) + p.Start,
-                                  p.Length - 1);
+      // Walking from paragraph to paragraph meets each start the index keeps.
+      const uint8_t* const block = book.Block.get();
+      const TParagraphIndex& index = book.Paragraphs;
+      size_t start = index.Count ? index.Marks[0] : 0;
+      for (size_t k = 0; k < index.Count; ++k) {
+        if (k % TParagraphIndex::kStride == 0) {
+          EXPECT_EQ(start, index.Marks[k / index.kStride]);
+        }
+        const size_t length = LineLength(block + start);
+        o.Paragraphs.emplace_back(reinterpret_cast<const char*>(block) + start, length);
+        start = ParagraphAfter(block, start, length + 1);
+      }
     }
   }
   o.Requests = std::move(File.Requests);

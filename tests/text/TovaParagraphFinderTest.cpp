@@ -28,8 +28,7 @@ TBookLayout LayoutOf(std::string Bytes) {
   std::vector<uint8_t> buffer(Bytes.begin(), Bytes.end());
   buffer.push_back(0);
   const TLineTable lines = SplitLines(buffer.data(), Bytes.size());
-  return TParagraphFinder(buffer.data(), lines.Starts.data(), lines.Lengths.data(), lines.Count())
-      .Layout();
+  return TParagraphFinder(buffer.data(), lines).Layout();
 }
 
 // Greedy word wrap at Width bytes, the way editors wrap: the space at a break stays at the end of

@@ -359,6 +359,55 @@ TEST(TovaText, MoreLinesThanTheFixedTablesHeld) {
   EXPECT_EQ(str(1099999), "ab");
 }
 
+TEST(TovaText, ParagraphsLookedUpInAnyOrderAreTheSame) {
+  // The document keeps the start of every 16th paragraph and walks to the others over what the
+  // split and the joining left between them: the CR of a CR LF, CRs inside a line, trimmed
+  // spaces, the old places of joined lines, lines of spaces, NULs. Looking paragraphs up backwards
+  // or at random must give what reading them in order gives, in every paragraph mode.
+  std::mt19937 rng(3);
+  std::string book;
+  const std::vector<std::string> pieces = {"\r\n",
+                                           "\n",
+                                           std::string(1, '\0'),
+                                           "a\rb\r\rc\r\n",
+                                           "   \r\n",
+                                           "  indented  \n",
+                                           Repeat("\xB0\xA1 ", 30) + "\n",
+                                           Repeat("word ", 16) + "\r\n",
+                                           "\r\r\r\n",
+                                           "\t\tx\t\r\n",
+                                           "\xA1\xA1\xB0\xA1\xB3\xAA.\n",
+                                           "\xC1\xA6"
+                                           "1 \xC0\xE5\n"};
+  while (book.size() < 200000) book += pieces[rng() % pieces.size()];
+  book += "\r\r";
+  for (TParagraphMode mode :
+       {TParagraphMode::BlankLines, TParagraphMode::Auto, TParagraphMode::EveryLine}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TTovaText t;
+    t.SetParagraphMode(mode);
+    t.LoadFromMemory(book.data(), book.size());
+    const Paras inOrder = ParagraphsOf(t);
+    ASSERT_GT(inOrder.size(), 1000u);
+    const int count = t.ParagraphCount();
+    auto at = [&](int i) {
+      const TTovaParagraph p = t.Paragraphs(i);
+      return std::string(reinterpret_cast<const char*>(p.Text()), p.Length() - 1u);
+    };
+    for (int i = count - 1; i >= 0; --i) ASSERT_EQ(at(i), inOrder[i]) << "backwards, " << i;
+    for (int k = 0; k < 5000; ++k) {
+      const int i = static_cast<int>(rng() % static_cast<uint32_t>(count));
+      ASSERT_EQ(at(i), inOrder[i]) << "at random, " << i;
+    }
+    for (const std::string& p : inOrder) {
+      ASSERT_EQ(p.find_first_of(std::string("\0\x01\r\n", 4)), std::string::npos);
+      if (!p.empty()) {
+        ASSERT_NE(p.front(), ' ');
+      }
+    }
+  }
+}
+
 class TovaTextFiles : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -401,7 +450,7 @@ TEST(TovaText, InsertIntoALoadedParagraphLeavesTheOthersAlone) {
   TTovaText t;
   const std::string book = "first\nsecond\nthird";
   t.LoadFromMemory(book.data(), book.size());
-  TTovaParagraph& p = t.Paragraphs(1);
+  TTovaParagraph& p = t.EditParagraph(1);
   const uint8_t* third = t.Paragraphs(2).Text();
   p.InsertChar(0, 0x1F);
   p.InsertText(7, reinterpret_cast<const uint8_t*>("!!"), 2);
