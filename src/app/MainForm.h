@@ -107,7 +107,7 @@ class TMainForm : public TPlatformWindowEvents {
   // How the reader finds a book's paragraphs (the menu's choice, value "Mode": 0 자동, 1 줄마다
   // 문단, 2 빈 줄로 문단), written as it is chosen; without it the default holds.
   static inline const std::string ParagraphsGroup = "Paragraphs";
-  static constexpr TParagraphMode DefaultParagraphMode = TParagraphMode::BlankLines;
+  static constexpr TParagraphMode DefaultParagraphMode = TParagraphMode::Auto;
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the

@@ -27,10 +27,12 @@ void TMainForm::RestoreSettings() {
     FLastBook.clear();
   }
   // A mode that is not one of the three leaves the default.
+  bool modeKept = false;
   try {
     if (std::unique_ptr<TPlatformSettings> paragraphs =
             FPlatform.OpenSettings(ParagraphsGroup, false))
       if (paragraphs->ValueExists("Mode")) {
+        modeKept = true;
         const int mode = paragraphs->ReadInteger("Mode");
         if (mode >= static_cast<int>(TParagraphMode::Auto) &&
             mode <= static_cast<int>(TParagraphMode::BlankLines))
@@ -41,6 +43,14 @@ void TMainForm::RestoreSettings() {
   }
   std::unique_ptr<TPlatformSettings> settings = FPlatform.OpenSettings(SettingsGroup, false);
   if (!settings) return;
+  // A reader who read books before the paragraph modes came had every place kept in paragraphs
+  // between empty lines: those places keep pointing where they did only in that mode, so it is
+  // kept as that reader's choice. A new reader gets the default.
+  if (!modeKept && DefaultParagraphMode != TParagraphMode::BlankLines &&
+      settings->ValueExists("Left")) {
+    FParagraphMode = TParagraphMode::BlankLines;
+    RememberParagraphMode(FParagraphMode);
+  }
   try {
     const int left = settings->ReadInteger("Left");
     const int top = settings->ReadInteger("Top");

@@ -509,9 +509,18 @@ TEST_F(Menu, ParagraphModeIsMarkedAndKeptAsChosen) {
     return got;
   };
   Start({}, 900, 640);
-  EXPECT_EQ(marked(), "빈 줄로 문단");
+  EXPECT_EQ(marked(), TMainForm::DefaultParagraphMode == TParagraphMode::Auto ? "자동"
+                                                                                : "빈 줄로 문단");
   Form.reset();
   EXPECT_EQ(Platform.Store.count(TMainForm::ParagraphsGroup), 0u) << "kept only when chosen";
+  // A reader who had read before the modes came (window values kept, no mode) keeps the joining
+  // between empty lines that every place of theirs was kept in.
+  Start({}, 900, 640);
+  EXPECT_EQ(Form->ParagraphMode(), TParagraphMode::BlankLines);
+  if (TMainForm::DefaultParagraphMode != TParagraphMode::BlankLines)
+    EXPECT_EQ(std::get<std::int32_t>(Platform.Store.at(TMainForm::ParagraphsGroup).at("Mode")), 2);
+  Form.reset();
+  Platform.Store.erase(TMainForm::ParagraphsGroup);
 
   // Chosen without a book: kept at once, marked, and the next book is read in it.
   Start({}, 900, 640);

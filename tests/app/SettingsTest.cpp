@@ -36,8 +36,11 @@ class Settings : public ReaderTest {
   }
   std::vector<std::string> Writes() const {
     std::vector<std::string> out;
+    // The paragraph mode kept for a reader of earlier versions is written at start, in a group
+    // of its own.
     for (const std::string& c : Platform.Calls)
-      if (c.rfind("Settings.Write", 0) == 0) out.push_back(c.substr(c.find(' ') + 1));
+      if (c.rfind("Settings.Write", 0) == 0 && c.find(" Mode=") == std::string::npos)
+        out.push_back(c.substr(c.find(' ') + 1));
     return out;
   }
 };
