@@ -20,7 +20,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Package) == tavinel ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$VERSION" ]] || fail "Version: $(field Version), the build is $VERSION"
 depends=$(field Depends)
-for dep in fonts-unfonts-core fonts-nanum fonts-lexi-gulim libqt6widgets6 libqt6gui6 libfreetype6 libc6; do
+for dep in fonts-unfonts-core fonts-nanum fonts-lexi-gulim libqt6widgets6 libqt6gui6 libfreetype6 libsqlite3-0 libc6; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 [[ $(field Description | head -1) != "" ]] || fail "no summary line"

@@ -118,6 +118,12 @@ std::string UserDataDir() {
   return {};
 }
 
+std::string LibraryPath() {
+  const std::string data = UserDataDir();
+  if (data.empty() || !MakeFolders(data.substr(0, data.size() - 1))) return {};
+  return data + "library.sqlite3";
+}
+
 std::string ChooseHistoryPath(const std::string& Dir) {
   // An installed copy shares its prefix with other programs: its bin/ is no place for our data
   // even where the user owns it.

@@ -54,6 +54,10 @@ std::string FileUrl(const std::string& Path);
 // its bin/ may be written (a prefix in the user's home). Empty when neither can be had.
 std::string ChooseHistoryPath(const std::string& Dir);
 
+// Where the library lives: library.sqlite3 in the user's data folder (UserDataDir), which is
+// created when missing. Empty when there is no such folder.
+std::string LibraryPath();
+
 // The user's data folder for the reader, without creating it: $XDG_DATA_HOME/Tavinel/ when that
 // variable holds an absolute path, else $HOME/.local/share/Tavinel/. Empty without either.
 std::string UserDataDir();

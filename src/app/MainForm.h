@@ -19,7 +19,9 @@
 //   MainFormPaint.cpp       the splash, the pages, the shadow of the fold
 //   MainFormNavigation.cpp  page moves, page modes, text size, keys, the progress marker
 //   MainFormFrame.cpp       where the pieces go, the window's outline and commands, title, page
-//   count MainFormMenu.cpp        the page area's menu: font family, text and page colours
+//                           count
+//   MainFormMenu.cpp        the page area's menu: font family, text and page colours
+//   MainFormLibrary.cpp     the library: its store, its panel, adding a folder
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,9 @@ class TOrbDIBButton;
 class TTovaFont;
 class TTovaText;
 class TOpenTovaDialog;
+class TLibraryStore;
+class TLibraryList;
+class TFolderScan;
 
 // Moving through the book: the "이동" question and its answer that names no page.
 inline const std::string GoToCaption = "이동";
@@ -91,7 +96,7 @@ struct TLineMark {
   uint32_t Pixel = 0;
 };
 
-class TMainForm : public TPlatformWindowEvents {
+class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEvents {
  public:
   static constexpr int SplashWidth = 484;
   static constexpr int SplashHeight = 304;
@@ -347,6 +352,23 @@ class TMainForm : public TPlatformWindowEvents {
   // The page count in the skin's digits over dibBottomRight (what dibBottomRightPaint draws).
   void DrawPageCount(int32_t Count);
 
+  // The library (MainFormLibrary.cpp): every book opened is kept in the store; the 서재 button
+  // shows the panel over the page area.
+  TLibraryStore* Library() const { return FLibrary.get(); }
+  TPlatformLibraryPanel* LibraryPanel() const { return FLibraryPanel.get(); }
+  bool LibraryScanning() const { return FScan != nullptr; }
+  void dibBookListClick();
+  // TPlatformLibraryPanelEvents
+  void FilterChanged(const std::string& Text) override;
+  void RowActivated(int Row) override;
+  void RowRemoved(int Row) override;
+  void RowLocate(int Row) override;
+  void AddFolderRequested() override;
+  void ScanCancelled() override;
+  void PanelCloseRequested() override;
+  // Entries the folder scan looks at per step, between which the window runs.
+  static constexpr int ScanStepEntries = 64;
+
   // Appearance menu (MainFormMenu.cpp)
   // The page area's context menu; built once with the pieces.
   TPlatformMenu pmBook;
@@ -413,6 +435,15 @@ class TMainForm : public TPlatformWindowEvents {
   // Starts the save timer after a page turn (when it is not running yet).
   void ScheduleSave();
   void RememberLastBook();
+  // The library: opened at the first show (a broken one is moved aside and said so); the open
+  // book recorded in it, its progress kept with the reading place.
+  void OpenLibrary();
+  void RecordInLibrary();
+  void RecordLibraryProgress();
+  void RefreshLibraryPanel(int64_t SelectId = 0);
+  void PlaceLibraryPanel();
+  void ScanStep();
+  void EndScan(bool Cancelled);
   void RememberParagraphMode(TParagraphMode Mode);
   void ReopenLastBook();
   void SaveSettingsOnce();
@@ -457,6 +488,13 @@ class TMainForm : public TPlatformWindowEvents {
   int FWheelRest = 0;        // wheel steps not yet a whole notch, signed as they came
 
   std::unique_ptr<TOpenTovaDialog> OpenDialog;
+  std::unique_ptr<TLibraryStore> FLibrary;  // null when the library could not be opened
+  std::string FLibraryError;                // why, for the panel's status line
+  int64_t FLibraryBookId = 0;               // the open book's entry; 0: none
+  std::unique_ptr<TLibraryList> FLibraryList;
+  std::unique_ptr<TPlatformLibraryPanel> FLibraryPanel;  // made at the first 서재
+  std::unique_ptr<TFolderScan> FScan;                    // a 폴더 추가 in progress
+  int FScanAdded = 0;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
 

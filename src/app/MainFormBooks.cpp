@@ -219,6 +219,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   InvalidateCaption();
   InvalidatePageCount();
   RememberLastBook();
+  RecordInLibrary();
 }
 
 void TMainForm::SetParagraphMode(TParagraphMode Mode) {
@@ -277,6 +278,7 @@ bool TMainForm::SaveReadingPosition() {
   try {
     TReadingHistory::Store(HistoryPath(), FFileName, FFileSize,
                            THistoryPosition{e.ParagraphIndex, e.Text - paragraphStart});
+    RecordLibraryProgress();
     return true;
   } catch (const EHistoryError& error) {
     ReportToStderr(error.what());

@@ -103,6 +103,7 @@ void TMainForm::DIBFormResize() {
   // back over the page shown.
   place(dibBookSheet, kBookSheetAt);
   DIBForm->UpdateFormRegion(w + 1, h + 1);
+  PlaceLibraryPanel();
 
   // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.
   DIBForm->ControlsChanged();

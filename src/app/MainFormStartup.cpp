@@ -9,7 +9,10 @@
 #include <string>
 
 #include "AppPaths.h"
+#include "FolderScan.h"
 #include "GlyphEngine.h"
+#include "LibraryList.h"
+#include "LibraryStore.h"
 #include "MainForm.h"
 #include "OpenTovaDialog.h"
 #include "OrbCpu.h"
@@ -50,6 +53,9 @@ TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  // The panel lives inside the window.
+  FScan.reset();
+  FLibraryPanel.reset();
   // The pieces go before the surface, the surface before the skin image and the window.
   DestroyComponents();
   dcSkin.reset();
@@ -212,6 +218,7 @@ void TMainForm::FormShow() {
     }
   }
   if (!FDamagedFamilies.empty()) ShowMessage(MsgDamagedGlyphItems(FResourcePath, FDamagedFamilies));
+  OpenLibrary();
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
     if (FOptions.Page && FViewState == 1) {

@@ -121,6 +121,11 @@ std::string MsgNoHistoryFolder() {
          "주세요. 책은 그대로 읽을 수 있지만, 이번에 읽은 곳은 다음에 이어지지 않습니다.";
 }
 
+std::string MsgLibraryRecovered(const std::string& BrokenPath) {
+  return "서재 파일이 망가져서 " + Quoted(BrokenPath) +
+         " 파일로 옮겨 두고 새 서재를 시작하지만, 책과 읽던 곳은 그대로입니다.";
+}
+
 std::string MsgHelpNotOpened(const std::string& Path, bool Exists) {
   if (!Exists) return "도움말 " + Quoted(Path) + " 파일이 없습니다. 타비넬을 다시 설치하세요.";
   return "도움말을 보여 줄 웹 브라우저를 찾지 못했습니다. 웹 브라우저에서 " + Quoted(Path) +

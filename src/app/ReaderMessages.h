@@ -45,6 +45,8 @@ std::string MsgDamagedGlyphItems(const std::string& Path, const std::vector<int>
 std::string MsgHistoryNotKept(const EHistoryError& Error);
 // The reader has no folder at all for its history.
 std::string MsgNoHistoryFolder();
+// The library failed its check at start: it was moved aside to BrokenPath and a new one begun.
+std::string MsgLibraryRecovered(const std::string& BrokenPath);
 // The help page Path could not be shown: it is not there, or no program (a web browser) took it.
 std::string MsgHelpNotOpened(const std::string& Path, bool Exists);
 // The settings (window place, fonts, colours) could not be written to File.

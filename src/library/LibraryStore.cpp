@@ -349,24 +349,35 @@ void TLibraryStore::RecordProgress(int64_t Id, int32_t Pages, int32_t Progress, 
 
 bool TLibraryStore::AddUnread(const std::string& Path, const TBookFingerprint& Fingerprint,
                               int64_t Now) {
+  return InTransaction([&] { return AddUnreadInside(Path, Fingerprint, Now); });
+}
+
+int TLibraryStore::AddUnread(const std::vector<TFoundBook>& Books, int64_t Now) {
   return InTransaction([&] {
-    if (FindByPath(Path)) return false;
-    if (const auto moved = FindMoved(Fingerprint)) {
-      TStatement update(FDb, "UPDATE books SET path = ?, title = ? WHERE id = ?");
-      update.BindBytes(1, Path).BindBytes(2, LibraryTitleOf(Path)).Bind(3, *moved).Step();
-      return true;
-    }
-    TStatement insert(FDb,
-                      "INSERT INTO books (path, size, head_hash, title, added) "
-                      "VALUES (?, ?, ?, ?, ?)");
-    insert.BindBytes(1, Path)
-        .Bind(2, Fingerprint.Size)
-        .Bind(3, static_cast<int64_t>(Fingerprint.Head))
-        .BindBytes(4, LibraryTitleOf(Path))
-        .Bind(5, Now)
-        .Step();
-    return true;
+    int added = 0;
+    for (const TFoundBook& book : Books) added += AddUnreadInside(book.Path, book.Fingerprint, Now);
+    return added;
   });
+}
+
+bool TLibraryStore::AddUnreadInside(const std::string& Path, const TBookFingerprint& Fingerprint,
+                                    int64_t Now) {
+  if (FindByPath(Path)) return false;
+  if (const auto moved = FindMoved(Fingerprint)) {
+    TStatement update(FDb, "UPDATE books SET path = ?, title = ? WHERE id = ?");
+    update.BindBytes(1, Path).BindBytes(2, LibraryTitleOf(Path)).Bind(3, *moved).Step();
+    return true;
+  }
+  TStatement insert(FDb,
+                    "INSERT INTO books (path, size, head_hash, title, added) "
+                    "VALUES (?, ?, ?, ?, ?)");
+  insert.BindBytes(1, Path)
+      .Bind(2, Fingerprint.Size)
+      .Bind(3, static_cast<int64_t>(Fingerprint.Head))
+      .BindBytes(4, LibraryTitleOf(Path))
+      .Bind(5, Now)
+      .Step();
+  return true;
 }
 
 bool TLibraryStore::Relocate(int64_t Id, const std::string& NewPath,

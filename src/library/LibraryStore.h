@@ -96,6 +96,12 @@ class TLibraryStore {
   // fingerprint where the known entry's file is gone, which then takes the new path). True when
   // it was added or moved.
   bool AddUnread(const std::string& Path, const TBookFingerprint& Fingerprint, int64_t Now);
+  // The same for many books at once, in one transaction; returns how many were added or moved.
+  struct TFoundBook {
+    std::string Path;
+    TBookFingerprint Fingerprint;
+  };
+  int AddUnread(const std::vector<TFoundBook>& Books, int64_t Now);
   // The entry's book has been found at NewPath ("다른 위치에서 찾기"). False when another entry
   // already has that path (nothing changes then).
   bool Relocate(int64_t Id, const std::string& NewPath, const TBookFingerprint& Fingerprint);
@@ -129,6 +135,8 @@ class TLibraryStore {
   void Rollback() noexcept;
   // The entry whose file is gone and whose fingerprint is Fingerprint, if any.
   std::optional<int64_t> FindMoved(const TBookFingerprint& Fingerprint) const;
+  // AddUnread's work inside a transaction that is already open.
+  bool AddUnreadInside(const std::string& Path, const TBookFingerprint& Fingerprint, int64_t Now);
   void RequireOpen() const;
 
   sqlite3* FDb = nullptr;

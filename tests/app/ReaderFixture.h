@@ -29,10 +29,17 @@ class ReaderTest : public ::testing::Test {
     std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat",
                                     Dir + "/Tavinel.dat");
     DirGuard.emplace(Dir + "/");
+    // The library goes into the test's folder too, not into the user's.
+    if (const char* data = std::getenv("XDG_DATA_HOME")) SavedDataHome = data;
+    setenv("XDG_DATA_HOME", (Dir + "/data").c_str(), 1);
   }
   void TearDown() override {
     Form.reset();
     DirGuard.reset();
+    if (SavedDataHome)
+      setenv("XDG_DATA_HOME", SavedDataHome->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(Dir);
   }
 
@@ -87,4 +94,5 @@ class ReaderTest : public ::testing::Test {
   std::unique_ptr<TMainForm> Form;
   std::string Dir;
   std::optional<TAppDirGuard> DirGuard;  // AppDir is the test's folder while the test runs
+  std::optional<std::string> SavedDataHome;
 };
