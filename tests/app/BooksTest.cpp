@@ -1,6 +1,12 @@
 // Opening books and coming back to them: OpenBook's outcomes, the title, the three roads in, and
 // the reading history as the reader uses it (including the faults it must survive).
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "OrbDIBButton.h"
 #include "OrbDIBControl.h"
@@ -169,6 +175,54 @@ TEST_F(Books, FailingFilesLeaveTheOpenBook) {
   EXPECT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Form->FileName(), Sample());
   EXPECT_EQ(Form->CurrentPage(), 4);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TAV_SANITIZED_MEMORY 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_SANITIZED_MEMORY 1
+#endif
+
+TEST_F(Books, RunningOutOfMemorySaysSoAndKeepsTheOpenBook) {
+#ifdef TAV_SANITIZED_MEMORY
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit below leaves";
+#else
+  // A book larger than the memory left: the reader names it in a Korean sentence (never the
+  // allocator's English) and keeps the open book where it was. Run in a child process whose
+  // address space is capped just above what it already uses.
+  const std::string big = Dir + "/big.txt";
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, std::uintmax_t{1536} << 20);  // sparse: nothing is written
+  StartWithSample();
+  Form->GoToPage(4);
+  const TTovaText* const text = Form->Text();
+  const std::vector<std::string> want = {AppTitle + ": " +
+                                         MsgOpenFailed(TOpenFailure::OutOfMemory, big)};
+  EXPECT_EXIT(
+      {
+        unsigned long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+          std::fclose(f);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            pages * static_cast<unsigned long>(::sysconf(_SC_PAGESIZE)) + (256ul << 20);
+        ::setrlimit(RLIMIT_AS, &limit);
+        Platform.Calls.clear();
+        Form->OpenBook(big);
+        const bool said = Messages() == want;
+        const bool kept =
+            Form->FileName() == Sample() && Form->Text() == text && Form->CurrentPage() == 4;
+        std::fprintf(stderr, "said %d, kept %d\n", said, kept);
+        for (const std::string& m : Messages()) std::fprintf(stderr, "%s\n", m.c_str());
+        std::_Exit(said && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "said 1, kept 1");
+#endif
 }
 
 TEST_F(Books, FailingFileAtStartShowsTheSplash) {
