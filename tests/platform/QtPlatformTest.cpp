@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -372,6 +373,7 @@ struct TRecordingEvents : TPlatformWindowEvents {
   void Resized(int W, int H) override {
     Log.push_back("Resized " + std::to_string(W) + "x" + std::to_string(H));
   }
+  void Shown() override { Log.push_back("Shown"); }
 };
 
 TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
@@ -414,6 +416,42 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
     window->Close();
     EXPECT_EQ(window->State(), c.Last);  // still known when the settings are written after closing
   }
+}
+
+TEST(QtHostWindow, MaximizedStartIsLaidOutOnceAndRestoresItsNormalBounds) {
+  // The reader lays its book out at every size it hears of. A window shown maximized is mapped at
+  // the screen's usable area, so the first size heard is the last one; un-maximizing still brings
+  // back the bounds asked for while hidden.
+  TRecordingEvents events;
+  auto window = Qt().CreateMainWindow(events);
+  auto* widget = dynamic_cast<QWidget*>(window.get());
+  events.Window = window.get();
+  window->SetBounds(150, 120, 640, 480);
+  window->SetState(TWindowState::wsMaximized);
+  events.Log.clear();
+  window->Show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+  QApplication::processEvents();
+  const QRect area = widget->screen()->availableGeometry();
+  const std::string full =
+      "Resized " + std::to_string(area.width()) + "x" + std::to_string(area.height());
+  EXPECT_EQ(events.Log, (std::vector<std::string>{full, "Shown"}));
+  EXPECT_EQ(window->Bounds(), FromQRect(area));
+
+  events.Log.clear();
+  window->SetState(TWindowState::wsNormal);
+  QApplication::processEvents();
+  EXPECT_EQ(window->State(), TWindowState::wsNormal);
+  EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+  EXPECT_EQ(events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
+  // Maximized again and back: the same normal bounds.
+  window->SetState(TWindowState::wsMaximized);
+  QApplication::processEvents();
+  EXPECT_EQ(window->Bounds(), FromQRect(area));
+  window->SetState(TWindowState::wsNormal);
+  QApplication::processEvents();
+  EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+  window->Close();
 }
 
 }  // namespace

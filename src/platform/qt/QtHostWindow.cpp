@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -151,6 +152,18 @@ void TQtHostWindow::Show() {
   }
   // The geometry is already set; the state asked for while hidden goes to Qt in the same step as
   // the show, which is the one order the window managers honour at the first map.
+  if (FHiddenState == TWindowState::wsMaximized) {
+    // Mapped at the size it is about to take: otherwise the reader lays its book out at the normal
+    // size first and again when the window manager's maximize arrives. The normal bounds come back
+    // at the first un-maximize (the window manager would restore the size the window was mapped
+    // at).
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen && !screen->availableGeometry().isEmpty()) {
+      FUnmaximizeTo = geometry();
+      setGeometry(screen->availableGeometry());
+    }
+  }
   ShowInState(FHiddenState);
 }
 
@@ -273,6 +286,11 @@ void TQtHostWindow::changeEvent(QEvent* Event) {
   // Show() itself sets the state on the still hidden window; that change was reported when asked.
   if (Event->type() == QEvent::WindowStateChange && isVisible()) {
     FHiddenState = QtState();
+    if (FHiddenState == TWindowState::wsNormal && FUnmaximizeTo.isValid() && !FFullScreen) {
+      const QRect normal = FUnmaximizeTo;
+      FUnmaximizeTo = QRect();
+      setGeometry(normal);
+    }
     ReportState(FHiddenState);
   }
   QWidget::changeEvent(Event);

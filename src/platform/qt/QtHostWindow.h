@@ -80,4 +80,7 @@ class TQtHostWindow : public QWidget, public TPlatformWindow {
   bool FCapture = false;
   bool FFullScreen = false;
   bool FMaximizedBeforeFullScreen = false;
+  // The bounds asked for before a maximized first show, which mapped the window at the screen's
+  // usable area; restored when the window first becomes normal.
+  QRect FUnmaximizeTo;
 };
