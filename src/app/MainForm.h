@@ -56,6 +56,7 @@ class TOpenTovaDialog;
 class TLibraryStore;
 class TLibraryList;
 class TFolderScan;
+class TBookSearch;
 
 // Moving through the book: the "이동" question and its answer that names no page.
 inline const std::string GoToCaption = "이동";
@@ -227,6 +228,20 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // Quote state left by the last line drawn: is a double / single quotation mark open.
   bool DoubleQuoteOpen() const { return FDoubleOpen; }
   bool SingleQuoteOpen() const { return FSingleOpen; }
+
+  // Search (MainFormSearch.cpp).
+  // The search panel over the page (검색, Ctrl+F); Esc or its close button closes it and takes
+  // the match's mark away.
+  void OpenSearch();
+  void CloseSearch();
+  bool SearchOpen() const;
+  // The next (Forward) or previous match of Query from the view, turned to and marked; a new
+  // query searches the book first. A query CP949 cannot hold is answered in the panel's status.
+  void FindNext(const std::string& Query, bool Forward);
+  void ShowMatch(int32_t Index);
+  int32_t CurrentMatch() const { return FSearchCurrent; }
+  int32_t MatchCount() const;
+  TPlatformSearchRow SearchRow(int Row);
 
   // Navigation (MainFormNavigation.cpp).
   void GoToPage(int32_t Index);
@@ -508,4 +523,31 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   bool FDoubleOpen = false;
   bool FSingleOpen = false;
   std::vector<TTextMark> FMarks[MarkLayerCount];
+
+  // Search (MainFormSearch.cpp).
+  class TSearchEvents;
+  void PlaceSearchPanel();
+  void SearchRelaidOut();  // after a relayout: pages in the list are named anew
+  void ForgetSearch();     // a new book
+  std::unique_ptr<TSearchEvents> FSearchEvents;  // declared before the panel that calls it
+  std::unique_ptr<TPlatformSearchPanel> FSearchPanel;
+  std::unique_ptr<TBookSearch> FSearch;
+  int32_t FSearchCurrent = -1;  // the match shown last; -1 none
+};
+
+// The panel's events, kept apart from the window's own (both have rows and a close request).
+class TMainForm::TSearchEvents : public TPlatformSearchPanelEvents {
+ public:
+  explicit TSearchEvents(TMainForm& Form) : F(Form) {}
+  void SearchRequested(const std::string& Query, bool Forward) override {
+    F.Guarded([&] { F.FindNext(Query, Forward); });
+  }
+  void SearchRowActivated(int Row) override {
+    F.Guarded([&] { F.ShowMatch(Row); });
+  }
+  TPlatformSearchRow SearchRow(int Row) override { return F.SearchRow(Row); }
+  void SearchCloseRequested() override { F.CloseSearch(); }
+
+ private:
+  TMainForm& F;
 };

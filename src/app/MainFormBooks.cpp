@@ -206,6 +206,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   FLayout.Clear();
   // Marks name places in the old book.
   for (std::vector<TTextMark>& layer : FMarks) layer.clear();
+  ForgetSearch();
   FText.swap(text);
   text.reset();
   FFileSize = size;

@@ -115,9 +115,8 @@ void TMainForm::CreateComponents() {
   dibSmall = tool(kSmall, ctDown, four, "글자 작게");
   dibProgress = fixed(kProgress);
 
-  // Initial states: the search and options buttons are not built; the reading buttons appear with
-  // a book.
-  for (TOrbDIBButton* b : {dibSearch, dibOption, dibMarkPen, dibTag}) b->SetEnabled(false);
+  // Initial states: the options buttons are not built; the reading buttons appear with a book.
+  for (TOrbDIBButton* b : {dibOption, dibMarkPen, dibTag}) b->SetEnabled(false);
   for (TOrbDIBButton* b :
        {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
     b->SetVisible(false);
@@ -126,6 +125,7 @@ void TMainForm::CreateComponents() {
   // Events.
   dibView->OnClick = [this](TOrbBaseControl*) { dibViewClick(); };
   dibBookList->OnClick = [this](TOrbBaseControl*) { dibBookListClick(); };
+  dibSearch->OnClick = [this](TOrbBaseControl*) { Guarded([this] { OpenSearch(); }); };
   dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     dibPrevPageMouseDown();
   };

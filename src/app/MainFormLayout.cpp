@@ -78,6 +78,7 @@ void TMainForm::Paginate() {
   if (FViewState == 0 || FText->ParagraphCount() == 0) return;
   TFontWidths widths(*FTextFont);
   const int32_t anchorPage = FLayout.Paginate(*FText, widths);
+  SearchRelaidOut();
 
   if (anchorPage != -1) {
     GoToPage(anchorPage);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "BookSearch.h"
 #include "MainForm.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBControl.h"
@@ -174,6 +175,9 @@ void TMainForm::FormKeyDown(int Key, TShiftState Shift) {
       case 'G':
         GoToDialog();
         return;
+      case 'F':
+        OpenSearch();
+        return;
       case vkOemPlus:
       case vkAdd:
         if (FViewState == 1) ChangeTextSize(+1);
@@ -194,6 +198,18 @@ void TMainForm::FormKeyDown(int Key, TShiftState Shift) {
   }
   if (Key == vkF11) {
     ToggleFullScreen();
+    return;
+  }
+  if (Key == vkEscape && SearchOpen()) {
+    CloseSearch();
+    return;
+  }
+  if (Key == vkF3) {
+    // Without a search yet, F3 asks for one.
+    if (FSearch)
+      FindNext(FSearch->Query().Utf8(), !(Shift & ssShift));
+    else
+      OpenSearch();
     return;
   }
   if (Key == vkEscape && FWindow->FullScreen()) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppPaths.h"
+#include "BookSearch.h"
 #include "FolderScan.h"
 #include "GlyphEngine.h"
 #include "LibraryList.h"

@@ -1,6 +1,7 @@
 #include "platform/FakePlatform.h"
 
 #include "platform/FakeLibraryPanel.h"
+#include "platform/FakeSearchPanel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -452,4 +453,10 @@ std::unique_ptr<TPlatformLibraryPanel> TFakePlatform::CreateLibraryPanel(
     TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) {
   Calls.push_back("CreateLibraryPanel");
   return std::make_unique<TFakeLibraryPanel>(*this, Events);
+}
+
+std::unique_ptr<TPlatformSearchPanel> TFakePlatform::CreateSearchPanel(
+    TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) {
+  Calls.push_back("CreateSearchPanel");
+  return std::make_unique<TFakeSearchPanel>(*this, Events);
 }

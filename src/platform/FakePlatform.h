@@ -14,6 +14,7 @@
 
 class TFakePlatform;
 class TFakeLibraryPanel;
+class TFakeSearchPanel;
 
 class TFakeWindow : public TPlatformWindow {
  public:
@@ -158,12 +159,17 @@ class TFakePlatform : public TPlatform {
       TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) override;
   // The library panel made last (nullptr before one is made or after it is gone).
   TFakeLibraryPanel* LibraryPanel() { return FLibraryPanel; }
+  std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
+      TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) override;
+  TFakeSearchPanel* SearchPanel() { return FSearchPanel; }
 
  private:
   friend class TFakeWindow;
   friend class TFakeLibraryPanel;
+  friend class TFakeSearchPanel;
   TFakeWindow* FWindow = nullptr;
   TFakeLibraryPanel* FLibraryPanel = nullptr;
+  TFakeSearchPanel* FSearchPanel = nullptr;
 };
 
 // Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).

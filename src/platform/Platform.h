@@ -16,6 +16,7 @@
 
 #include "platform/PlatformLibraryPanel.h"
 #include "platform/PlatformMenu.h"
+#include "platform/PlatformSearchPanel.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlatformTypes.h"
 #include "platform/PlatformWindow.h"
@@ -88,4 +89,7 @@ class TPlatform {
   // must go before Owner does.
   virtual std::unique_ptr<TPlatformLibraryPanel> CreateLibraryPanel(
       TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) = 0;
+  // The search panel over the owner window, hidden until shown.
+  virtual std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
+      TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) = 0;
 };

@@ -191,7 +191,7 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
       {"dibLogo", 0, 72, 81, 2, ctDown, "", true, true},
       {"dibView", 0, 87, 52, 4, ctDownUp, "책 열기", true, true},
       {"dibBookList", 0, 135, 52, 4, ctDownUp, "서재", true, true},
-      {"dibSearch", 0, 183, 52, 4, ctDownUp, "검색", true, false},
+      {"dibSearch", 0, 183, 52, 4, ctDownUp, "검색", true, true},
       {"dibMinimize", 67, 0, 16, 3, ctDownUp, "최소화", true, true},
       {"dibMaximize", 115, 0, 16, 3, ctDownUp, "", true, true},
       {"dibClose", 146, 12, 16, 3, ctDownUp, "종료", true, true},

@@ -36,6 +36,7 @@
 #include "QtHostWindow.h"
 #include "QtLibraryPanel.h"
 #include "QtMenu.h"
+#include "QtSearchPanel.h"
 
 namespace {
 
@@ -332,6 +333,10 @@ class TQtPlatform : public TPlatform {
   std::unique_ptr<TPlatformLibraryPanel> CreateLibraryPanel(
       TPlatformWindow& Owner, TPlatformLibraryPanelEvents& Events) override {
     return std::make_unique<TQtLibraryPanel>(dynamic_cast<QWidget*>(&Owner), Events);
+  }
+  std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
+      TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) override {
+    return std::make_unique<TQtSearchPanel>(dynamic_cast<QWidget*>(&Owner), Events);
   }
 
  private:

@@ -1,0 +1,118 @@
+// The search panel in real Qt (offscreen): Korean committed by an input method reaches the core
+// with Enter, Shift+Enter, F3 and Shift+F3; a click on a row and Esc are reported; and a list of
+// thousands of matches asks the core only for the rows it shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtSearchPanel.h"
+
+namespace {
+
+class TQtEnvironment : public ::testing::Environment {
+ public:
+  static TPlatform& Get() {
+    if (!FPlatform) {
+      static int argc = 1;
+      static char name[] = "platform_search";
+      static char* argv[] = {name, nullptr};
+      FPlatform = CreateQtPlatform(argc, argv);
+    }
+    return *FPlatform;
+  }
+  void TearDown() override { FPlatform.reset(); }
+
+ private:
+  static inline std::unique_ptr<TPlatform> FPlatform;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+struct TEvents : TPlatformWindowEvents, TPlatformSearchPanelEvents {
+  std::vector<std::string> Log;
+  std::set<int> Asked;
+  void SearchRequested(const std::string& Query, bool Forward) override {
+    Log.push_back((Forward ? "next " : "previous ") + Query);
+  }
+  void SearchRowActivated(int Row) override { Log.push_back("row " + std::to_string(Row)); }
+  TPlatformSearchRow SearchRow(int Row) override {
+    Asked.insert(Row);
+    return {std::to_string(Row + 1) + "쪽", "그날 저녁 ", "사람", "들이 모였다"};
+  }
+  void SearchCloseRequested() override { Log.push_back("close"); }
+};
+
+class QtSearchPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
+    FWindow->SetBounds(20, 20, 700, 480);
+    FWindow->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
+    FPanel = TQtEnvironment::Get().CreateSearchPanel(*FWindow, FEvents);
+    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
+    Panel().SetStyle(
+        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, 0x00A0C0D0, 0x00A0A0A0, "NanumGothic", 10});
+    Panel().SetVisible(true);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    FPanel.reset();
+    FWindow.reset();
+  }
+  TQtSearchPanel& Panel() { return *dynamic_cast<TQtSearchPanel*>(FPanel.get()); }
+  TEvents FEvents;
+  std::unique_ptr<TPlatformWindow> FWindow;
+  std::unique_ptr<TPlatformSearchPanel> FPanel;
+};
+
+TEST_F(QtSearchPanelTest, KoreanFromTheInputMethodAndTheKeys) {
+  QLineEdit* field = Panel().Field();
+  ASSERT_TRUE(field->hasFocus() || QApplication::focusWidget() == field);
+  // The input method first shows the syllable being composed, then commits the word.
+  QInputMethodEvent composing(QStringLiteral("삶"), {});
+  QApplication::sendEvent(field, &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("사람"));
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(Panel().Query(), "사람");
+
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(field, Qt::Key_F3);
+  QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"next 사람", "previous 사람", "next 사람",
+                                                   "previous 사람", "close"}));
+}
+
+TEST_F(QtSearchPanelTest, ThousandsOfRowsAreAskedForOnlyWhenShown) {
+  Panel().SetRowCount(3000, true);
+  Panel().SetRowCount(6000, false);  // the count grows as a search goes on
+  QApplication::processEvents();
+  QListView* list = Panel().List();
+  ASSERT_EQ(list->model()->rowCount(), 6000);
+  list->viewport()->repaint();
+  EXPECT_FALSE(FEvents.Asked.empty()) << "the rows in view are drawn";
+  EXPECT_LT(FEvents.Asked.size(), 100u);
+  // Going to a match far down the list asks for the rows around it.
+  Panel().SetCurrentRow(5000);
+  list->viewport()->repaint();
+  EXPECT_TRUE(FEvents.Asked.count(5000));
+  EXPECT_LT(FEvents.Asked.size(), 200u);
+  // A click on a row reports it.
+  const QRect r = list->visualRect(list->model()->index(5001, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(FEvents.Log.back(), "row 5001");
+}
+
+}  // namespace
