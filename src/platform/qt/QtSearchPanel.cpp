@@ -1,6 +1,7 @@
 #include "QtSearchPanel.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,8 +80,11 @@ class TMatchDelegate : public QStyledItemDelegate {
              const QModelIndex& Index) const override {
     QStyleOptionViewItem o = Option;
     initStyleOption(&o, Index);
+    // The background and the selection only: the texts are drawn below, in three runs. (The
+    // base class's paint would read the row's text again and draw it under ours.)
     o.text.clear();
-    QStyledItemDelegate::paint(P, o, Index);
+    QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, P, o.widget);
     const TPlatformSearchRow& r = FModel.Row(Index.row());
     const bool selected = Option.state & QStyle::State_Selected;
     P->save();
