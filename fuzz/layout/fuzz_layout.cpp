@@ -65,8 +65,8 @@ void FitEveryLine(TPageLayout& Layout, TTableWidths& Font, const std::string& By
   size_t Work = 0, Lines = 0;
   for (;;) {
     const int W = P == First ? Width - Font.PixelSize() : Width;
-    const uint8_t* Q = Layout.FitLineCounted(Font, P, End, W, Work);
-    Check(Layout.FitLine(Font, P, W) == Q);
+    const uint8_t* Q = Layout.FitLineCounted(Font, TLineParagraph{First, End}, P, W, Work);
+    Check(Layout.FitLine(Font, TLineParagraph{First, nullptr}, P, W) == Q);
     Check(Q > P || *Q == 0);
     Check(Q <= First + N);
     ++Lines;

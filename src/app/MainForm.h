@@ -165,6 +165,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // of a line inside a paragraph's text; the result is where the next line starts, or the
   // paragraph's terminating byte.
   const uint8_t* FitLine(const uint8_t* P, int Width) const;
+  // The same for a line inside the paragraph that starts at First.
+  const uint8_t* FitLine(const uint8_t* First, const uint8_t* P, int Width) const;
   void Paginate();
   void HoldAnchor();
   void dibBookSheetResize();
@@ -197,20 +199,22 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void DrawPage(int32_t Index, const TPageRect& R);
   // Walks the lines of page Index in the page rectangle R as DrawPage draws them: Line gets each
   // line's cell (X, Y relative to the page area, its width), its bytes [P, Q) and the start of
-  // its paragraph. The quote state is set up for the page's first line, as drawing needs it.
+  // its paragraph.
   void WalkPage(int32_t Index, const TPageRect& R,
                 const std::function<void(int X, int Y, int W, const uint8_t* P, const uint8_t* Q,
                                          const uint8_t* First)>& Line);
-  // The glyph a single-byte character B is drawn with (curly quotation marks), moving the quote
-  // state on as drawing does.
-  uint8_t SingleGlyph(uint8_t B);
+  // The glyph the single-byte character at C (in the paragraph that starts at First) is drawn
+  // with: a straight quotation mark as the curly one that faces the way QuoteMarks decides
+  // (128 ” and 129 ’ closing, 130 “ and 131 ‘ opening), anything else as itself.
+  static uint8_t SingleGlyph(const uint8_t* First, const uint8_t* C);
   // Draws Count bytes from P as one line whose cell starts at (X, Y). Mode: 0 left, 1 centred,
   // 2 right, 3 justified with the last line of a paragraph left-aligned. Marks are filled under
   // the glyphs, each from the first character it holds to the end of its last one, spaces
   // included as the justification widened them (trailing spaces of a line are not drawn, nor
-  // marked).
+  // marked). First is where the line's paragraph begins (null: at P); straight quotation marks
+  // are decided from it.
   void DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P,
-                std::span<const TLineMark> Marks = {});
+                std::span<const TLineMark> Marks = {}, const uint8_t* First = nullptr);
   // The marks of a layer, replacing what it held; the pages are repainted.
   void SetMarks(TMarkLayer Layer, std::vector<TTextMark> Marks);
   const std::vector<TTextMark>& Marks(TMarkLayer Layer) const {
@@ -225,9 +229,6 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void DrawLineMarks(int X, int Y, int Extra, int Rem, const uint8_t* P, const uint8_t* Last,
                      std::span<const TLineMark> Marks);
   void DrawGutterShadow();
-  // Quote state left by the last line drawn: is a double / single quotation mark open.
-  bool DoubleQuoteOpen() const { return FDoubleOpen; }
-  bool SingleQuoteOpen() const { return FSingleOpen; }
 
   // Search (MainFormSearch.cpp).
   // The search panel over the page (검색, Ctrl+F); Esc or its close button closes it and takes
@@ -520,8 +521,6 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
     int X0 = 0, X1 = 0, Y = -1;  // buffer columns [X0, X1) of row Y
     std::vector<uint32_t> Under, Drawn;
   } FShadowRowUnder;
-  bool FDoubleOpen = false;
-  bool FSingleOpen = false;
   std::vector<TTextMark> FMarks[MarkLayerCount];
 
   // Search (MainFormSearch.cpp).

@@ -69,6 +69,11 @@ class TCp949ToUtf8 {
 
 }  // namespace
 
+const uint8_t* TMainForm::FitLine(const uint8_t* First, const uint8_t* P, int Width) const {
+  TFontWidths widths(*FTextFont);
+  return FLayout.FitLine(widths, TLineParagraph{First, nullptr}, P, Width);
+}
+
 const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
   TFontWidths widths(*FTextFont);
   return FLayout.FitLine(widths, P, Width);
@@ -114,7 +119,7 @@ std::string TMainForm::DumpLines() {
   for (int32_t page = 0; page < FLayout.PageCount(); ++page) {
     if (page > 0) out += "\f\n";
     WalkPage(page, FLayout.LeftPageRect(),
-             [&](int, int, int, const uint8_t* P, const uint8_t* Q, const uint8_t*) {
+             [&](int, int, int, const uint8_t* P, const uint8_t* Q, const uint8_t* First) {
                row.clear();
                for (const uint8_t* c = P; c < Q;) {
                  const uint8_t b = *c;
@@ -122,13 +127,19 @@ std::string TMainForm::DumpLines() {
                    c += EndsLine(c[1]) ? 1 : 2;
                  } else if (b < 128) {
                    // The curly marks the font keeps at 128 and up, as their CP949 codes.
-                   switch (SingleGlyph(b)) {
+                   switch (SingleGlyph(First, c)) {
                      case 128:
                        row += "\xA1\xB1";
                        break;  // closing double
                      case 129:
                        row += "\xA1\xAF";
                        break;  // closing single
+                     case 130:
+                       row += "\xA1\xB0";
+                       break;  // opening double
+                     case 131:
+                       row += "\xA1\xAE";
+                       break;  // opening single
                      default:
                        row += static_cast<char>(b);
                    }

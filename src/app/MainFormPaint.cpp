@@ -11,6 +11,7 @@
 #include "OrbDIBFormSkin.h"
 #include "OrbDIBPaintControl.h"
 #include "OrbDIBStretchControl.h"
+#include "QuoteMarks.h"
 #include "TavVersion.h"
 #include "TovaFont.h"
 #include "TovaText.h"
@@ -108,7 +109,7 @@ void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
                  const uint8_t* to = from + m.Length;
                  if (to > P && from < Q) lineMarks.push_back({from, to, RGBToPixel(m.Color)});
                }
-             DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P, lineMarks);
+             DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P, lineMarks, First);
            });
 }
 
@@ -151,26 +152,15 @@ void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
   int i = FLayout.Pages()[Index].ParagraphIndex;
   const uint8_t* p = FLayout.Pages()[Index].Text;
   const uint8_t* first = FText->Paragraphs(i).Text();
-  // A page that begins inside a paragraph takes over the quotes opened earlier in it. The walk
-  // steps by characters, as the drawing does, so a marker's parameter byte or the second byte of
-  // a character never counts as a quote.
-  FDoubleOpen = FSingleOpen = false;
-  for (const uint8_t* c = first; c < p;) {
-    if (*c == '"') FDoubleOpen = !FDoubleOpen;
-    if (*c == '\'') FSingleOpen = !FSingleOpen;
-    c += (*c == 31 || *c >= 128) && !EndsLine(c[1]) ? 2 : 1;
-  }
 
   const int paragraphCount = FText->ParagraphCount();
   while (remainingHeight - s >= 0) {
     const uint8_t* q;
     if (p == first) {
-      // Quotes never carry over from one paragraph to the next.
-      FDoubleOpen = FSingleOpen = false;
       q = FitLine(p, w - s);
       Line(x + s, y, w - s, p, q, first);
     } else {
-      q = FitLine(p, w);
+      q = FitLine(first, p, w);
       Line(x, y, w, p, q, first);
     }
     remainingHeight -= advance;
@@ -183,21 +173,17 @@ void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
   }
 }
 
-uint8_t TMainForm::SingleGlyph(uint8_t B) {
-  // Every second quotation mark of a paragraph is drawn as the closing mark.
-  if (B == '"') {
-    FDoubleOpen = !FDoubleOpen;
-    if (!FDoubleOpen) return 128;
-  } else if (B == '\'') {
-    FSingleOpen = !FSingleOpen;
-    if (!FSingleOpen) return 129;
-  }
-  return B;
+uint8_t TMainForm::SingleGlyph(const uint8_t* First, const uint8_t* C) {
+  if (!QuoteMarks::IsQuote(*C)) return *C;
+  const bool closes = QuoteMarks::QuoteCloses(First, C);
+  if (*C == '"') return closes ? 128 : 130;
+  return closes ? 129 : 131;
 }
 
 void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uint8_t* P,
-                         std::span<const TLineMark> Marks) {
+                         std::span<const TLineMark> Marks, const uint8_t* First) {
   if (Count <= 0) return;
+  if (First == nullptr) First = P;
   const int32_t* cw = FTextFont->CharWidths();
   const uint8_t* last = P + Count - 1;
   const uint8_t* const end = P + Count;  // where the next line starts, or the terminator
@@ -258,7 +244,7 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
       }
       ++c;
     } else if (b < 128) {
-      FTextFont->DrawChar(dib, X, Y, SingleGlyph(b));
+      FTextFont->DrawChar(dib, X, Y, SingleGlyph(First, c));
       X += cw[b];
       ++c;
     } else if (EndsLine(c[1])) {

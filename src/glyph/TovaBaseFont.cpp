@@ -194,6 +194,8 @@ void TTovaBaseFont::ScaleSingleWidths(int32_t* Dest, int PixelSize) const {
   const float scale = FDesignSize > 0 ? float(double(PixelSize) / FDesignSize) : 0.0f;
   for (int c = 32; c <= 129; ++c)
     Dest[c] = int32_t(std::nearbyint(double(FSingleWidths[c - 32]) * double(scale)));
+  Dest[OpeningDouble] = Dest[128];
+  Dest[OpeningSingle] = Dest[129];
 }
 
 // Piece form: First, Rows, then per row 0xFF + one byte (empty) or X0, N and N palette indices.
@@ -301,6 +303,31 @@ bool TTovaBaseFont::FillHangulMap(uint16_t Code) {
 }
 
 bool TTovaBaseFont::FillSingleMap(uint8_t Ch) {
+  if (Ch == OpeningDouble || Ch == OpeningSingle) {
+    const int closing = Ch - 2;
+    if (!FillSingleMap(static_cast<uint8_t>(closing))) return false;
+    // Turned half round inside its advance, at the height it had: a 9 becomes a 6.
+    const int w = std::min<int>(FSingleWidths[closing - 32], MapSize);
+    int top = MapSize, bottom = -1;
+    for (int r = 0; r < MapSize; ++r)
+      for (int c = 0; c < w; ++c)
+        if (GlyphMap[r][c] != 0) {
+          top = std::min(top, r);
+          bottom = std::max(bottom, r);
+        }
+    if (bottom < 0) return true;
+    static uint32_t turned[MapSize][MapSize];
+    std::memset(turned, 0, sizeof turned);
+    for (int r = top; r <= bottom; ++r)
+      for (int c = 0; c < w; ++c) {
+        // The colour parts of a cell's coverage swap sides with it.
+        const uint32_t v = GlyphMap[r][c];
+        turned[top + bottom - r][w - 1 - c] =
+            (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      }
+    std::memcpy(GlyphMap, turned, sizeof turned);
+    return true;
+  }
   std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
   if (Ch < FirstSingle || Ch > LastSingle) return false;
   const TRecord& r = FSingleGlyphs[Ch - FirstSingle];

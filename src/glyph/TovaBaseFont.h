@@ -31,6 +31,9 @@ class TTovaBaseFont {
  public:
   static constexpr int FirstSingle = 33;  // single-byte glyph records: codes 33 .. 129
   static constexpr int LastSingle = 129;
+  // The opening quotation marks, drawn as the closing ones (128 and 129) turned half round.
+  static constexpr int OpeningDouble = 130;
+  static constexpr int OpeningSingle = 131;
   static constexpr int CodeCount = 0x8000;  // per-code tables over 0x8000 .. 0xFFFF
 
   // Renderer: draws and measures the family's double-byte characters (not owned; outlives the

@@ -36,7 +36,8 @@ class TTovaFont {
   uint8_t Family() const { return FFamily; }
   int FontSize() const { return FFontSize; }
   int PixelSize() const { return FPixelSize; }
-  // Scaled advances of the single-byte codes (256 entries; 32 .. 129 are filled, the rest 0).
+  // Scaled advances of the single-byte codes (256 entries; 32 .. 131 are filled, the rest 0).
+  // 128 and 129 are the closing quotation marks ” and ’, 130 and 131 the opening ones “ and ‘.
   const int32_t* CharWidths() const { return FCharWidths.data(); }
   uint32_t Pixel() const { return FPixel; }
   float Scale() const { return FScale; }

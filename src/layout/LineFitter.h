@@ -13,6 +13,7 @@
 #endif
 
 #include "LineWidths.h"
+#include "QuoteMarks.h"
 
 namespace LineFitter {
 
@@ -20,20 +21,15 @@ inline bool EndsLine(uint8_t B) {
   return B == 0 || B == 10;
 }
 
-// What may follow a two-byte character: 1 a space, 2 a mark it keeps on its line (( ) , ? !),
-// 3 a full stop (kept too, with a double quote right after it), 0 anything else.
-inline constexpr auto AfterWide = [] {
-  std::array<uint8_t, 256> T{};
-  T[' '] = 1;
-  for (uint8_t C : {'(', ')', ',', '?', '!'}) T[C] = 2;
-  T['.'] = 3;
-  return T;
-}();
-
 // Entries of the two-byte width table: not measured yet, and a lead byte whose second byte is
 // a line end (the table covers those codes too, so the common case needs one test).
 inline constexpr int16_t WidthUnknown = -1;
 inline constexpr int16_t LoneLead = -2;
+// Characters with a line-breaking rule (QuoteMarks::WideClass) are kept negative so that the
+// steps for plain text leave them to the general ones: not measured yet, or SpecialBase less the
+// width.
+inline constexpr int16_t SpecialUnknown = -3;
+inline constexpr int16_t SpecialBase = -16;
 
 // The entry of the two-byte character at C in the width table: its two bytes as one 16-bit load
 // reads them on this machine, first byte low. No byte swap on the way to the table.
@@ -56,7 +52,8 @@ struct TCountWork {
 // The paragraph a line is fitted in, as far as line fitting may read ahead: its bytes up to End
 // (past its terminator); and, with SSE2, the window of bit masks the last steps read.
 struct TFitText {
-  const uint8_t* End = nullptr;  // null: not known, only the line's own bytes are read
+  const uint8_t* End = nullptr;    // null: not known, only the line's own bytes are read
+  const uint8_t* First = nullptr;  // where the paragraph begins (quotation marks look back)
 #if defined(__SSE2__)
   // Bit masks of the 64 bytes from Base, which begins with a lead byte. Bit I of Starts is set
   // when a two-byte character starts at byte I (runs of bytes of 128 or more are read in pairs
@@ -105,18 +102,38 @@ struct TFitText {
 };
 
 // One line being fitted: it starts at P and has Width pixels; Cur is the next byte to take.
+//
+// Units a line may not be broken between make one cluster: a closing mark (and a run of full
+// stops or ellipses) joins what comes before it, and what follows an opening mark joins the
+// mark. BreakAt is where the last cluster begins: when a unit of it does not fit, the whole
+// cluster goes to the next line (the last syllable is carried down with its marks).
 struct TLine {
   const uint8_t* P;
-  const int32_t* CW;  // advances of the single-byte codes
+  const uint8_t* First;  // the paragraph's start
+  const int32_t* CW;     // advances of the single-byte codes
   int Width;
   int Remaining;    // pixels left, after every unit taken so far
   int Pending = 0;  // widths of spaces not yet charged: spaces at a line's end cost nothing
   const uint8_t* Cur;
+  const uint8_t* BreakAt;  // where the last cluster begins
+  bool Glue = false;       // the last unit was an opening mark: the next one joins it
 
   // A unit that does not fit ends the line before it, except when it is the line's first unit:
   // a line always takes something, or a page too narrow for one character would never advance.
   const uint8_t* Overflow(const uint8_t* UnitStart, const uint8_t* UnitEnd) const {
     return UnitStart == P ? UnitEnd : UnitStart;
+  }
+  // The same for a unit that joins the last cluster: the line ends before the cluster, unless
+  // the cluster is all the line holds (longer than a line, it is cut where the line is full).
+  const uint8_t* Break(const uint8_t* UnitStart, const uint8_t* UnitEnd, bool Joined) const {
+    if (Joined && BreakAt > P) return BreakAt;
+    return Overflow(UnitStart, UnitEnd);
+  }
+  // The break class of the single-byte character at C, straight quotation marks decided.
+  [[gnu::always_inline]] QuoteMarks::TBreakClass SingleClass(const uint8_t* C) const {
+    if (QuoteMarks::IsQuote(*C)) [[unlikely]]
+      return QuoteMarks::QuoteCloses(First, C) ? QuoteMarks::NoStart : QuoteMarks::NoEnd;
+    return QuoteMarks::SingleClass(*C);
   }
 };
 
@@ -124,34 +141,22 @@ struct TLine {
 struct TWideTable {
   int16_t* Wide;
   TLineWidths* Font;
-  // The width of the two-byte character at C, or LoneLead.
-  int operator()(const uint8_t* C) const {
+  // The width of the two-byte character at C, or LoneLead; Class gets its break class.
+  [[gnu::always_inline]] int operator()(const uint8_t* C, QuoteMarks::TBreakClass& Class) const {
     int16_t& W = Wide[PairKey(C)];
-    if (W == WidthUnknown) [[unlikely]]
-      W = static_cast<int16_t>(Font->WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1])));
-    return W;
+    Class = QuoteMarks::Free;
+    if (W >= 0) return W;
+    const uint16_t Code = static_cast<uint16_t>(C[0] << 8 | C[1]);
+    if (W == WidthUnknown || W == SpecialUnknown) [[unlikely]] {
+      const int Measured = std::clamp(Font->WideCharWidth(Code), 0, 0x3FFF);
+      W = static_cast<int16_t>(W == WidthUnknown ? Measured : SpecialBase - Measured);
+      if (W >= 0) return W;
+    }
+    if (W == LoneLead) return LoneLead;
+    Class = QuoteMarks::WideClass(Code);
+    return SpecialBase - W;
   }
 };
-
-// Closing marks stay with the two-byte character before them: ( ) , ? ! and a full stop, which
-// also takes a double quote right after it. Adds their widths to W; returns the unit's end.
-[[gnu::always_inline]] inline const uint8_t* TakeMarks(const int32_t* CW, const uint8_t* Next,
-                                                       int& W) {
-  switch (AfterWide[*Next]) {
-    case 2:
-      W += CW[*Next];
-      return Next + 1;
-    case 3:
-      W += CW[uint8_t('.')];
-      if (Next[1] == '"') {
-        W += CW[uint8_t('"')];
-        return Next + 2;
-      }
-      return Next + 1;
-    default:
-      return Next;
-  }
-}
 
 #if defined(__SSE2__)
 // The common case of Korean text, where 64 bytes of the paragraph can be read: two-byte
@@ -179,6 +184,7 @@ template <class TWork>
     const uint8_t* const Base = Fit.Base;
     const uint64_t Steps = Fit.Steps;
     uint64_t Rest = Fit.Starts & ~uint64_t{1} << Pos;  // the characters after Pos
+    const uint8_t* Last = nullptr;                     // the last character taken
     while (Steps >> Pos & 1) {
       Work.Add(1);
       const uint8_t* const C = Base + Pos;
@@ -188,12 +194,16 @@ template <class TWork>
       // quote follows).
       const int Kept = C[2] == '.' ? DotWidth : 0;
       L.Remaining -= W + Kept + L.Pending;
-      if (L.Remaining < 0) return L.Overflow(C, C + 2 + (C[2] == '.'));
+      // Without room for both, the full stop does not stay behind: the character goes down with
+      // it (or, first on its line, goes alone).
+      if (L.Remaining < 0) return L.Overflow(C, C + 2);
       // Steps has a next character in the window, so Rest is not empty.
+      Last = C;
       Pos = static_cast<unsigned>(__builtin_ctzll(Rest));
       Rest &= Rest - 1;
       L.Pending = Base[Pos - 1] == ' ' ? SpaceWidth : 0;
     }
+    if (Last != nullptr) L.BreakAt = Last;
     L.Cur = Base + Pos;
     if (Pos <= 59) return nullptr;  // a character the steps leave to the general ones
   }
@@ -218,34 +228,64 @@ template <class TWork>
       L.Remaining -= W + L.Pending;
       L.Pending = 0;
       if (L.Remaining < 0) return L.Overflow(C, C + 2);
+      L.BreakAt = C;
       L.Cur = C + 2;
       continue;
     }
     if (N != ' ') return nullptr;
     L.Remaining -= W + L.Pending;
     if (L.Remaining < 0) return L.Overflow(C, C + 2);
+    L.BreakAt = C;
     L.Pending = SpaceWidth;
     L.Cur = C + 3;
     if (*L.Cur < 128) return nullptr;
   }
 }
 
-// One two-byte character at L.Cur with the closing marks it keeps and one space after them.
-// Returns the line's end when it does not fit, else null with L.Cur past it.
+// Single bytes that begin a run of marks a two-byte character keeps with it: the closing marks,
+// and the straight quotation marks (which close right after a character that is no opening mark).
+inline constexpr auto KeptAfterWide = [] {
+  std::array<bool, 256> T{};
+  for (int B = 33; B <= 127; ++B)
+    T[B] = QuoteMarks::SingleClass(static_cast<uint8_t>(B)) == QuoteMarks::NoStart ||
+           QuoteMarks::IsQuote(static_cast<uint8_t>(B));
+  return T;
+}();
+
+// One two-byte character at L.Cur, the run of marks it keeps (a word of bytes 33..127 that begins
+// with a closing mark, such as , or ." or ...) and one space after them. Returns the line's end
+// when they do not fit, else null with L.Cur past them.
 [[gnu::always_inline]] inline const uint8_t* TakeWide(const TWideTable& WideWidth, TLine& L) {
   const uint8_t* const UnitStart = L.Cur;
-  int W = WideWidth(UnitStart);
+  QuoteMarks::TBreakClass Class;
+  const int W = WideWidth(UnitStart, Class);
   if (W == LoneLead) [[unlikely]] {
     // A lead byte without its second byte (a file cut inside a character) takes no room and is
     // not drawn; pairing it with the terminator would step past the paragraph.
     ++L.Cur;
     return nullptr;
   }
-  const uint8_t* Next =
-      AfterWide[UnitStart[2]] >= 2 ? TakeMarks(L.CW, UnitStart + 2, W) : UnitStart + 2;
-  L.Remaining -= W + L.Pending;
+  const bool Joined = L.Glue || Class == QuoteMarks::NoStart;
+  const uint8_t* Next = UnitStart + 2;
+  int Total = W;
+  bool Glue = Class == QuoteMarks::NoEnd;
+  if (KeptAfterWide[*Next] && !Glue) {
+    // Measured, like any word, no further than a whole line.
+    do Total += L.CW[*Next++];
+    while (*Next >= 33 && *Next <= 127 && Total <= L.Width);
+    Glue = L.SingleClass(Next - 1) == QuoteMarks::NoEnd;
+  }
+  const int Room = L.Remaining - L.Pending;  // for the character and its marks
+  L.Remaining = Room - Total;
   L.Pending = 0;
-  if (L.Remaining < 0) return L.Overflow(UnitStart, Next);
+  if (L.Remaining < 0) {
+    if (Joined ? L.BreakAt > L.P : UnitStart > L.P) return Joined ? L.BreakAt : UnitStart;
+    // All the line holds: the marks begin the next line, and so does the character when it
+    // does not fit either (unless it is the line's first unit).
+    return Room >= W ? UnitStart + 2 : L.Overflow(UnitStart, UnitStart + 2);
+  }
+  if (!Joined) L.BreakAt = UnitStart;
+  L.Glue = Glue;
   // One space after the unit is held back here rather than on another round of the loop.
   const bool Space = *Next == ' ';
   L.Pending = Space ? L.CW[32] : 0;
@@ -253,12 +293,12 @@ template <class TWork>
   return nullptr;
 }
 
-// A word at L.Cur: its first byte and the bytes 33..127 after it (or a lone opening quotation
-// mark with the two-byte character after it), as far as it can matter to this line. Returns the
-// line's end when the word ends the line, else null with L.Cur past the word.
+// A word at L.Cur: its first byte and the bytes 33..127 after it, as far as it can matter to this
+// line. It joins the last cluster when it begins with a closing mark, and the next unit joins it
+// when it ends with an opening one. Returns the line's end when the word ends the line, else null
+// with L.Cur past the word.
 template <class TWork>
-[[gnu::always_inline]] inline const uint8_t* TakeWord(const TWideTable& WideWidth, TLine& L,
-                                                      TWork& Work) {
+[[gnu::always_inline]] inline const uint8_t* TakeWord(TLine& L, TWork& Work) {
   const int32_t* const CW = L.CW;
   const uint8_t* const Cur = L.Cur;
   const uint8_t B = *Cur;
@@ -268,15 +308,8 @@ template <class TWork>
   // past that, and a run with no space in it (a base64 blob) may be most of the book.
   while (*WordEnd >= 33 && *WordEnd <= 127 && Total <= L.Width) Total += CW[*WordEnd++];
   Work.Add(static_cast<size_t>(WordEnd - Cur));
-  // An opening quotation mark never ends a line: a lone mark right before a two-byte character
-  // goes with it (and with the closing marks that character keeps).
-  bool Ascii = true;
-  if (WordEnd == Cur + 1 && (B == '"' || B == '\'') && *WordEnd >= 128 && !EndsLine(WordEnd[1])) {
-    Total += WideWidth(WordEnd);  // never LoneLead here: its second byte is no line end
-    WordEnd = TakeMarks(CW, WordEnd + 2, Total);
-    Ascii = false;
-  }
-  if (Ascii && Total > L.Width && L.Remaining == L.Width) {
+  const bool Joined = L.Glue || L.SingleClass(Cur) == QuoteMarks::NoStart;
+  if (Total > L.Width && L.Remaining == L.Width) {
     // Wider than a whole line and first on it: cut it where the line is full.
     for (const uint8_t* C = Cur; C < WordEnd; ++C) {
       Work.Add(1);
@@ -286,7 +319,9 @@ template <class TWork>
   }
   L.Remaining -= Total + L.Pending;
   L.Pending = 0;
-  if (L.Remaining < 0) return L.Overflow(Cur, WordEnd);
+  if (L.Remaining < 0) return L.Break(Cur, WordEnd, Joined);
+  if (!Joined) L.BreakAt = Cur;
+  L.Glue = L.SingleClass(WordEnd - 1) == QuoteMarks::NoEnd;
   L.Cur = WordEnd;
   return nullptr;
 }
@@ -299,21 +334,26 @@ template <class TWork>
                                                        const int32_t* CW, const uint8_t* P,
                                                        int Width, TFitText& Fit, TWork& Work) {
   const TWideTable WideWidth{Wide, Font};
-  TLine L{P, CW, Width, Width, 0, P};
+  TLine L{P, Fit.First != nullptr ? Fit.First : P, CW, Width, Width, 0, P, P};
   for (;;) {
     Work.Add(1);
     const uint8_t B = *L.Cur;
-    if (B >= 128) {
+    if (B >= 128 && !L.Glue) {
       // Korean text is mostly two-byte characters, each a unit of its own, with single spaces
       // between words and a full stop at a sentence's end: runs of those are charged first,
-      // word after word. The general steps take what is left (other closing marks, a width not
-      // read yet, a lone lead byte, ASCII, a second space).
+      // word after word. The general steps take what is left (marks with a line-breaking rule,
+      // a width not read yet, a lone lead byte, ASCII, a second space).
 #if defined(__SSE2__)
       if (Fit.End != nullptr)
         if (const uint8_t* Q = StepByMasks(Wide, Fit, L, Work)) return Q;
 #endif
       if (const uint8_t* Q = StepWideRun(Wide, L, Work)) return Q;
       if (*L.Cur < 128) continue;
+      if (const uint8_t* Q = TakeWide(WideWidth, L)) return Q;
+      continue;
+    }
+    if (B >= 128) {
+      // The character after an opening mark joins it.
       if (const uint8_t* Q = TakeWide(WideWidth, L)) return Q;
       continue;
     }
@@ -332,7 +372,7 @@ template <class TWork>
       if (L.Remaining < 0) return L.Overflow(UnitStart, L.Cur);
       continue;
     }
-    if (const uint8_t* Q = TakeWord(WideWidth, L, Work)) return Q;
+    if (const uint8_t* Q = TakeWord(L, Work)) return Q;
   }
 }
 

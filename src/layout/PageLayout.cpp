@@ -35,6 +35,10 @@ int16_t* TPageLayout::CheckWideWidths(TLineWidths& Widths) const {
       FWideWidths[Lead | 0 << 8] = LoneLead;
       FWideWidths[Lead | 10 << 8] = LoneLead;
     }
+    for (unsigned Lead : {0xA1u, 0xA3u})
+      for (unsigned Trail = 0xA1; Trail <= 0xFE; ++Trail)
+        if (QuoteMarks::WideClass(static_cast<uint16_t>(Lead << 8 | Trail)) != QuoteMarks::Free)
+          FWideWidths[Lead | Trail << 8] = SpecialUnknown;
     FWideKey = Key;
     FWideValid = true;
   }
@@ -42,21 +46,19 @@ int16_t* TPageLayout::CheckWideWidths(TLineWidths& Widths) const {
 }
 
 const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const uint8_t* P, int Width) const {
-  TFitText Fit;
+  return FitLine(Widths, TLineParagraph{P, nullptr}, P, Width);
+}
+
+const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const TLineParagraph& Para,
+                                    const uint8_t* P, int Width) const {
+  TFitText Fit{Para.End, Para.First};
   TNoWork Work;
   return FitLineIn(CheckWideWidths(Widths), &Widths, Widths.CharWidths(), P, Width, Fit, Work);
 }
 
-const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const uint8_t* P, const uint8_t* End,
-                                    int Width) const {
-  TFitText Fit{End};
-  TNoWork Work;
-  return FitLineIn(CheckWideWidths(Widths), &Widths, Widths.CharWidths(), P, Width, Fit, Work);
-}
-
-const uint8_t* TPageLayout::FitLineCounted(TLineWidths& Widths, const uint8_t* P,
-                                           const uint8_t* End, int Width, size_t& Work) const {
-  TFitText Fit{End};
+const uint8_t* TPageLayout::FitLineCounted(TLineWidths& Widths, const TLineParagraph& Para,
+                                           const uint8_t* P, int Width, size_t& Work) const {
+  TFitText Fit{Para.End, Para.First};
   TCountWork Count;
   const uint8_t* Q =
       FitLineIn(CheckWideWidths(Widths), &Widths, Widths.CharWidths(), P, Width, Fit, Count);
@@ -114,7 +116,7 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
     const uint8_t* P = First;
     const bool AnchorHere = FAnchor.Text != nullptr && FAnchor.ParagraphIndex == I;
     // The bit masks of a window stay valid from line to line inside one paragraph.
-    TFitText Fit{End};
+    TFitText Fit{End, First};
     for (;;) {
       if (RemainingHeight - S < 0) {
         FPages.push_back(TPageEntry{I, P});

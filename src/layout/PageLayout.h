@@ -29,6 +29,14 @@ struct TPageEntry {
 
 // A place in the book held across a relayout: a paragraph and a pointer into its text (owned by
 // the book). Text == nullptr means no anchor.
+// The paragraph a line is fitted in: where it begins (straight quotation marks are decided from
+// the characters before them) and, when known, just past its terminator (the fitter may then read
+// ahead up to it).
+struct TLineParagraph {
+  const uint8_t* First = nullptr;
+  const uint8_t* End = nullptr;
+};
+
 struct TTextAnchor {
   int32_t ParagraphIndex = -1;
   const uint8_t* Text = nullptr;
@@ -42,11 +50,13 @@ class TPageLayout {
   const TPageRect& LeftPageRect() const { return FLeftPageRect; }
   const TPageRect& RightPageRect() const { return FRightPageRect; }
 
-  // Where the line that starts at P (inside a paragraph's text) ends when it is at most Width
-  // pixels wide: the start of the next line, or the paragraph's terminating byte. End, when
-  // given, is just past the terminator: the fitter may then read ahead up to it.
+  // Where the line that starts at P (inside the paragraph Para) ends when it is at most Width
+  // pixels wide: the start of the next line, or the paragraph's terminating byte. Lines break
+  // between syllables and at spaces, never before a closing mark or after an opening one (a
+  // straight quotation mark decided by QuoteMarks), nor inside a run of full stops or ellipses.
+  // The first form is for a line that begins its paragraph.
   const uint8_t* FitLine(TLineWidths& Widths, const uint8_t* P, int Width) const;
-  const uint8_t* FitLine(TLineWidths& Widths, const uint8_t* P, const uint8_t* End,
+  const uint8_t* FitLine(TLineWidths& Widths, const TLineParagraph& Para, const uint8_t* P,
                          int Width) const;
 
   // Lays every paragraph of Text out on pages the size of the left page rectangle, the first
@@ -58,7 +68,7 @@ class TPageLayout {
   // What fitting lines costs, for checking that it stays in proportion to the text: the steps the
   // fitter takes and the bytes it reads ahead, added to Work. Lays out as Paginate does.
   int32_t PaginateCounted(const TTovaText& Text, TLineWidths& Widths, size_t& Work);
-  const uint8_t* FitLineCounted(TLineWidths& Widths, const uint8_t* P, const uint8_t* End,
+  const uint8_t* FitLineCounted(TLineWidths& Widths, const TLineParagraph& Para, const uint8_t* P,
                                 int Width, size_t& Work) const;
 
   // The page table. Before the first layout (and after Clear) it holds one empty entry and no page.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuoteMarks.h"
 #include "ReaderFixture.h"
 
 namespace {
@@ -16,34 +17,27 @@ bool EndsLine(uint8_t B) {
   return B == 0 || B == 10;
 }
 
-// The line fitting rules, one byte at a time, no tables but the font's.
-const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
+// The line fitting rules, one byte at a time, no tables but the font's: units are two-byte
+// characters and runs of ASCII; a closing mark joins the cluster before it, the unit after an
+// opening mark joins the mark; a unit that does not fit sends its whole cluster down, unless the
+// cluster is all the line holds.
+const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* First, const uint8_t* P, int Width) {
   const int32_t* cw = Font.CharWidths();
-  auto wide = [&Font](const uint8_t* C) {
-    return Font.WideCharWidth(static_cast<uint16_t>(C[0] << 8 | C[1]));
-  };
   int remaining = Width;
   int pending = 0;
   const uint8_t* cur = P;
+  const uint8_t* breakAt = P;
+  bool glue = false;
   auto overflow = [P](const uint8_t* UnitStart, const uint8_t* UnitEnd) {
     return UnitStart == P ? UnitEnd : UnitStart;
   };
-  // Closing marks ( ) , ? ! and a full stop (with a double quote after it) stay with a character.
-  auto takeMarks = [cw](const uint8_t* Next, int& W) {
-    const uint8_t b = *Next;
-    if (b == '(' || b == ')' || b == ',' || b == '?' || b == '!') {
-      W += cw[b];
-      return Next + 1;
-    }
-    if (b == '.') {
-      W += cw[b];
-      if (Next[1] == '"') {
-        W += cw[uint8_t('"')];
-        return Next + 2;
-      }
-      return Next + 1;
-    }
-    return Next;
+  auto brk = [&](const uint8_t* UnitStart, const uint8_t* UnitEnd, bool Joined) {
+    return Joined && breakAt > P ? breakAt : overflow(UnitStart, UnitEnd);
+  };
+  auto singleClass = [First](const uint8_t* C) {
+    if (QuoteMarks::IsQuote(*C))
+      return QuoteMarks::QuoteCloses(First, C) ? QuoteMarks::NoStart : QuoteMarks::NoEnd;
+    return QuoteMarks::SingleClass(*C);
   };
   for (;;) {
     const uint8_t b = *cur;
@@ -53,14 +47,15 @@ const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
         ++cur;
         continue;
       }
-      int w = wide(cur);
-      const uint8_t* next = takeMarks(cur + 2, w);
-      remaining -= w + pending;
+      const uint16_t code = static_cast<uint16_t>(cur[0] << 8 | cur[1]);
+      const auto cls = QuoteMarks::WideClass(code);
+      const bool joined = glue || cls == QuoteMarks::NoStart;
+      remaining -= Font.WideCharWidth(code) + pending;
       pending = 0;
-      if (remaining < 0) return overflow(unitStart, next);
-      const bool space = *next == ' ';
-      pending = space ? cw[32] : 0;
-      cur = next + space;
+      if (remaining < 0) return brk(unitStart, cur + 2, joined);
+      if (!joined) breakAt = unitStart;
+      glue = cls == QuoteMarks::NoEnd;
+      cur += 2;
       continue;
     }
     if (EndsLine(b)) return cur;
@@ -78,13 +73,8 @@ const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
     const uint8_t* end = cur + 1;
     int total = cw[b];
     while (*end >= 33 && *end <= 127) total += cw[*end++];
-    bool ascii = true;
-    if (end == cur + 1 && (b == '"' || b == '\'') && *end >= 128 && !EndsLine(end[1])) {
-      total += wide(end);
-      end = takeMarks(end + 2, total);
-      ascii = false;
-    }
-    if (ascii && total > Width && remaining == Width) {
+    const bool joined = glue || singleClass(cur) == QuoteMarks::NoStart;
+    if (total > Width && remaining == Width) {
       for (const uint8_t* c = cur; c < end; ++c) {
         remaining -= cw[*c];
         if (remaining < 0) return c == P ? c + 1 : c;
@@ -92,7 +82,9 @@ const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* P, int Width) {
     }
     remaining -= total + pending;
     pending = 0;
-    if (remaining < 0) return overflow(unitStart, end);
+    if (remaining < 0) return brk(unitStart, end, joined);
+    if (!joined) breakAt = cur;
+    glue = singleClass(end - 1) == QuoteMarks::NoEnd;
     cur = end;
   }
 }
@@ -115,7 +107,7 @@ std::vector<std::pair<int, const uint8_t*>> RefPages(TMainForm& Form) {
         pages.emplace_back(i, p);
         remainingHeight = h;
       }
-      const uint8_t* q = RefFitLine(font, p, p == first ? w - s : w);
+      const uint8_t* q = RefFitLine(font, first, p, p == first ? w - s : w);
       remainingHeight -= advance;
       if (EndsLine(*q)) break;
       p = q;
@@ -198,8 +190,8 @@ TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
 
 // Random paragraphs made of what the fitter treats apart: two-byte characters in runs (with and
 // without spaces, second bytes under 128 too), markers and their parameter bytes, lone lead bytes
-// before the terminator, quotation marks before characters, closing marks, full stops with
-// quotes, runs of spaces, ASCII words longer than a line.
+// before the terminator, straight and curly quotation marks, brackets, ellipses, closing marks,
+// full stops with quotes, runs of spaces, ASCII words longer than a line.
 TEST_F(LayoutReference, RandomParagraphsMatch) {
   std::mt19937 rng(20261215);
   auto pick = [&rng](int N) { return static_cast<int>(rng() % static_cast<unsigned>(N)); };
@@ -227,7 +219,12 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
         t += '\x1F';
         t += static_cast<char>(pick(2) ? '1' + pick(4) : 0x80 + pick(0x7F));
       } else if (k < 86) {
-        t += pick(2) ? '"' : '\'';
+        // Straight marks, and the two-byte marks with a line-breaking rule: curly quotes, corner
+        // and angle brackets, the ellipsis, the middle dot, full-width parentheses.
+        static const char* const marks[] = {
+            "\"",       "'",        "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA1\xA6",
+            "\xA1\xA4", "\xA1\xB8", "\xA1\xB9", "\xA1\xB4", "\xA3\xA9", "\xA3\xA8", "..."};
+        t += marks[pick(static_cast<int>(std::size(marks)))];
       } else if (k < 91) {
         t += "(),?!."[pick(6)];
         if (pick(3) == 0) t += '"';

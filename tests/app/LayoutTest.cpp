@@ -2,7 +2,9 @@
 // the sample book against tests/app/expected/, and the reading place kept across relayouts.
 #include <iconv.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "LineBreakCases.h"
@@ -291,4 +293,160 @@ TEST_F(Layout, DumpLinesHoldsTheBookPageByPage) {
   }
   Form.reset();
   EXPECT_FALSE(std::filesystem::exists(Dir + "/History.dat"));
+}
+
+namespace {
+
+// The code points of a UTF-8 row.
+std::vector<uint32_t> CodePoints(const std::string& Row) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < Row.size();) {
+    const uint8_t b = Row[i];
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n && i + k < Row.size(); ++k) cp = cp << 6 | (Row[i + k] & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+// What Korean typesetting keeps off the start and off the end of a line.
+bool NeverStartsALine(uint32_t C) {
+  static const std::u32string List =
+      U"!%),.:;?]}\u2019\u201D\u2026\u00B7\u300D\u300F\u3009\u300B\u3001\u3002\u3015\u3011"
+      U"\u00B0\u2032\u2033\u2103\uFF01\uFF05\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D";
+  return List.find(static_cast<char32_t>(C)) != std::u32string::npos;
+}
+bool NeverEndsALine(uint32_t C) {
+  static const std::u32string List =
+      U"([{\u2018\u201C\u3008\u300A\u300C\u300E\u3014\u3010\uFF04\uFF08\uFF3B\uFFE6\uFF5B";
+  return List.find(static_cast<char32_t>(C)) != std::u32string::npos;
+}
+bool IsSyllable(uint32_t C) {
+  return C >= 0xAC00 && C <= 0xD7A3;
+}
+
+struct TDumpCheck {
+  int Lines = 0, Paragraphs = 0, LongParagraphs = 0;  // paragraphs of two lines or more
+  int OneSyllableLastLines = 0;
+  std::vector<std::string> Broken;  // rows that break a rule, with the row before them
+};
+
+// Scans a dump row by row: a row that begins with a closing mark, or ends with an opening one
+// without ending its paragraph, breaks a rule; a paragraph of two lines or more whose last line
+// holds one syllable (with or without marks) is counted.
+TDumpCheck CheckDump(const std::string& Dump) {
+  TDumpCheck out;
+  std::string before;
+  int linesOfParagraph = 0;
+  size_t pos = 0;
+  while (pos < Dump.size()) {
+    const size_t end = Dump.find('\n', pos);
+    std::string row = Dump.substr(pos, end - pos);
+    pos = end == std::string::npos ? Dump.size() : end + 1;
+    if (row == "\f") continue;
+    ++out.Lines;
+    ++linesOfParagraph;
+    const bool last = row.size() >= 2 && row.compare(row.size() - 2, 2, "\xC2\xB6") == 0;
+    if (last) row.resize(row.size() - 2);
+    const std::vector<uint32_t> cps = CodePoints(row);
+    if (!cps.empty() && linesOfParagraph > 1 && NeverStartsALine(cps.front()))
+      out.Broken.push_back("starts: " + before + " | " + row);
+    if (!cps.empty() && !last && NeverEndsALine(cps.back())) out.Broken.push_back("ends: " + row);
+    if (last) {
+      ++out.Paragraphs;
+      if (linesOfParagraph > 1) {
+        ++out.LongParagraphs;
+        int syllables = 0;
+        for (uint32_t c : cps) syllables += IsSyllable(c);
+        if (syllables == 1) ++out.OneSyllableLastLines;
+      }
+      linesOfParagraph = 0;
+    }
+    before = row;
+  }
+  return out;
+}
+
+// A book of dialogue and narration made of what the breaking rules are about: curly and straight
+// quotation marks, brackets, ellipses in both forms, commas and full stops, quotes before
+// particles.
+std::string MarkedBook(int Paragraphs) {
+  std::mt19937 rng(1215);
+  auto pick = [&rng](int N) { return static_cast<int>(rng() % static_cast<unsigned>(N)); };
+  auto word = [&] {
+    std::string w;
+    for (int n = 1 + pick(4); n > 0; --n) {
+      w += static_cast<char>(0xB0 + pick(0x18));
+      w += static_cast<char>(0xA1 + pick(0x5E));
+    }
+    return w;
+  };
+  const std::string open[] = {"\"", "'", "\xA1\xB0", "\xA1\xAE", "(", "\xA1\xB8", "\xA1\xB4"};
+  const std::string close[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", ")", "\xA1\xB9", "\xA1\xB5"};
+  const std::string tails[] = {".",    ",",   "?",  "!",   "...",     "\xA1\xA6\xA1\xA6",
+                               "..\"", ".\"", ",'", "?\"", "\xA1\xA4"};
+  std::string book;
+  for (int p = 0; p < Paragraphs; ++p) {
+    std::string t;
+    for (int w = 3 + pick(60); w > 0; --w) {
+      const int k = pick(100);
+      if (k < 8) {
+        const int q = pick(7);
+        t += open[q] + word() + " " + word() + tails[pick(4)] + close[q];
+        if (pick(3) == 0) t += "\xB6\xF3\xB0\xED";  // 라고
+      } else if (k < 20) {
+        t += word() + tails[pick(static_cast<int>(std::size(tails)))];
+      } else {
+        t += word();
+      }
+      t += ' ';
+    }
+    book += t + "\r\n";
+  }
+  return book;
+}
+
+}  // namespace
+
+// Every line of the sample book, a generated book and a book of marks, at both ends of the size
+// range, three windows and both page modes: none begins with a closing mark or ends with an
+// opening one, and no run of full stops or ellipses is split.
+TEST_F(Layout, DumpedLinesKeepTheBreakingRules) {
+  const std::string generated = Dir + "/generated.txt";
+  ASSERT_EQ(std::system(("'" + std::string(TAV_BIN_DIR) + "/tav_bookgen' '" + generated +
+                         "' 1 --seed 7 > /dev/null")
+                            .c_str()),
+            0);
+  const std::string books[] = {Sample(), generated, WriteFile("marks.txt", MarkedBook(3000))};
+  const struct { int W, H; } windows[] = {{800, 600}, {1280, 800}, {1920, 1080}};
+  for (const std::string& book : books) {
+    for (const auto& window : windows) {
+      for (const bool onePage : {false, true}) {
+        for (const int size : {14, 19}) {
+          TCommandLine options;
+          options.DumpLines = true;
+          options.Books = {book};
+          options.Width = window.W;
+          options.Height = window.H;
+          options.OnePage = onePage;
+          options.FontSize = size;
+          Form = std::make_unique<TMainForm>(Platform, options);
+          ASSERT_TRUE(Form->LayOutHeadless());
+          const TDumpCheck check = CheckDump(Form->DumpLines());
+          const std::string what = book.substr(book.find_last_of('/') + 1) + " " +
+                                   std::to_string(window.W) + "x" + std::to_string(window.H) +
+                                   (onePage ? " one page " : " two pages ") + std::to_string(size) +
+                                   " pt";
+          ASSERT_GT(check.Lines, 0) << what;
+          EXPECT_EQ(check.Paragraphs, Form->Text()->ParagraphCount()) << what;
+          EXPECT_EQ(check.Broken.size(), 0u)
+              << what << ", first: " << (check.Broken.empty() ? "" : check.Broken.front());
+          std::printf("%-40s %7d lines, %6d of %6d paragraphs end in one syllable\n", what.c_str(),
+                      check.Lines, check.OneSyllableLastLines, check.LongParagraphs);
+        }
+      }
+    }
+  }
 }

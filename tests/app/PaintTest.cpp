@@ -1,7 +1,8 @@
-// Drawing the pages: justification in all four modes, the closing quotation marks, the quote state
-// of a page that begins inside a quotation, the shadow of the fold, the splash and the empty right
-// page at the end of a book. Lines are compared with the same glyphs drawn one by one at the
-// places the rules give, so every expectation comes from the font's own widths.
+// Drawing the pages: justification in all four modes, quotation marks drawn as the curly ones
+// their neighbours call for (also on a page that begins inside a quotation), the shadow of the
+// fold, the splash and the empty right page at the end of a book. Lines are compared with the same
+// glyphs drawn one by one at the places the rules give, so every expectation comes from the font's
+// own widths.
 #include <algorithm>
 #include <vector>
 
@@ -88,47 +89,53 @@ TEST_F(Paint, AlignmentModes) {
                     {CW('a') + CW('b') + CW('c') + CW('d') + CW('e'), 'f'}}));
 }
 
-TEST_F(Paint, EverySecondQuoteCloses) {
+TEST_F(Paint, QuotesFaceTheWayTheirNeighboursSay) {
   Start();
-  // Four double marks and two single ones: the second and fourth double and the second single
-  // are drawn with the closing glyphs 128 and 129.
-  const std::string text = "\"a\"'b\"c'\"";
-  const uint8_t glyphs[] = {34, 'a', 128, 39, 'b', 34, 'c', 129, 128};
+  // Opening after the paragraph's start and after a space, closing after a letter (also inside
+  // a word): glyphs 130 “ and 131 ‘ open, 128 ” and 129 ’ close; each takes the straight mark's
+  // advance.
+  const std::string text = "\"a\" 'b' don't";
+  const uint8_t glyphs[] = {130, 'a', 128, ' ', 131, 'b', 129, ' ', 'd', 'o', 'n', 129, 't'};
   std::vector<std::pair<int, uint8_t>> expected;
   int x = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    expected.push_back({x, glyphs[i]});
+    if (text[i] != ' ') expected.push_back({x, glyphs[i]});
     x += CW(uint8_t(text[i]));
   }
   EXPECT_EQ(Drawn(text, static_cast<int>(text.size()), 800, 3), Placed(expected));
-  EXPECT_FALSE(Form->DoubleQuoteOpen());
-  // A quote opened on one line is closed on the next.
+  // The opening glyphs are the closing ones turned half round: as wide, and not the same.
+  EXPECT_EQ(CW(130), CW(128));
+  EXPECT_EQ(CW(131), CW(129));
+  EXPECT_NE(Placed({{0, 130}}), Placed({{0, 128}}));
+  // A line inside a paragraph looks back to the paragraph's start: "a" closes after a letter
+  // whether or not the line begins there.
+  const std::string para = "xy\"z";
+  const auto* p = reinterpret_cast<const uint8_t*>(para.c_str());
   Clear();
-  Form->DrawLine(LineX, LineY, 800, 3, 2, reinterpret_cast<const uint8_t*>("\"a x"));
-  EXPECT_TRUE(Form->DoubleQuoteOpen());
-  Form->DrawLine(LineX, LineY + 50, 800, 3, 2, reinterpret_cast<const uint8_t*>("a\""));
-  EXPECT_FALSE(Form->DoubleQuoteOpen());
+  Form->DrawLine(LineX, LineY, 800, 3, 2, p + 2, {}, p);
+  const auto inside = Box();
+  EXPECT_EQ(inside, Placed({{0, 128}, {CW('"'), 'z'}}));
 }
 
+// A quotation that runs over several pages: its opening mark is drawn opening on the first page
+// and its closing mark closing on the last, whatever page the drawing begins with.
 TEST_F(Paint, PageBeginningInsideAQuotation) {
-  Start();
-  SetSheet(719, 545);
-  // One long quotation over several pages, then a short paragraph.
   std::string book = "\"";
   for (int i = 0; i < 1200; ++i) book += "\xB0\xA1";
   book += "\"\r\n\r\n\xB3\xAA\r\n";
-  Form->OpenBook(WriteFile("quote.txt", book));
+  TCommandLine options;
+  options.DumpLines = true;
+  options.Books = {WriteFile("quote.txt", book)};
+  options.Width = 800;
+  options.Height = 600;
+  Form = std::make_unique<TMainForm>(Platform, options);
+  ASSERT_TRUE(Form->LayOutHeadless());
   ASSERT_GE(Form->PageCount(), 3);
-  ASSERT_EQ(Form->Pages()[1].ParagraphIndex, 0);
-  // The middle page neither opens nor closes a mark: the one opened on page 0 stays open.
-  Form->DrawPage(1, Form->LeftPageRect());
-  EXPECT_TRUE(Form->DoubleQuoteOpen());
-  // The page holding the closing mark closes it.
-  int32_t closing = 1;
-  while (closing + 1 < Form->PageCount() && Form->Pages()[closing + 1].ParagraphIndex == 0)
-    ++closing;
-  Form->DrawPage(closing, Form->LeftPageRect());
-  EXPECT_FALSE(Form->DoubleQuoteOpen());
+  const std::string dump = Form->DumpLines();
+  EXPECT_EQ(dump.rfind("\xE2\x80\x9C", 0), 0u) << "opening first";  // “
+  const size_t closing = dump.find("\xE2\x80\x9D\xC2\xB6\n");       // ” and the pilcrow
+  EXPECT_NE(closing, std::string::npos);
+  EXPECT_EQ(dump.find("\xE2\x80\x9D"), closing) << "one closing mark, at the end";
 }
 
 TEST_F(Paint, ShadowOfTheFold) {

@@ -104,7 +104,28 @@ TEST_F(Store, SingleByteRunsBlendTheirPaletteTriplesInWhite) {
   EXPECT_EQ(inked, 3);
   EXPECT_TRUE(S.FillSingleMap('!'));
   EXPECT_FALSE(S.FillSingleMap(32));
-  EXPECT_FALSE(S.FillSingleMap(130));
+  EXPECT_FALSE(S.FillSingleMap(132));
+  // The opening quotation marks are the closing ones turned half round: the same cells inked,
+  // upside down and mirrored inside the advance, at the height the closing mark had.
+  for (const int closing : {128, 129}) {
+    ASSERT_TRUE(S.FillSingleMap(static_cast<uint8_t>(closing)));
+    std::vector<std::pair<int, int>> ink;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 25; ++c)
+        if (GlyphMap[r][c] != 0) ink.push_back({r, c});
+    if (ink.empty()) continue;
+    std::vector<int32_t> w(256, 0);
+    S.ScaleSingleWidths(w.data(), S.DesignSize());  // advances in grid cells
+    const int top = ink.front().first, bottom = ink.back().first;
+    ASSERT_TRUE(S.FillSingleMap(static_cast<uint8_t>(closing + 2)));
+    int turned = 0;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 25; ++c) turned += GlyphMap[r][c] != 0;
+    EXPECT_EQ(turned, static_cast<int>(ink.size())) << closing;
+    for (const auto& [r, c] : ink)
+      EXPECT_NE(GlyphMap[top + bottom - r][w[closing] - 1 - c], 0u)
+          << closing << " " << r << "," << c;
+  }
 }
 
 TEST_F(Store, ListedCodesAreDrawnFromTheFontOnFirstUse) {
@@ -137,7 +158,9 @@ TEST_F(Store, WidthsFromTheItemAndFromTheFont) {
   EXPECT_EQ(w['9'], 19);
   EXPECT_EQ(w[32], 0);
   EXPECT_EQ(w[31], -1);
-  EXPECT_EQ(w[130], -1);
+  EXPECT_EQ(w[130], w[128]);  // the opening quotation marks take the closing ones' advances
+  EXPECT_EQ(w[131], w[129]);
+  EXPECT_EQ(w[132], -1);
   EXPECT_EQ(S.GlyphWidth(0xA1D8), 25);  // ※, a full em
   EXPECT_EQ(S.GlyphWidth(0xB0A1), 25);
   EXPECT_EQ(S.GlyphWidth(0x0041), 0);

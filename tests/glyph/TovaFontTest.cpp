@@ -59,7 +59,8 @@ TEST_F(Font, PointsToPixelsAndScale) {
   EXPECT_EQ(f.WideCharWidth(0xB0A1), 19);
   EXPECT_EQ(f.CharWidths()[int('A')], 8);  // 7.6
   EXPECT_EQ(f.CharWidths()[32], 5);        // 5.32
-  EXPECT_EQ(f.CharWidths()[130], 0);
+  EXPECT_EQ(f.CharWidths()[130], f.CharWidths()[128]);
+  EXPECT_EQ(f.CharWidths()[132], 0);
   EXPECT_EQ(f.WideCharWidth(0x0041), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "LineBreakCases.h"
 #include "PageLayout.h"
+#include "QuoteMarks.h"
 #include "TableWidths.h"
 #include "TovaText.h"
 
@@ -30,7 +31,8 @@ class LayoutFit : public testing::Test {
   int Fit(const std::string& Bytes, int Width) {
     TPara L(Bytes);
     const int Plain = static_cast<int>(Layout.FitLine(Font, L.P(), Width) - L.P());
-    const int Ahead = static_cast<int>(Layout.FitLine(Font, L.P(), L.End(), Width) - L.P());
+    const int Ahead = static_cast<int>(
+        Layout.FitLine(Font, TLineParagraph{L.P(), L.End()}, L.P(), Width) - L.P());
     EXPECT_EQ(Plain, Ahead) << "reading ahead changed the break";
     return Plain;
   }
@@ -46,8 +48,9 @@ TEST_F(LayoutFit, BreakTable) {
 // line after line.
 TEST_F(LayoutFit, MaskStepsAgreeWithPlainSteps) {
   std::mt19937 Rng(7);
-  const std::string Pieces[] = {Ga,   Na,    Da,   Ra,  Ga + Na, " ",        ".",
-                                ". ", ".\"", "\"", ",", "ab",    "\x1F\x41", "\xA1\xA6"};
+  const std::string Pieces[] = {Ga,        Na,   Da,  Ra,   Ga + Na,    " ",       ".",     ". ",
+                                ".\"",     "\"", ",", "ab", "\x1F\x41", Ellipsis,  CloseDq, OpenDq,
+                                MiddleDot, "(",  ")", "'",  "...",      OpenCorner};
   for (int Round = 0; Round < 20; ++Round) {
     std::string Text;
     while (Text.size() < 600) Text += Pieces[Rng() % std::size(Pieces)];
@@ -55,13 +58,47 @@ TEST_F(LayoutFit, MaskStepsAgreeWithPlainSteps) {
     for (int Width = 1; Width < 400; Width += 7) {
       const uint8_t* P = L.P();
       while (*P != 0) {
-        const uint8_t* Plain = Layout.FitLine(Font, P, Width);
-        const uint8_t* Ahead = Layout.FitLine(Font, P, L.End(), Width);
+        const uint8_t* Plain = Layout.FitLine(Font, TLineParagraph{L.P(), nullptr}, P, Width);
+        const uint8_t* Ahead = Layout.FitLine(Font, TLineParagraph{L.P(), L.End()}, P, Width);
         ASSERT_EQ(Plain - L.P(), Ahead - L.P()) << "round " << Round << ", width " << Width;
         ASSERT_GT(Plain, P);
         P = Plain;
       }
     }
+  }
+}
+
+// Straight quotation marks face the way their neighbours say, wherever the line breaks: the mark
+// at the first '^' of each case (the caret is taken out) closes or opens.
+TEST(QuoteMarks, DecidedFromTheirNeighbours) {
+  const struct {
+    const char* What;
+    std::string Text;
+    bool Closes;
+  } Cases[] = {
+      {"paragraph start", "^\"" + Ga + "\"", false},
+      {"after a space", Ga + " ^\"" + Na, false},
+      {"after a syllable", Ga + "^\"", true},
+      {"after a syllable, before a particle", Ga + "^'" + Na, true},
+      {"after a full stop, before a particle", Ga + ".^\"" + Na, true},
+      {"after a comma", Ga + ",^\" " + Na, true},
+      {"after an opening bracket", "(^'" + Ga, false},
+      {"after an opening corner bracket", OpenCorner + "^\"" + Ga, false},
+      {"after a closing curly quote", Ga + CloseSq + "^\"", true},
+      {"after a colon, before a syllable", Ga + ":^\"" + Na, false},
+      {"after a colon, at the end", Ga + ":^\"", true},
+      {"an apostrophe inside a Latin word", "don^'t", true},
+      {"after an opening mark", " \"^'" + Ga, false},
+      {"after a closing mark", Ga + "'^\"", true},
+      {"after a marker that follows a space", " \x1F\x41^\"" + Ga, false},
+      {"after a marker that follows a syllable", Ga + "\x1F\x41^\"", true},
+  };
+  for (const auto& C : Cases) {
+    std::string Text = C.Text;
+    const size_t At = Text.find('^');
+    Text.erase(At, 1);
+    TPara L(Text);
+    EXPECT_EQ(QuoteMarks::QuoteCloses(L.P(), L.P() + At), C.Closes) << C.What;
   }
 }
 
