@@ -476,15 +476,15 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   int FTag = 0;              // -1: the settings are not written at exit
   int FExitCode = 0;
   bool FShownOnce = false;
-  std::string FHistoryPath;     // empty when no folder for History.dat can be written
-  bool FHistoryWarned = false;  // the history's failure has been shown once
-  bool FQuitting = false;       // ending on a signal: nothing may wait for the user
-  bool FQuiet = false;          // messages to standard error only (the last book reopened)
-  bool FSaveTimer = false;      // a save of the reading place is due
-  bool FSettingsSaved = false;  // written at closing, not again at destruction
-  std::string FResourcePath;    // the container that was missing or damaged, for the message
+  std::string FHistoryPath;           // empty when no folder for History.dat can be written
+  bool FHistoryWarned = false;        // the history's failure has been shown once
+  bool FQuitting = false;             // ending on a signal: nothing may wait for the user
+  bool FQuiet = false;                // messages to standard error only (the last book reopened)
+  bool FSaveTimer = false;            // a save of the reading place is due
+  bool FSettingsSaved = false;        // written at closing, not again at destruction
+  std::string FResourcePath;          // the container that was missing or damaged, for the message
   std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole
-  std::string FLastBook;        // canonical path of the book read last
+  std::string FLastBook;              // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
 
   // The window's state, in the order the reader has always kept it.

@@ -122,8 +122,8 @@ class TFakePlatform : public TPlatform {
   int DoubleClickPx = 4;
   bool OpenDocumentResult = true;
   std::optional<std::string> NextOpenDialogFile;  // consumed by the next Execute; none = cancelled
-  std::optional<TColor> NextColor;       // consumed by the next colour dialog; none = cancelled
-  std::optional<std::string> NextInput;  // consumed by the next InputText; none = cancelled
+  std::optional<TColor> NextColor;        // consumed by the next colour dialog; none = cancelled
+  std::optional<std::string> NextInput;   // consumed by the next InputText; none = cancelled
   std::optional<std::string> NextFolder;  // consumed by the next ChooseFolder; none = cancelled
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;

@@ -86,5 +86,5 @@ class TParagraphFinder {
   size_t FKeptSpaces = 0;
   size_t FUnindented = 0;             // boundaries where the second line has no indent
   size_t FUnindentedMidSentence = 0;  // of them, after a line that does not end a sentence
-  uint32_t FMedian = 0;  // length of the median non-empty line
+  uint32_t FMedian = 0;               // length of the median non-empty line
 };

@@ -54,7 +54,6 @@ class Layout : public ReaderTest {
   }
 };
 
-
 TEST_F(Layout, FitLineBreaks) {
   Start();
   for (const TLineBreakCase& c : LineBreakCases([&](const std::string& S) { return W(S); }))

@@ -509,8 +509,8 @@ TEST_F(Menu, ParagraphModeIsMarkedAndKeptAsChosen) {
     return got;
   };
   Start({}, 900, 640);
-  EXPECT_EQ(marked(), TMainForm::DefaultParagraphMode == TParagraphMode::Auto ? "자동"
-                                                                                : "빈 줄로 문단");
+  EXPECT_EQ(marked(),
+            TMainForm::DefaultParagraphMode == TParagraphMode::Auto ? "자동" : "빈 줄로 문단");
   Form.reset();
   EXPECT_EQ(Platform.Store.count(TMainForm::ParagraphsGroup), 0u) << "kept only when chosen";
   // A reader who had read before the modes came (window values kept, no mode) keeps the joining

@@ -21,7 +21,6 @@ struct TPara {
   std::string Data;
 };
 
-
 class LayoutFit : public testing::Test {
  protected:
   TTableWidths Font;
