@@ -11,17 +11,7 @@
 #include <QTreeWidget>
 
 #include "QtConvert.h"
-
-namespace {
-
-// A colour between two others (Share of the way from A to B, 0..1).
-QColor Mix(const QColor& A, const QColor& B, double Share) {
-  return QColor::fromRgbF(A.redF() + (B.redF() - A.redF()) * Share,
-                          A.greenF() + (B.greenF() - A.greenF()) * Share,
-                          A.blueF() + (B.blueF() - A.blueF()) * Share);
-}
-
-}  // namespace
+#include "QtPanelStyle.h"
 
 TQtLibraryPanel::TQtLibraryPanel(QWidget* Owner, TPlatformLibraryPanelEvents& Events)
     : QFrame(Owner), FEvents(Events) {
@@ -132,22 +122,10 @@ void TQtLibraryPanel::SetBounds(const TRect& Area) {
 
 void TQtLibraryPanel::SetStyle(const TPlatformPanelStyle& Style) {
   FStyle = Style;
-  const QColor page = ToQColor(Style.Page), text = ToQColor(Style.Text);
-  const QColor accent = ToQColor(Style.Accent);
-  const QString field = Mix(page, QColor(Qt::white), 0.55).name();
-  const QString line = Mix(page, text, 0.25).name();
-  const QString header = Mix(page, text, 0.08).name();
-  const QString hover = Mix(page, accent, 0.18).name();
-  QFont font(ToQString(Style.Family));
-  font.setPointSize(Style.Points);
-  setFont(font);
-  setStyleSheet(
+  const TPanelColours c = PanelColours(Style);
+  ApplyPanelStyle(
+      this, Style,
       QStringLiteral(
-          "#libraryPanel { background: %1; border: 1px solid %5; border-radius: 6px; }"
-          "QLabel { color: %2; background: transparent; }"
-          "#panelTitle { font-weight: bold; font-size: %8pt; padding-right: 8px; }"
-          "QLineEdit { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 3px 6px; selection-background-color: %4; }"
           "QTreeWidget { background: %3; color: %2; border: 1px solid %5;"
           "  alternate-background-color: %6; selection-background-color: %4;"
           "  selection-color: %1; outline: 0; }"
@@ -162,8 +140,8 @@ void TQtLibraryPanel::SetStyle(const TPlatformPanelStyle& Style) {
           "QPushButton:disabled { color: %5; }"
           "QProgressBar { background: %3; border: 1px solid %5; border-radius: 4px; }"
           "QProgressBar::chunk { background: %4; border-radius: 3px; }")
-          .arg(page.name(), text.name(), field, accent.name(), line, header, hover)
-          .arg(Style.Points + 2));
+          .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
+               c.Header.name(), c.Hover.name()));
   FList->setAlternatingRowColors(true);
   ApplyRowColours();
 }

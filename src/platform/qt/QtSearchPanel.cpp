@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "QtConvert.h"
+#include "QtPanelStyle.h"
 
 namespace {
-
-QColor Mix(const QColor& A, const QColor& B, double Share) {
-  return QColor::fromRgbF(A.redF() + (B.redF() - A.redF()) * Share,
-                          A.greenF() + (B.greenF() - A.greenF()) * Share,
-                          A.blueF() + (B.blueF() - A.blueF()) * Share);
-}
 
 constexpr int RowRole = Qt::UserRole + 1;
 
@@ -203,29 +198,20 @@ void TQtSearchPanel::SetBounds(const TRect& Area) {
 
 void TQtSearchPanel::SetStyle(const TPlatformPanelStyle& Style) {
   FStyle = Style;
-  const QColor page = ToQColor(Style.Page), text = ToQColor(Style.Text);
-  const QColor accent = ToQColor(Style.Accent);
-  const QString field = Mix(page, QColor(Qt::white), 0.55).name();
-  const QString line = Mix(page, text, 0.25).name();
-  const QString hover = Mix(page, accent, 0.18).name();
-  QFont font(ToQString(Style.Family));
-  font.setPointSize(Style.Points);
-  setFont(font);
-  setStyleSheet(
+  const TPanelColours c = PanelColours(Style);
+  ApplyPanelStyle(
+      this, Style,
       QStringLiteral(
-          "#searchPanel { background: %1; border: 1px solid %5; border-radius: 6px; }"
-          "QLabel { color: %2; background: transparent; }"
-          "#panelTitle { font-weight: bold; font-size: %7pt; padding-right: 8px; }"
-          "QLineEdit { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 3px 6px; selection-background-color: %4; }"
           "QListView { background: %3; color: %2; border: 1px solid %5;"
           "  selection-background-color: %4; selection-color: %1; outline: 0; }"
           "QListView::item:hover { background: %6; }"
           "QPushButton { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
           "  padding: 4px 10px; }"
           "QPushButton:hover { background: %6; }")
-          .arg(page.name(), text.name(), field, accent.name(), line, hover)
-          .arg(Style.Points + 2));
+          .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
+               c.Hover.name()));
+  const QColor page = c.Page, text = c.Text, accent = c.Accent;
+  const QString field = c.Field.name();
   auto* delegate = static_cast<TMatchDelegate*>(FList->itemDelegate());
   delegate->Accent = accent;
   delegate->Text = text;
