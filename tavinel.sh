@@ -76,8 +76,10 @@ run_tests() {
     corpus=fuzz/corpus/$name
     work=$(mktemp -d)
     log "$name for ${seconds}s"
-    "$fuzzer" -max_total_time="$seconds" -artifact_prefix="$work/" "$work" "$corpus" 2>&1 | tail -n 3
-    rm -rf "$work"
+    # A target that starts the reader keeps its library in the run's own folder.
+    XDG_DATA_HOME="$work-data" "$fuzzer" -max_total_time="$seconds" -artifact_prefix="$work/" \
+      "$work" "$corpus" 2>&1 | tail -n 3
+    rm -rf "$work" "$work-data"
   done
 }
 

@@ -42,7 +42,10 @@ function(tav_add_test name)
   target_compile_definitions(${name} PRIVATE TAV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TAV_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  # A data folder of the test's own: the reader keeps its library there, and neither the user's
+  # library nor another test running beside this one is touched.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name};${T_ENV}")
 endfunction()
 
 # tav_add_bench(<name> SOURCES <files...> LIBS <targets...>)
@@ -65,6 +68,9 @@ function(tav_add_fuzz name)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
     add_test(NAME ${name}_replay COMMAND ${name}_replay
              ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name} ${CMAKE_SOURCE_DIR}/fuzz/crashes/${name})
+    # A target that starts the reader must not keep its library in the user's data folder.
+    set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT
+      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name}_replay")
   endif()
   if(TAVINEL_FUZZ)
     add_executable(${name} ${F_SOURCES})
