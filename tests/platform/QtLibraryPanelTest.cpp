@@ -14,28 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "QtPanelTestPlatform.h"
 #include "platform/qt/QtLibraryPanel.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
-
-class TQtEnvironment : public ::testing::Environment {
- public:
-  static TPlatform& Get() {
-    if (!FPlatform) {
-      static int argc = 1;
-      static char name[] = "platform_library";
-      static char* argv[] = {name, nullptr};
-      FPlatform = CreateQtPlatform(argc, argv);
-    }
-    return *FPlatform;
-  }
-  void TearDown() override { FPlatform.reset(); }
-
- private:
-  static inline std::unique_ptr<TPlatform> FPlatform;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 struct TEvents : TPlatformWindowEvents, TPlatformLibraryPanelEvents {
   std::vector<std::string> Log;

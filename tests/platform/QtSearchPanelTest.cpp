@@ -14,28 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "QtPanelTestPlatform.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSearchPanel.h"
 
 namespace {
-
-class TQtEnvironment : public ::testing::Environment {
- public:
-  static TPlatform& Get() {
-    if (!FPlatform) {
-      static int argc = 1;
-      static char name[] = "platform_search";
-      static char* argv[] = {name, nullptr};
-      FPlatform = CreateQtPlatform(argc, argv);
-    }
-    return *FPlatform;
-  }
-  void TearDown() override { FPlatform.reset(); }
-
- private:
-  static inline std::unique_ptr<TPlatform> FPlatform;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 struct TEvents : TPlatformWindowEvents, TPlatformSearchPanelEvents {
   std::vector<std::string> Log;
