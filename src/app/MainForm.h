@@ -114,6 +114,9 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // 문단, 2 빈 줄로 문단), written as it is chosen; without it the default holds.
   static inline const std::string ParagraphsGroup = "Paragraphs";
   static constexpr TParagraphMode DefaultParagraphMode = TParagraphMode::Auto;
+  // The typesetting choices (values "Measure", "BreakWords", "SpreadSyllables"; see TTypesetting),
+  // written as they are chosen; a value missing or out of range leaves its default.
+  static inline const std::string TypesettingGroup = "Typesetting";
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
@@ -169,6 +172,13 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   const uint8_t* FitLine(const uint8_t* First, const uint8_t* P, int Width) const;
   void Paginate();
   void HoldAnchor();
+  // How lines are set. A change is kept in the settings at once and relays the book out at the
+  // same place; a measure other than 0 or TTypesetting::MinMeasure..MaxMeasure is ignored.
+  const TTypesetting& Typesetting() const { return FLayout.Typesetting(); }
+  void SetTypesetting(const TTypesetting& Options);
+  void SetMeasure(int Syllables);
+  void SetBreakWords(bool On);
+  void SetSpreadSyllables(bool On);
   void dibBookSheetResize();
   void DIBFormMouseDown();
 
@@ -398,6 +408,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void miSBCCustomClick(const TPlatformMenuItem& Sender);
   void miSPCStandardClick(const TPlatformMenuItem& Sender);
   void miParagraphModeClick(const TPlatformMenuItem& Sender);
+  void miMeasureClick(const TPlatformMenuItem& Sender);
+  void miTypesetSwitchClick(const TPlatformMenuItem& Sender);
   void miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height);
   void miSTCColor1DrawItem(const TPlatformMenuItem& Sender, TPlatformCanvas& Canvas, const TRect& R,
                            bool Selected);
@@ -461,6 +473,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void ScanStep();
   void EndScan(bool Cancelled);
   void RememberParagraphMode(TParagraphMode Mode);
+  void RestoreTypesetting();
+  void RememberTypesetting();
   void ReopenLastBook();
   void SaveSettingsOnce();
   // Runs an event handler's work; an exception it raises (a file that cannot be read, a history

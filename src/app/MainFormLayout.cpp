@@ -97,6 +97,37 @@ void TMainForm::Paginate() {
   UpdatePageButtons();
 }
 
+void TMainForm::SetTypesetting(const TTypesetting& Options) {
+  if (Options.Measure != 0 &&
+      (Options.Measure < TTypesetting::MinMeasure || Options.Measure > TTypesetting::MaxMeasure))
+    return;
+  if (Options == FLayout.Typesetting()) return;
+  FLayout.SetTypesetting(Options);
+  RememberTypesetting();
+  if (FViewState != 1) return;
+  HoldAnchor();
+  Paginate();
+  dibBookSheet->Invalidate();
+}
+
+void TMainForm::SetMeasure(int Syllables) {
+  TTypesetting t = FLayout.Typesetting();
+  t.Measure = Syllables;
+  SetTypesetting(t);
+}
+
+void TMainForm::SetBreakWords(bool On) {
+  TTypesetting t = FLayout.Typesetting();
+  t.BreakWords = On;
+  SetTypesetting(t);
+}
+
+void TMainForm::SetSpreadSyllables(bool On) {
+  TTypesetting t = FLayout.Typesetting();
+  t.SpreadSyllables = On;
+  SetTypesetting(t);
+}
+
 void TMainForm::dibBookSheetResize() {
   FLayout.PlacePages(dibBookSheet->Width(), dibBookSheet->Height(), FPageMode);
   Paginate();

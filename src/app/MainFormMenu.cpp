@@ -1,6 +1,7 @@
 // The page area's context menu: the font family of the book text, the preset colour schemes, the
 // text colour and the page colour, each colour from eight swatches or from the colour dialog, and
-// how the book is split into paragraphs.
+// how the book is split into paragraphs, and how lines are set (the measure, word breaking,
+// spreading between syllables).
 //
 // The menu keeps no state of its own: its effects live in the text font (family, colour), the
 // surface's colour (the page colour) and the paragraph mode, which the settings keep. The family,
@@ -34,6 +35,10 @@ bool Lookup(const std::array<TColor, N>& Table, int Tag, TColor& Color) {
   Color = Table[static_cast<size_t>(Tag)];
   return true;
 }
+
+// Tags of the typesetting switches.
+constexpr int TypesetBreakWords = 1;
+constexpr int TypesetSpread = 2;
 
 TRect Shrink(const TRect& R, int By) {
   return TRect{R.Left + By, R.Top + By, R.Right - By, R.Bottom - By};
@@ -128,10 +133,34 @@ void TMainForm::CreateBookMenu() {
   }
   pmBook.Items.push_back(separator());
   pmBook.Items.push_back(std::move(paragraphs));
+
+  // The measure's tags are syllables a line (0: the page's whole width); the switches' tags say
+  // which one they turn.
+  TItem typesetting = item("조판", 0);
+  TItem measures = item("한 줄 글자 수", 0);
+  for (const auto& [Caption, Syllables] : {std::pair{"제한 없음", 0},
+                                           {"30자", 30},
+                                           {"35자", 35},
+                                           {"40자", 40},
+                                           {"50자", 50},
+                                           {"60자", 60}}) {
+    TItem m = item(Caption, Syllables);
+    m.OnClick = [this](const TItem& S) { miMeasureClick(S); };
+    measures.Items.push_back(std::move(m));
+  }
+  typesetting.Items.push_back(std::move(measures));
+  for (const auto& [Caption, Tag] :
+       {std::pair{"어절 단위로 줄 바꿈", TypesetBreakWords}, {"음절 사이도 벌림", TypesetSpread}}) {
+    TItem m = item(Caption, Tag);
+    m.OnClick = [this](const TItem& S) { miTypesetSwitchClick(S); };
+    typesetting.Items.push_back(std::move(m));
+  }
+  pmBook.Items.push_back(separator());
+  pmBook.Items.push_back(std::move(typesetting));
 }
 
 void TMainForm::MarkBookMenu() {
-  if (!FTextFont || pmBook.Items.size() < 7) return;
+  if (!FTextFont || pmBook.Items.size() < 9) return;
   for (TPlatformMenuItem& f : pmBook.Items[0].Items) f.Checked = f.Tag == FTextFont->Family();
   for (TPlatformMenuItem& p : pmBook.Items[2].Items) {
     TColor sheet, text;
@@ -140,6 +169,12 @@ void TMainForm::MarkBookMenu() {
   }
   for (TPlatformMenuItem& m : pmBook.Items[6].Items)
     m.Checked = m.Tag == static_cast<int>(FParagraphMode);
+  const TTypesetting& t = FLayout.Typesetting();
+  std::vector<TPlatformMenuItem>& typesetting = pmBook.Items[8].Items;
+  for (TPlatformMenuItem& m : typesetting.front().Items) m.Checked = m.Tag == t.Measure;
+  for (TPlatformMenuItem& m : typesetting)
+    if (m.Items.empty())
+      m.Checked = m.Tag == TypesetBreakWords ? t.BreakWords : t.SpreadSyllables;
 }
 
 void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {
@@ -197,6 +232,18 @@ void TMainForm::miParagraphModeClick(const TPlatformMenuItem& Sender) {
     default:
       break;
   }
+}
+
+void TMainForm::miMeasureClick(const TPlatformMenuItem& Sender) {
+  Guarded([&] { SetMeasure(Sender.Tag); });
+}
+
+void TMainForm::miTypesetSwitchClick(const TPlatformMenuItem& Sender) {
+  const TTypesetting& t = FLayout.Typesetting();
+  Guarded([&] {
+    if (Sender.Tag == TypesetBreakWords) SetBreakWords(!t.BreakWords);
+    if (Sender.Tag == TypesetSpread) SetSpreadSyllables(!t.SpreadSyllables);
+  });
 }
 
 void TMainForm::miSetTextFontMeasureItem(const TPlatformMenuItem& Sender, int& Width, int& Height) {

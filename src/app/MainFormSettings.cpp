@@ -26,6 +26,7 @@ void TMainForm::RestoreSettings() {
   } catch (const ESettingsError&) {
     FLastBook.clear();
   }
+  RestoreTypesetting();
   // A mode that is not one of the three leaves the default.
   bool modeKept = false;
   try {
@@ -136,6 +137,48 @@ void TMainForm::RememberParagraphMode(TParagraphMode Mode) {
     std::unique_ptr<TPlatformSettings> settings = FPlatform.OpenSettings(ParagraphsGroup, true);
     if (!settings) return;
     settings->WriteInteger("Mode", static_cast<int>(Mode));
+    settings->Flush();
+  } catch (const ESettingsError& e) {
+    ReportToStderr(e.what());
+  }
+}
+
+void TMainForm::RestoreTypesetting() {
+  // Each value on its own: one that is missing or wrong leaves its default and not the others.
+  TTypesetting t;
+  std::unique_ptr<TPlatformSettings> settings;
+  try {
+    settings = FPlatform.OpenSettings(TypesettingGroup, false);
+  } catch (const ESettingsError&) {
+  }
+  if (!settings) return;
+  auto read = [&](const char* Name, auto&& Apply) {
+    try {
+      if (settings->ValueExists(Name)) Apply(settings->ReadInteger(Name));
+    } catch (const ESettingsError&) {
+    }
+  };
+  read("Measure", [&](int V) {
+    if (V == 0 || (V >= TTypesetting::MinMeasure && V <= TTypesetting::MaxMeasure)) t.Measure = V;
+  });
+  read("BreakWords", [&](int V) {
+    if (V == 0 || V == 1) t.BreakWords = V == 1;
+  });
+  read("SpreadSyllables", [&](int V) {
+    if (V == 0 || V == 1) t.SpreadSyllables = V == 1;
+  });
+  FLayout.SetTypesetting(t);
+}
+
+void TMainForm::RememberTypesetting() {
+  if (FSnapshot || FNoState) return;
+  try {
+    std::unique_ptr<TPlatformSettings> settings = FPlatform.OpenSettings(TypesettingGroup, true);
+    if (!settings) return;
+    const TTypesetting& t = FLayout.Typesetting();
+    settings->WriteInteger("Measure", t.Measure);
+    settings->WriteInteger("BreakWords", t.BreakWords ? 1 : 0);
+    settings->WriteInteger("SpreadSyllables", t.SpreadSyllables ? 1 : 0);
     settings->Flush();
   } catch (const ESettingsError& e) {
     ReportToStderr(e.what());

@@ -17,6 +17,7 @@
 
 #include "LineWidths.h"
 #include "PageRect.h"
+#include "Typesetting.h"
 
 class TTovaText;
 
@@ -49,6 +50,10 @@ class TPageLayout {
   void PlacePages(int SheetWidth, int SheetHeight, int PageMode);
   const TPageRect& LeftPageRect() const { return FLeftPageRect; }
   const TPageRect& RightPageRect() const { return FRightPageRect; }
+
+  // The typesetting choices the next Paginate and every FitLine follow.
+  const TTypesetting& Typesetting() const { return FTypesetting; }
+  void SetTypesetting(const TTypesetting& Options) { FTypesetting = Options; }
 
   // Where the line that starts at P (inside the paragraph Para) ends when it is at most Width
   // pixels wide: the start of the next line, or the paragraph's terminating byte. Lines break
@@ -93,6 +98,7 @@ class TPageLayout {
   TTextAnchor FAnchor;
   TPageRect FLeftPageRect;   // the only page, or the left one, relative to the page area
   TPageRect FRightPageRect;  // the right page in two-page mode
+  TTypesetting FTypesetting;
 
   // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
   // here so the hot loop reads an array instead of calling out per character. Indexed by the

@@ -170,7 +170,18 @@ TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {
                                          "문단 나누기 0",
                                          "  자동 0",
                                          "  줄마다 문단 1",
-                                         "  빈 줄로 문단 2"};
+                                         "  빈 줄로 문단 2",
+                                         "- 0",
+                                         "조판 0",
+                                         "  한 줄 글자 수 0",
+                                         "    제한 없음 0",
+                                         "    30자 30",
+                                         "    35자 35",
+                                         "    40자 40",
+                                         "    50자 50",
+                                         "    60자 60",
+                                         "  어절 단위로 줄 바꿈 1",
+                                         "  음절 사이도 벌림 2"};
   EXPECT_EQ(got, want);
 }
 
@@ -433,6 +444,85 @@ TEST_F(Menu, ChoicesAreKeptAtExit) {
   EXPECT_EQ(Sheet(), 0x804000u);
   EXPECT_EQ(Ink(), 0xFBFBFBu);
   EXPECT_EQ(Font().Family(), 2);
+}
+
+TEST_F(Menu, TypesettingChoicesAreMarkedKeptAndHoldThePlace) {
+  using TStoreValues = std::map<std::string, TFakePlatform::TValue>;
+  auto marked = [&] {
+    Choose({});
+    std::string got;
+    const TPlatformMenuItem* t = Find(*Shown, {"조판"});
+    for (const TPlatformMenuItem& i : t->Items.front().Items)
+      if (i.Checked) got += i.Caption;
+    for (const TPlatformMenuItem& i : t->Items)
+      if (i.Checked) got += "+" + i.Caption;
+    return got;
+  };
+  auto stored = [&] {
+    const TStoreValues& v = Platform.Store.at(TMainForm::TypesettingGroup);
+    return std::to_string(std::get<std::int32_t>(v.at("Measure"))) + " " +
+           std::to_string(std::get<std::int32_t>(v.at("BreakWords"))) + " " +
+           std::to_string(std::get<std::int32_t>(v.at("SpreadSyllables")));
+  };
+  StartWithSample({}, 1280, 800);
+  EXPECT_EQ(Form->Typesetting(), TTypesetting{});
+  EXPECT_EQ(marked(), "40자+음절 사이도 벌림");
+  EXPECT_EQ(Platform.Store.count(TMainForm::TypesettingGroup), 0u) << "kept only when chosen";
+
+  // Each choice relays the book out with the page being read held, and is written at once.
+  struct Row {
+    std::initializer_list<std::string> Path;
+    const char* Marked;
+    const char* Stored;
+  };
+  const Row rows[] = {
+      {{"조판", "한 줄 글자 수", "30자"}, "30자+음절 사이도 벌림", "30 0 1"},
+      {{"조판", "어절 단위로 줄 바꿈"}, "30자+어절 단위로 줄 바꿈+음절 사이도 벌림", "30 1 1"},
+      {{"조판", "음절 사이도 벌림"}, "30자+어절 단위로 줄 바꿈", "30 1 0"},
+      {{"조판", "한 줄 글자 수", "제한 없음"}, "제한 없음+어절 단위로 줄 바꿈", "0 1 0"},
+      {{"조판", "어절 단위로 줄 바꿈"}, "제한 없음", "0 0 0"},
+  };
+  for (const Row& r : rows) {
+    Form->GoToPage(6);
+    Form->NextPage();
+    ASSERT_EQ(Form->Anchor().Text, nullptr);
+    const TPageEntry start = Form->Pages()[Form->CurrentPage()];
+    Flush();
+    Choose(r.Path);
+    EXPECT_NE(Form->Anchor().Text, nullptr) << r.Marked;
+    EXPECT_EQ(Form->Anchor().Text, start.Text) << r.Marked;
+    EXPECT_FALSE(Win().PendingRepaints().empty()) << r.Marked;
+    EXPECT_EQ(marked(), r.Marked);
+    EXPECT_EQ(stored(), r.Stored);
+  }
+
+  // Read back at the next start; values out of range or of the wrong type leave their defaults
+  // each on its own.
+  Form.reset();
+  Start({}, 900, 640);
+  EXPECT_EQ(Form->Typesetting(), (TTypesetting{0, false, false}));
+  struct Bad {
+    TStoreValues Values;
+    TTypesetting Want;
+  };
+  const Bad bad[] = {
+      {{{"Measure", 5}, {"BreakWords", 1}}, TTypesetting{40, true, true}},
+      {{{"Measure", 201}, {"SpreadSyllables", 2}}, TTypesetting{}},
+      {{{"Measure", std::string("30")}, {"BreakWords", -1}, {"SpreadSyllables", 0}},
+       TTypesetting{40, false, false}},
+      {{{"Measure", 10}}, TTypesetting{10, false, true}},
+  };
+  for (const Bad& b : bad) {
+    Form.reset();
+    Platform.Store[TMainForm::TypesettingGroup] = b.Values;
+    Start({}, 900, 640);
+    EXPECT_EQ(Form->Typesetting(), b.Want);
+  }
+  // A measure out of range is no choice at all.
+  Form->SetMeasure(3);
+  Form->SetMeasure(-1);
+  EXPECT_EQ(Form->Typesetting().Measure, 10);
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The characters other than spaces from page From's start up to page To's start (or the book's
