@@ -27,6 +27,30 @@ constexpr const char* kMigrations[] = {
     "  last_read INTEGER,"
     "  added INTEGER NOT NULL);"
     "CREATE INDEX books_fingerprint ON books(size, head_hash);",
+    // 2: bookmarks, memos and highlights; a book's own way of finding paragraphs.
+    "ALTER TABLE books ADD COLUMN paragraph_mode INTEGER "
+    "  CHECK (paragraph_mode IS NULL OR paragraph_mode BETWEEN 0 AND 2);"
+    "CREATE TABLE bookmarks("
+    "  id INTEGER PRIMARY KEY,"
+    "  book_id INTEGER NOT NULL REFERENCES books(id) ON DELETE CASCADE,"
+    "  ribbon INTEGER NOT NULL CHECK (ribbon IN (0, 1)),"
+    "  place INTEGER NOT NULL CHECK (place >= 0),"
+    "  excerpt TEXT NOT NULL,"
+    "  memo TEXT NOT NULL DEFAULT '',"
+    "  created INTEGER NOT NULL,"
+    "  modified INTEGER NOT NULL);"
+    "CREATE INDEX bookmarks_book ON bookmarks(book_id, place);"
+    "CREATE TABLE highlights("
+    "  id INTEGER PRIMARY KEY,"
+    "  book_id INTEGER NOT NULL REFERENCES books(id) ON DELETE CASCADE,"
+    "  start_place INTEGER NOT NULL CHECK (start_place >= 0),"
+    "  end_place INTEGER NOT NULL CHECK (end_place >= start_place),"
+    "  colour INTEGER NOT NULL CHECK (colour BETWEEN 0 AND 3),"
+    "  text TEXT NOT NULL,"
+    "  memo TEXT NOT NULL DEFAULT '',"
+    "  created INTEGER NOT NULL,"
+    "  modified INTEGER NOT NULL);"
+    "CREATE INDEX highlights_book ON highlights(book_id, start_place);",
 };
 static_assert(std::size(kMigrations) == TLibraryStore::SchemaVersion);
 
@@ -92,7 +116,7 @@ class TStatement {
 };
 
 constexpr const char* kBookColumns =
-    "id, path, size, head_hash, title, pages, progress, last_read, added";
+    "id, path, size, head_hash, title, pages, progress, last_read, added, paragraph_mode";
 
 TLibraryBook BookOf(const TStatement& Row) {
   TLibraryBook book;
@@ -105,7 +129,41 @@ TLibraryBook BookOf(const TStatement& Row) {
   book.Progress = static_cast<int32_t>(Row.Int(6));
   book.LastRead = Row.IsNull(7) ? 0 : Row.Int(7);
   book.Added = Row.Int(8);
+  if (!Row.IsNull(9)) book.ParagraphMode = static_cast<int>(Row.Int(9));
   return book;
+}
+
+constexpr const char* kBookmarkColumns =
+    "id, book_id, ribbon, place, excerpt, memo, created, modified";
+
+TLibraryBookmark BookmarkOf(const TStatement& Row) {
+  TLibraryBookmark mark;
+  mark.Id = Row.Int(0);
+  mark.BookId = Row.Int(1);
+  mark.Ribbon = Row.Int(2) != 0;
+  mark.Place = Row.Int(3);
+  mark.Excerpt = Row.Bytes(4);
+  mark.Memo = Row.Bytes(5);
+  mark.Created = Row.Int(6);
+  mark.Modified = Row.Int(7);
+  return mark;
+}
+
+constexpr const char* kHighlightColumns =
+    "id, book_id, start_place, end_place, colour, text, memo, created, modified";
+
+TLibraryHighlight HighlightOf(const TStatement& Row) {
+  TLibraryHighlight mark;
+  mark.Id = Row.Int(0);
+  mark.BookId = Row.Int(1);
+  mark.Start = Row.Int(2);
+  mark.End = Row.Int(3);
+  mark.Colour = static_cast<int32_t>(Row.Int(4));
+  mark.Text = Row.Bytes(5);
+  mark.Memo = Row.Bytes(6);
+  mark.Created = Row.Int(7);
+  mark.Modified = Row.Int(8);
+  return mark;
 }
 
 bool Exists(const std::string& Path) {
@@ -427,4 +485,147 @@ std::optional<TLibraryBook> TLibraryStore::FindByPath(const std::string& Path) c
   find.BindBytes(1, Path);
   if (!find.Step()) return std::nullopt;
   return BookOf(find);
+}
+
+void TLibraryStore::SetParagraphMode(int64_t Id, std::optional<int> Mode) {
+  InTransaction([&] {
+    TStatement update(FDb, "UPDATE books SET paragraph_mode = ? WHERE id = ?");
+    if (Mode) update.Bind(1, *Mode);
+    update.Bind(2, Id).Step();
+  });
+}
+
+int64_t TLibraryStore::AddBookmark(const TLibraryBookmark& Mark) {
+  return InTransaction([&]() -> int64_t {
+    TStatement insert(FDb,
+                      "INSERT INTO bookmarks (book_id, ribbon, place, excerpt, memo, created, "
+                      "modified) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert.Bind(1, Mark.BookId)
+        .Bind(2, Mark.Ribbon ? 1 : 0)
+        .Bind(3, std::max<TBookPlace>(Mark.Place, 0))
+        .BindText(4, Mark.Excerpt)
+        .BindText(5, Mark.Memo)
+        .Bind(6, Mark.Created)
+        .Bind(7, Mark.Modified)
+        .Step();
+    return sqlite3_last_insert_rowid(FDb);
+  });
+}
+
+bool TLibraryStore::SetBookmarkMemo(int64_t Id, const std::string& Memo, int64_t Now) {
+  return InTransaction([&] {
+    TStatement(FDb, "UPDATE bookmarks SET memo = ?, modified = ? WHERE id = ?")
+        .BindText(1, Memo)
+        .Bind(2, Now)
+        .Bind(3, Id)
+        .Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+bool TLibraryStore::SetBookmarkRibbon(int64_t Id, bool Ribbon, int64_t Now) {
+  return InTransaction([&] {
+    TStatement(FDb, "UPDATE bookmarks SET ribbon = ?, modified = ? WHERE id = ?")
+        .Bind(1, Ribbon ? 1 : 0)
+        .Bind(2, Now)
+        .Bind(3, Id)
+        .Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+bool TLibraryStore::RemoveBookmark(int64_t Id) {
+  return InTransaction([&] {
+    TStatement(FDb, "DELETE FROM bookmarks WHERE id = ?").Bind(1, Id).Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+std::vector<TLibraryBookmark> TLibraryStore::Bookmarks(int64_t BookId) const {
+  RequireOpen();
+  TStatement list(FDb, (std::string("SELECT ") + kBookmarkColumns +
+                        " FROM bookmarks WHERE book_id = ? ORDER BY place, id")
+                           .c_str());
+  list.Bind(1, BookId);
+  std::vector<TLibraryBookmark> marks;
+  while (list.Step()) marks.push_back(BookmarkOf(list));
+  return marks;
+}
+
+std::optional<TLibraryBookmark> TLibraryStore::FindBookmark(int64_t Id) const {
+  RequireOpen();
+  TStatement find(
+      FDb, (std::string("SELECT ") + kBookmarkColumns + " FROM bookmarks WHERE id = ?").c_str());
+  find.Bind(1, Id);
+  if (!find.Step()) return std::nullopt;
+  return BookmarkOf(find);
+}
+
+int64_t TLibraryStore::AddHighlight(const TLibraryHighlight& Mark) {
+  return InTransaction([&]() -> int64_t {
+    const TBookPlace start = std::max<TBookPlace>(Mark.Start, 0);
+    TStatement insert(
+        FDb,
+        "INSERT INTO highlights (book_id, start_place, end_place, colour, text, memo, created, "
+        "modified) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.Bind(1, Mark.BookId)
+        .Bind(2, start)
+        .Bind(3, std::max(Mark.End, start))
+        .Bind(4, std::clamp(Mark.Colour, 0, 3))
+        .BindText(5, Mark.Text)
+        .BindText(6, Mark.Memo)
+        .Bind(7, Mark.Created)
+        .Bind(8, Mark.Modified)
+        .Step();
+    return sqlite3_last_insert_rowid(FDb);
+  });
+}
+
+bool TLibraryStore::SetHighlightColour(int64_t Id, int32_t Colour, int64_t Now) {
+  return InTransaction([&] {
+    TStatement(FDb, "UPDATE highlights SET colour = ?, modified = ? WHERE id = ?")
+        .Bind(1, std::clamp(Colour, 0, 3))
+        .Bind(2, Now)
+        .Bind(3, Id)
+        .Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+bool TLibraryStore::SetHighlightMemo(int64_t Id, const std::string& Memo, int64_t Now) {
+  return InTransaction([&] {
+    TStatement(FDb, "UPDATE highlights SET memo = ?, modified = ? WHERE id = ?")
+        .BindText(1, Memo)
+        .Bind(2, Now)
+        .Bind(3, Id)
+        .Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+bool TLibraryStore::RemoveHighlight(int64_t Id) {
+  return InTransaction([&] {
+    TStatement(FDb, "DELETE FROM highlights WHERE id = ?").Bind(1, Id).Step();
+    return sqlite3_changes(FDb) > 0;
+  });
+}
+
+std::vector<TLibraryHighlight> TLibraryStore::Highlights(int64_t BookId) const {
+  RequireOpen();
+  TStatement list(FDb, (std::string("SELECT ") + kHighlightColumns +
+                        " FROM highlights WHERE book_id = ? ORDER BY start_place, id")
+                           .c_str());
+  list.Bind(1, BookId);
+  std::vector<TLibraryHighlight> marks;
+  while (list.Step()) marks.push_back(HighlightOf(list));
+  return marks;
+}
+
+std::optional<TLibraryHighlight> TLibraryStore::FindHighlight(int64_t Id) const {
+  RequireOpen();
+  TStatement find(
+      FDb, (std::string("SELECT ") + kHighlightColumns + " FROM highlights WHERE id = ?").c_str());
+  find.Bind(1, Id);
+  if (!find.Step()) return std::nullopt;
+  return HighlightOf(find);
 }

@@ -6,7 +6,10 @@
 // came into the library. A book is known by its canonical path and by its fingerprint (size and a
 // hash of its head), so a book that was moved or renamed keeps its entry. Entries are rows of the
 // table `books`; whatever else is kept about a book belongs in tables that refer to books(id) with
-// ON DELETE CASCADE (foreign keys are on), so removing a book removes its data with it.
+// ON DELETE CASCADE (foreign keys are on), so removing a book removes its data with it: its
+// bookmarks, memos and highlights (tables bookmarks and highlights). Their places are counts of
+// the book's characters (TBookPlace), which no layout or paragraph choice changes; the text they
+// were set on is kept beside them, so a place that no longer fits a changed file can be told.
 //
 // The database runs in WAL mode with full syncs; every change is one transaction, so a process
 // killed at any moment leaves every earlier change whole. The schema has a version (PRAGMA
@@ -49,10 +52,45 @@ struct TLibraryBook {
   int32_t Progress = 0;  // percent read, 0..100
   int64_t LastRead = 0;  // seconds since 1970 (UTC); 0: never read
   int64_t Added = 0;     // seconds since 1970 (UTC)
+  // How paragraphs are found in this book when chosen for it (the reader's TParagraphMode
+  // values); none: the reader's own choice.
+  std::optional<int> ParagraphMode;
 
   // The folder part of Path, without the final '/' ("/" for a book at the root).
   std::string Folder() const;
   bool operator==(const TLibraryBook&) const = default;
+};
+
+// A place in a book: the number of characters before it, blanks (spaces, tabs, line ends) not
+// counted. Layout, text size, family, page mode and the way paragraphs are found never change it;
+// only a change of the file itself can.
+using TBookPlace = int64_t;
+
+// A bookmark (with the ribbon on its page) or a memo on a page without one.
+struct TLibraryBookmark {
+  int64_t Id = 0;
+  int64_t BookId = 0;
+  bool Ribbon = true;    // false: a memo alone ("메모"), no ribbon drawn
+  TBookPlace Place = 0;  // the first character of the page it was set on
+  std::string Excerpt;   // the text from Place on, UTF-8 (about 40 characters)
+  std::string Memo;      // UTF-8, any length, any characters; empty: no memo
+  int64_t Created = 0;   // seconds since 1970 (UTC)
+  int64_t Modified = 0;
+  bool operator==(const TLibraryBookmark&) const = default;
+};
+
+// A highlighted stretch of text, from Start up to (not including) End.
+struct TLibraryHighlight {
+  int64_t Id = 0;
+  int64_t BookId = 0;
+  TBookPlace Start = 0;
+  TBookPlace End = 0;
+  int32_t Colour = 0;  // 0..3, one of the highlighter's colours
+  std::string Text;    // the text highlighted, UTF-8
+  std::string Memo;    // UTF-8; empty: none
+  int64_t Created = 0;
+  int64_t Modified = 0;
+  bool operator==(const TLibraryHighlight&) const = default;
 };
 
 // The title the library gives a book: its file name without folder and extension.
@@ -61,7 +99,7 @@ std::string LibraryTitleOf(const std::string& Path);
 class TLibraryStore {
  public:
   // The schema this program writes; migrations bring every older one up to it.
-  static constexpr int SchemaVersion = 1;
+  static constexpr int SchemaVersion = 2;
 
   enum class TOpenResult {
     Opened,     // an existing library
@@ -112,6 +150,29 @@ class TLibraryStore {
   std::vector<TLibraryBook> Books() const;
   std::optional<TLibraryBook> Find(int64_t Id) const;
   std::optional<TLibraryBook> FindByPath(const std::string& Path) const;
+
+  // How paragraphs are found in the book, kept with it (none: the reader's choice). Nothing when
+  // Id is gone.
+  void SetParagraphMode(int64_t Id, std::optional<int> Mode);
+
+  // Bookmarks and memos of a book. Add keeps what Mark holds but its Id (the new one, returned)
+  // and throws ELibraryError when the book is gone. Every change is one transaction; changes of
+  // an id that is gone do nothing and return false.
+  int64_t AddBookmark(const TLibraryBookmark& Mark);
+  bool SetBookmarkMemo(int64_t Id, const std::string& Memo, int64_t Now);
+  bool SetBookmarkRibbon(int64_t Id, bool Ribbon, int64_t Now);
+  bool RemoveBookmark(int64_t Id);
+  // The book's bookmarks and memos in the order of their places (the oldest first at one place).
+  std::vector<TLibraryBookmark> Bookmarks(int64_t BookId) const;
+  std::optional<TLibraryBookmark> FindBookmark(int64_t Id) const;
+
+  // Highlights, alike.
+  int64_t AddHighlight(const TLibraryHighlight& Mark);
+  bool SetHighlightColour(int64_t Id, int32_t Colour, int64_t Now);
+  bool SetHighlightMemo(int64_t Id, const std::string& Memo, int64_t Now);
+  bool RemoveHighlight(int64_t Id);
+  std::vector<TLibraryHighlight> Highlights(int64_t BookId) const;
+  std::optional<TLibraryHighlight> FindHighlight(int64_t Id) const;
 
   // The connection, for the tables built on the books. Null when not open.
   sqlite3* Handle() const { return FDb; }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,10 @@ TEST_F(LibraryStoreTest, MigratesFromTheFirstVersionAndLeavesANewerOneAlone) {
     EXPECT_EQ(old->Path, "/books/old.txt");
     EXPECT_EQ(old->Progress, 9);
     EXPECT_EQ(old->LastRead, 500);
+    EXPECT_FALSE(old->ParagraphMode);
+    TLibraryBookmark mark;
+    mark.BookId = 7;
+    EXPECT_GT(store.AddBookmark(mark), 0) << "the new tables are there";
   }
   EXPECT_EQ(Query(DbPath(), "PRAGMA user_version"), std::to_string(TLibraryStore::SchemaVersion));
 
@@ -320,22 +325,19 @@ TEST_F(LibraryStoreTest, ABrokenLibraryIsMovedAsideAndANewOneStarts) {
   }
 }
 
-TEST_F(LibraryStoreTest, AWriterKilledMidWriteLosesNothingItHadCommitted) {
-  // The child records books as fast as it can and reports each commit through a pipe; it is
-  // killed while it goes on writing.
+// Runs WriteOne(0), WriteOne(1), ... in a child as fast as it can, each reported through a pipe
+// once it has returned (its change committed), and kills the child with SIGKILL after Reports
+// reports while it goes on writing. Returns the last index reported (-1 when the child failed).
+int KillWriterAfter(int Reports, const std::function<void(int)>& WriteOne) {
   int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
+  if (::pipe(pipeFds) != 0) return -1;
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     ::close(pipeFds[0]);
-    TLibraryStore store;
-    if (store.Open(DbPath()) != TLibraryStore::TOpenResult::Created) ::_exit(2);
     try {
       for (int i = 0;; ++i) {
-        const std::string path = "/books/" + std::to_string(i) + ".txt";
-        store.RecordOpened(path, TBookFingerprint{i, static_cast<uint64_t>(i) * 7919}, i, i % 101,
-                           i);
+        WriteOne(i);
         if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(3);
       }
     } catch (...) {
@@ -344,15 +346,30 @@ TEST_F(LibraryStoreTest, AWriterKilledMidWriteLosesNothingItHadCommitted) {
   }
   ::close(pipeFds[1]);
   int committed = -1;
-  for (int got = 0; got < 40; ++got) {
-    ASSERT_EQ(::read(pipeFds[0], &committed, sizeof committed),
-              static_cast<ssize_t>(sizeof committed));
+  for (int got = 0; got < Reports; ++got) {
+    if (::read(pipeFds[0], &committed, sizeof committed) != static_cast<ssize_t>(sizeof committed))
+      committed = -1;
   }
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   ::close(pipeFds[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? committed : -1;
+}
+
+TEST_F(LibraryStoreTest, AWriterKilledMidWriteLosesNothingItHadCommitted) {
+  // The child records books as fast as it can and reports each commit through a pipe; it is
+  // killed while it goes on writing.
+  std::unique_ptr<TLibraryStore> writer;
+  const int committed = KillWriterAfter(40, [&](int i) {
+    if (!writer) {
+      writer = std::make_unique<TLibraryStore>();
+      if (writer->Open(DbPath()) != TLibraryStore::TOpenResult::Created) ::_exit(2);
+    }
+    const std::string path = "/books/" + std::to_string(i) + ".txt";
+    writer->RecordOpened(path, TBookFingerprint{i, static_cast<uint64_t>(i) * 7919}, i, i % 101, i);
+  });
+  ASSERT_GE(committed, 39);
 
   TLibraryStore store;
   ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << store.Error();
@@ -361,6 +378,256 @@ TEST_F(LibraryStoreTest, AWriterKilledMidWriteLosesNothingItHadCommitted) {
     ASSERT_TRUE(book) << "book " << i << " of " << committed << " was committed";
     EXPECT_EQ(book->Pages, i);
   }
+  EXPECT_EQ(Query(DbPath(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(LibraryStoreTest, BookmarksMemosAndHighlightsAreKeptWithTheirBook) {
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created) << store.Error();
+  const int64_t book = store.RecordOpened("/books/a.txt", TBookFingerprint{10, 1}, 5, 0, 100);
+  const int64_t other = store.RecordOpened("/books/b.txt", TBookFingerprint{20, 2}, 5, 0, 100);
+
+  // Memo texts of every kind come back byte for byte: several lines, characters CP949 lacks, a
+  // NUL inside, quotes and SQL-looking text, bytes that are not UTF-8, a long one.
+  const std::vector<std::string> memos = {
+      "",
+      "첫 줄\n둘째 줄\r\n\n넷째 줄",
+      "emoji 😀, Devanagari नमस्ते, 𝄞, ſ, 丂",
+      std::string("before\0after", 12),
+      "'); DROP TABLE bookmarks; --",
+      "\xff\xfe not UTF-8 \x80",
+      std::string(200000, 'm') + "끝",
+  };
+  std::vector<int64_t> ids;
+  for (size_t i = 0; i < memos.size(); ++i) {
+    TLibraryBookmark mark;
+    mark.BookId = book;
+    mark.Ribbon = i % 2 == 0;
+    mark.Place = 1000 - static_cast<TBookPlace>(i) * 100;  // added last to first
+    mark.Excerpt = "발췌 " + std::to_string(i);
+    mark.Memo = memos[i];
+    mark.Created = mark.Modified = 200 + static_cast<int64_t>(i);
+    ids.push_back(store.AddBookmark(mark));
+  }
+  TLibraryBookmark elsewhere;
+  elsewhere.BookId = other;
+  elsewhere.Excerpt = "other book";
+  const int64_t otherMark = store.AddBookmark(elsewhere);
+
+  std::vector<TLibraryBookmark> marks = store.Bookmarks(book);
+  ASSERT_EQ(marks.size(), memos.size()) << "only the book's own";
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const size_t added = memos.size() - 1 - i;  // listed by place
+    EXPECT_EQ(marks[i].Id, ids[added]);
+    EXPECT_EQ(marks[i].Memo, memos[added]) << "memo " << added;
+    EXPECT_EQ(marks[i].Ribbon, added % 2 == 0);
+    EXPECT_EQ(marks[i].Place, 1000 - static_cast<TBookPlace>(added) * 100);
+    EXPECT_EQ(marks[i].Excerpt, "발췌 " + std::to_string(added));
+    EXPECT_EQ(marks[i].Created, 200 + static_cast<int64_t>(added));
+  }
+
+  // Changes: memo, ribbon; an id that is gone changes nothing.
+  EXPECT_TRUE(store.SetBookmarkMemo(ids[0], "고친 메모\n두 줄", 900));
+  EXPECT_TRUE(store.SetBookmarkRibbon(ids[0], false, 901));
+  EXPECT_FALSE(store.SetBookmarkMemo(999999, "x", 1));
+  EXPECT_FALSE(store.RemoveBookmark(999999));
+  const auto changed = store.FindBookmark(ids[0]);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->Memo, "고친 메모\n두 줄");
+  EXPECT_FALSE(changed->Ribbon);
+  EXPECT_EQ(changed->Modified, 901);
+  EXPECT_EQ(changed->Created, 200);
+  EXPECT_TRUE(store.RemoveBookmark(ids[1]));
+  EXPECT_FALSE(store.FindBookmark(ids[1]));
+
+  // Highlights: listed by start, colour held to the four there are.
+  TLibraryHighlight light;
+  light.BookId = book;
+  light.Start = 50;
+  light.End = 70;
+  light.Colour = 2;
+  light.Text = "빛나는 구절";
+  light.Memo = "밑줄\n메모";
+  light.Created = light.Modified = 300;
+  const int64_t late = store.AddHighlight(light);
+  light.Start = 10;
+  light.End = 12;
+  light.Colour = 9;
+  const int64_t early = store.AddHighlight(light);
+  std::vector<TLibraryHighlight> lights = store.Highlights(book);
+  ASSERT_EQ(lights.size(), 2u);
+  EXPECT_EQ(lights[0].Id, early);
+  EXPECT_EQ(lights[0].Colour, 3);
+  EXPECT_EQ(lights[1].Id, late);
+  EXPECT_EQ(lights[1].End, 70);
+  EXPECT_EQ(lights[1].Text, "빛나는 구절");
+  EXPECT_EQ(lights[1].Memo, "밑줄\n메모");
+  EXPECT_TRUE(store.SetHighlightColour(late, 1, 400));
+  EXPECT_TRUE(store.SetHighlightMemo(late, "", 401));
+  EXPECT_EQ(store.FindHighlight(late)->Colour, 1);
+  EXPECT_EQ(store.FindHighlight(late)->Memo, "");
+  EXPECT_EQ(store.FindHighlight(late)->Modified, 401);
+  EXPECT_TRUE(store.RemoveHighlight(early));
+  EXPECT_FALSE(store.SetHighlightColour(early, 0, 1));
+
+  // A book's own way of finding paragraphs: none until chosen, then kept, then none again.
+  EXPECT_FALSE(store.Find(book)->ParagraphMode);
+  store.SetParagraphMode(book, 1);
+  EXPECT_EQ(store.Find(book)->ParagraphMode, 1);
+  EXPECT_FALSE(store.Find(other)->ParagraphMode);
+
+  // Another reader sees all of it.
+  TLibraryStore again;
+  ASSERT_EQ(again.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << again.Error();
+  EXPECT_EQ(again.Bookmarks(book), store.Bookmarks(book));
+  EXPECT_EQ(again.Highlights(book), store.Highlights(book));
+  EXPECT_EQ(again.Find(book)->ParagraphMode, 1);
+  store.SetParagraphMode(book, std::nullopt);
+  EXPECT_FALSE(again.Find(book)->ParagraphMode);
+
+  // Nothing is kept for a book that is not there; removing a book takes its marks with it and
+  // leaves the other book's alone.
+  TLibraryBookmark orphan;
+  orphan.BookId = 424242;
+  EXPECT_THROW(store.AddBookmark(orphan), ELibraryError);
+  TLibraryHighlight orphanLight;
+  orphanLight.BookId = 424242;
+  EXPECT_THROW(store.AddHighlight(orphanLight), ELibraryError);
+  store.Remove(book);
+  EXPECT_TRUE(store.Bookmarks(book).empty());
+  EXPECT_TRUE(store.Highlights(book).empty());
+  EXPECT_EQ(Query(DbPath(), "SELECT count(*) FROM bookmarks"), "1");
+  EXPECT_TRUE(store.FindBookmark(otherMark));
+}
+
+TEST_F(LibraryStoreTest, AMarkWriterKilledAtAnyMomentLosesOnlyTheChangeBeingMade) {
+  // The child adds a bookmark, writes its memo and adds a highlight for each i; each of the three
+  // is a transaction of its own, reported once it returns. The last change may be cut short, no
+  // earlier one.
+  {
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created) << store.Error();
+    store.RecordOpened("/books/kept.txt", TBookFingerprint{1, 1}, 1, 0, 1);
+  }
+  std::unique_ptr<TLibraryStore> writer;
+  int64_t bookId = 0;
+  const int committed = KillWriterAfter(60, [&](int Step) {
+    if (!writer) {
+      writer = std::make_unique<TLibraryStore>();
+      if (writer->Open(DbPath()) != TLibraryStore::TOpenResult::Opened) ::_exit(2);
+      bookId = writer->FindByPath("/books/kept.txt")->Id;
+    }
+    const int i = Step / 3;
+    switch (Step % 3) {
+      case 0: {
+        TLibraryBookmark mark;
+        mark.BookId = bookId;
+        mark.Place = i;
+        mark.Excerpt = "쪽 " + std::to_string(i);
+        writer->AddBookmark(mark);
+        break;
+      }
+      case 1:
+        writer->SetBookmarkMemo(writer->Bookmarks(bookId).back().Id,
+                                "메모 " + std::to_string(i) + "\n" + std::string(i * 50, 'x'), i);
+        break;
+      default: {
+        TLibraryHighlight light;
+        light.BookId = bookId;
+        light.Start = i;
+        light.End = i + 5;
+        light.Text = "형광 " + std::to_string(i);
+        writer->AddHighlight(light);
+      }
+    }
+  });
+  ASSERT_GE(committed, 59);
+
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << store.Error();
+  const int64_t book = store.FindByPath("/books/kept.txt")->Id;
+  const std::vector<TLibraryBookmark> marks = store.Bookmarks(book);
+  const std::vector<TLibraryHighlight> lights = store.Highlights(book);
+  ASSERT_GE(marks.size(), static_cast<size_t>(committed / 3 + 1));
+  ASSERT_GE(lights.size(), static_cast<size_t>((committed + 1) / 3));
+  for (int step = 0; step <= committed; ++step) {
+    const int i = step / 3;
+    if (step % 3 == 0) {
+      EXPECT_EQ(marks[i].Excerpt, "쪽 " + std::to_string(i));
+    } else if (step % 3 == 1) {
+      EXPECT_EQ(marks[i].Memo, "메모 " + std::to_string(i) + "\n" + std::string(i * 50, 'x'));
+    } else {
+      EXPECT_EQ(lights[i].Text, "형광 " + std::to_string(i));
+    }
+  }
+  // At most the one change after the last report is there besides them.
+  size_t added = 0;
+  for (int step = 0; step <= committed; ++step) added += step % 3 != 1;
+  EXPECT_LE(marks.size() + lights.size(), added + 1);
+  EXPECT_EQ(Query(DbPath(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(LibraryStoreTest, TwoReadersWritingTheSameLibraryAtOnceLoseNothing) {
+  // Two processes (two readers open on one library) add and change marks of the same book at the
+  // same moment, each through its own connection; SQLite's locking makes one wait for the other.
+  {
+    TLibraryStore store;
+    ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Created) << store.Error();
+    store.RecordOpened("/books/shared.txt", TBookFingerprint{1, 1}, 1, 0, 1);
+  }
+  constexpr int kEach = 150;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int who = 0; who < 2; ++who) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(gate[1]);
+      char go = 0;
+      if (::read(gate[0], &go, 1) != 0) ::_exit(5);  // both start when the gate closes
+      try {
+        TLibraryStore store;
+        if (store.Open(DbPath()) != TLibraryStore::TOpenResult::Opened) ::_exit(2);
+        const int64_t book = store.FindByPath("/books/shared.txt")->Id;
+        for (int i = 0; i < kEach; ++i) {
+          TLibraryBookmark mark;
+          mark.BookId = book;
+          mark.Place = who * 100000 + i;
+          mark.Excerpt = std::to_string(who) + ":" + std::to_string(i);
+          const int64_t id = store.AddBookmark(mark);
+          if (!store.SetBookmarkMemo(id, "memo " + mark.Excerpt, i)) ::_exit(6);
+          TLibraryHighlight light;
+          light.BookId = book;
+          light.Start = mark.Place;
+          light.End = mark.Place + 1;
+          light.Text = mark.Excerpt;
+          store.AddHighlight(light);
+          store.RecordProgress(book, i, i % 100, i);
+        }
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "writer %d: %s\n", who, error.what());
+        ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+
+  TLibraryStore store;
+  ASSERT_EQ(store.Open(DbPath()), TLibraryStore::TOpenResult::Opened) << store.Error();
+  const int64_t book = store.FindByPath("/books/shared.txt")->Id;
+  const std::vector<TLibraryBookmark> marks = store.Bookmarks(book);
+  ASSERT_EQ(marks.size(), 2u * kEach);
+  for (const TLibraryBookmark& mark : marks) EXPECT_EQ(mark.Memo, "memo " + mark.Excerpt);
+  EXPECT_EQ(store.Highlights(book).size(), 2u * kEach);
   EXPECT_EQ(Query(DbPath(), "PRAGMA integrity_check"), "ok");
 }
 
