@@ -22,6 +22,7 @@
 //                           count
 //   MainFormMenu.cpp        the page area's menu: font family, text and page colours
 //   MainFormLibrary.cpp     the library: its store, its panel, adding a folder
+//   MainFormOptions.cpp     the reader's own options: margins, line spacing, reading behaviour
 #pragma once
 
 #include <cstdint>
@@ -117,6 +118,9 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // The typesetting choices (values "Measure", "BreakWords", "SpreadSyllables"; see TTypesetting),
   // written as they are chosen; a value missing or out of range leaves its default.
   static inline const std::string TypesettingGroup = "Typesetting";
+  // The reader's own options (MainFormOptions.cpp): the page's margins and line spacing, the last
+  // book reopened at start, clicks on the page turning pages; each written as it is chosen.
+  static inline const std::string OptionsGroup = "Options";
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
@@ -300,6 +304,20 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // The book read last (kept in the settings as it is opened), reopened by a start without one.
   const std::string& LastBook() const { return FLastBook; }
 
+  // Options (MainFormOptions.cpp). Each applies at once and keeps the reading place; each is
+  // written to the settings as it is set.
+  TPageMargins PageMargins() const { return FLayout.Margins(); }
+  void SetPageMargins(TPageMargins Margins);
+  // The distance between lines in hundredths of the font's pixel size (TPageLayout's range).
+  int LineSpacing() const { return FLayout.LineSpacing(); }
+  void SetLineSpacing(int Percent);
+  // A start without a book opens the book read last (on by default).
+  bool ReopenLastBook() const { return FReopenLastBook; }
+  void SetReopenLastBook(bool Reopen);
+  // A click on the page turns it, forward on the right half and back on the left (on by default).
+  bool ClicksTurnPages() const { return FClicksTurnPages; }
+  void SetClicksTurnPages(bool Turn);
+
   // The skin pieces, owned by DIBForm's control list; the frame layout and the appearance menu
   // work on them directly.
   std::unique_ptr<TOrbDIBCapsule> dcSkin;
@@ -475,8 +493,10 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void RememberParagraphMode(TParagraphMode Mode);
   void RestoreTypesetting();
   void RememberTypesetting();
-  void ReopenLastBook();
+  void OpenLastBook();
   void SaveSettingsOnce();
+  void RestoreOptions();
+  void RememberOption(const std::string& Name, int Value);
   // Runs an event handler's work; an exception it raises (a file that cannot be read, a history
   // that cannot be written) ends only that work and is reported like any message.
   void Guarded(const std::function<void()>& Work);
@@ -500,6 +520,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole
   std::string FLastBook;              // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
+  bool FReopenLastBook = true;
+  bool FClicksTurnPages = true;
 
   // The window's state, in the order the reader has always kept it.
   int32_t FCurrentPage = 0;  // first page shown (the left one in two-page mode); < 0: no book

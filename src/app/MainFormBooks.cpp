@@ -308,8 +308,8 @@ void TMainForm::dibViewClick() {
   Guarded([&] { OpenBook(chosen); });
 }
 
-void TMainForm::ReopenLastBook() {
-  if (FLastBook.empty()) return;
+void TMainForm::OpenLastBook() {
+  if (FLastBook.empty() || !FReopenLastBook) return;
   struct stat st;
   // A book that is gone leaves the splash, without a word.
   if (::stat(FLastBook.c_str(), &st) != 0) return;

@@ -265,7 +265,7 @@ void TMainForm::dibNextPageMouseDown() {
 }
 
 void TMainForm::dibBookSheetClick(int X) {
-  if (FViewState != 1) return;
+  if (FViewState != 1 || !FClicksTurnPages) return;
   if (X > dibBookSheet->Width() / 2)
     NextPage();
   else

@@ -143,7 +143,7 @@ void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
                          const std::function<void(int X, int Y, int W, const uint8_t* P,
                                                   const uint8_t* Q, const uint8_t* First)>& Line) {
   const int s = FTextFont->PixelSize();
-  const int advance = s * 160 / 100;
+  const int advance = FLayout.LineAdvance(s);
   const int x = R.Left;
   int y = R.Top;
   const int w = R.Width;

@@ -94,6 +94,7 @@ void TMainForm::FormCreate() {
   SetPageMode(2);
   OpenDialog = std::make_unique<TOpenTovaDialog>(FPlatform);
   RestoreSettings();
+  RestoreOptions();
   ApplyCommandLine();
   if (FTextFont->FontSize() < MinTextSize || FTextFont->FontSize() > MaxTextSize)
     FTextFont->SetSize(MaxTextSize);
@@ -229,7 +230,7 @@ void TMainForm::FormShow() {
     }
   } else if (!FSnapshot) {
     // A start without a book goes on with the book read last, at its place.
-    ReopenLastBook();
+    OpenLastBook();
   }
 }
 

@@ -18,13 +18,19 @@ void TPageLayout::PlacePages(int SheetWidth, int SheetHeight, int PageMode) {
   const int W = SheetWidth;
   const int H = SheetHeight;
   const int A = W / 2;
-  const int B = A / 14;
+  const int B = FMargins == TPageMargins::Narrow ? A / 28
+                : FMargins == TPageMargins::Wide ? A * 3 / 28
+                                                 : A / 14;
   if (PageMode == 1) {
     FLeftPageRect = TPageRect{B, B + 50, W - 2 * B, H - 2 * B - 50};
   } else {
     FLeftPageRect = TPageRect{B, B + 50, A - 2 * B, H - 2 * B - 50};
     FRightPageRect = TPageRect{A + B + 1, B + 50, A - 2 * B, H - 2 * B - 50};
   }
+}
+
+void TPageLayout::SetLineSpacing(int Percent) {
+  FLineSpacing = std::clamp(Percent, MinLineSpacing, MaxLineSpacing);
 }
 
 int16_t* TPageLayout::CheckWideWidths(TLineWidths& Widths) const {
@@ -100,7 +106,7 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
   FPages.reserve(Room);
 
   const int S = Widths.PixelSize();
-  const int Advance = S * 160 / 100;
+  const int Advance = LineAdvance(S);
   const int W = FLeftPageRect.Width;
   const int H = FLeftPageRect.Height;
 

@@ -43,11 +43,30 @@ struct TTextAnchor {
   const uint8_t* Text = nullptr;
 };
 
+// How much room the page rectangles leave around the text: the margin at the sides and below
+// (and above, past the page area's head) is a share of half the page area's width, Normal the
+// reader's first one (1/14 of it), Narrow half of that, Wide one and a half times it.
+enum class TPageMargins : uint8_t { Narrow = 0, Normal = 1, Wide = 2 };
+
 class TPageLayout {
  public:
   // The page rectangles of a page area of SheetWidth x SheetHeight pixels, for PageMode 1 (one
-  // page) or 2 (two facing pages). One-page mode leaves the right rectangle as it was.
+  // page) or 2 (two facing pages), with the margins set. One-page mode leaves the right rectangle
+  // as it was.
   void PlacePages(int SheetWidth, int SheetHeight, int PageMode);
+  // Taken by the next PlacePages.
+  void SetMargins(TPageMargins Margins) { FMargins = Margins; }
+  TPageMargins Margins() const { return FMargins; }
+
+  // The distance between two lines' tops, in hundredths of the font's pixel size (160 by
+  // default); taken by the next Paginate, and by whoever walks a page's lines (LineAdvance).
+  static constexpr int DefaultLineSpacing = 160;
+  static constexpr int MinLineSpacing = 100;
+  static constexpr int MaxLineSpacing = 300;
+  // Values outside MinLineSpacing..MaxLineSpacing are brought into it.
+  void SetLineSpacing(int Percent);
+  int LineSpacing() const { return FLineSpacing; }
+  int LineAdvance(int PixelSize) const { return PixelSize * FLineSpacing / 100; }
   const TPageRect& LeftPageRect() const { return FLeftPageRect; }
   const TPageRect& RightPageRect() const { return FRightPageRect; }
 
@@ -65,7 +84,7 @@ class TPageLayout {
                          int Width) const;
 
   // Lays every paragraph of Text out on pages the size of the left page rectangle, the first
-  // line of each paragraph indented by the font's pixel size, lines 1.6 pixel sizes apart.
+  // line of each paragraph indented by the font's pixel size, lines LineAdvance apart.
   // Returns the page that holds the anchor, or -1 when none is held or Text is empty (the page
   // table is then left as it was).
   int32_t Paginate(const TTovaText& Text, TLineWidths& Widths);
@@ -99,6 +118,8 @@ class TPageLayout {
   TPageRect FLeftPageRect;   // the only page, or the left one, relative to the page area
   TPageRect FRightPageRect;  // the right page in two-page mode
   TTypesetting FTypesetting;
+  TPageMargins FMargins = TPageMargins::Normal;
+  int FLineSpacing = DefaultLineSpacing;
 
   // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
   // here so the hot loop reads an array instead of calling out per character. Indexed by the

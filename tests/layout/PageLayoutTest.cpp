@@ -125,6 +125,30 @@ TEST(PageLayout, PageRectangles) {
   EXPECT_EQ(Layout.RightPageRect(), (TPageRect{385, 75, 309, 445})) << "kept in one-page mode";
 }
 
+// The margins are a share of half the page area's width (B, 1/14 of it when normal) at the sides
+// and below, and B + 50 above; normal is where the pages always were.
+TEST(PageLayout, MarginsMoveEveryEdgeOfThePages) {
+  struct TCase {
+    TPageMargins Margins;
+    TPageRect Left, Right, One;
+  };
+  // Half of 719 is 359: B = 12 (narrow), 25 (normal), 38 (wide).
+  const TCase Cases[] = {
+      {TPageMargins::Narrow, {12, 62, 335, 471}, {372, 62, 335, 471}, {12, 62, 695, 471}},
+      {TPageMargins::Normal, {25, 75, 309, 445}, {385, 75, 309, 445}, {25, 75, 669, 445}},
+      {TPageMargins::Wide, {38, 88, 283, 419}, {398, 88, 283, 419}, {38, 88, 643, 419}},
+  };
+  for (const TCase& C : Cases) {
+    TPageLayout Layout;
+    Layout.SetMargins(C.Margins);
+    Layout.PlacePages(719, 545, 2);
+    EXPECT_EQ(Layout.LeftPageRect(), C.Left) << static_cast<int>(C.Margins);
+    EXPECT_EQ(Layout.RightPageRect(), C.Right) << static_cast<int>(C.Margins);
+    Layout.PlacePages(719, 545, 1);
+    EXPECT_EQ(Layout.LeftPageRect(), C.One) << static_cast<int>(C.Margins);
+  }
+}
+
 // A book of paragraphs, laid out on pages of a given number of lines.
 class LayoutPages : public testing::Test {
  protected:
@@ -161,6 +185,33 @@ TEST_F(LayoutPages, LinesFillPagesAndIndentTheFirstLine) {
   Layout.Paginate(Text, Font);
   ASSERT_EQ(Layout.PageCount(), 2);
   EXPECT_EQ(Layout.Pages()[1].Text - Text.Paragraphs(0).Text(), 38);
+}
+
+// Lines are LineAdvance apart: a page of 445 pixels holds one line more than the pixel size fits
+// after whole advances (the last line needs only its own height).
+TEST_F(LayoutPages, LineSpacingSetsTheLinesAPage) {
+  std::string Book;
+  for (int I = 0; I < 120; ++I) Book += Ga + "\r\n";
+  Load(Book);
+  Layout.PlacePages(719, 545, 2);
+  EXPECT_EQ(Layout.LineSpacing(), TPageLayout::DefaultLineSpacing);
+  struct TCase {
+    int Percent, Kept, Advance, LinesAPage;
+  };
+  // Pixel size 20: (445 - 20) / Advance + 1 lines.
+  const TCase Cases[] = {
+      {160, 160, 32, 14}, {100, 100, 20, 22}, {140, 140, 28, 16},
+      {200, 200, 40, 11}, {50, 100, 20, 22},  {999, 300, 60, 8},
+  };
+  for (const TCase& C : Cases) {
+    Layout.SetLineSpacing(C.Percent);
+    EXPECT_EQ(Layout.LineSpacing(), C.Kept) << C.Percent;
+    EXPECT_EQ(Layout.LineAdvance(20), C.Advance) << C.Percent;
+    Layout.Paginate(Text, Font);
+    ASSERT_GE(Layout.PageCount(), 2) << C.Percent;
+    EXPECT_EQ(Layout.Pages()[1].ParagraphIndex, C.LinesAPage) << C.Percent;
+    EXPECT_EQ(Layout.PageCount(), (120 + C.LinesAPage - 1) / C.LinesAPage) << C.Percent;
+  }
 }
 
 TEST_F(LayoutPages, AnchorPageAndHoldAnchor) {
