@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "LinePlace.h"
 #include "OrbControl.h"
 #include "PageLayout.h"
 #include "ReaderMessages.h"
@@ -240,7 +241,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // The rows a mark covers around a line's cell at Y: a little above and below the glyphs.
   int MarkTop(int Y) const;
   int MarkHeight() const;
-  void DrawLineMarks(int X, int Y, int Extra, int Rem, const uint8_t* P, const uint8_t* Last,
+  // Fills the marks under the line of bytes from P placed as Spread says, its cell at row Y.
+  void DrawLineMarks(int Y, const LinePlace::TSpread& Spread, const uint8_t* P,
                      std::span<const TLineMark> Marks);
   void DrawGutterShadow();
 

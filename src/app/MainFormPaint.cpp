@@ -184,112 +184,27 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
                          std::span<const TLineMark> Marks, const uint8_t* First) {
   if (Count <= 0) return;
   if (First == nullptr) First = P;
-  const int32_t* cw = FTextFont->CharWidths();
-  const uint8_t* last = P + Count - 1;
-  const uint8_t* const end = P + Count;  // where the next line starts, or the terminator
-  int extra = 0;
-  int rem = 0;
-  const bool lastOfParagraph = EndsLine(*end);
-
-  if (!(lastOfParagraph && Mode == 3)) {
-    // Trailing spaces are neither measured nor drawn.
-    while (last >= P && *last == ' ') --last;
-    int sum = 0;
-    int spaces = 0;
-    for (const uint8_t* c = P; c <= last;) {
-      const uint8_t b = *c;
-      if (b == 31) {
-        c += EndsLine(c[1]) ? 1 : 2;
-      } else if (b < 128) {
-        if (b == ' ') ++spaces;
-        sum += cw[b];
-        ++c;
-      } else if (EndsLine(c[1])) {
-        ++c;  // a lone lead byte takes no room
-      } else {
-        sum += FTextFont->WideCharWidth(b * 256 + c[1]);
-        c += 2;
-      }
-    }
-    const int free = Width - sum;
-    switch (Mode) {
-      case 3:
-        if (spaces > 0) {
-          extra = free / spaces;
-          rem = free % spaces;
-        }
-        break;
-      case 1:
-        X += free / 2;
-        break;
-      case 2:
-        X += free;
-        break;
-      default:
-        break;
-    }
-  }
-
+  TTovaFont& font = *FTextFont;
+  const LinePlace::TSpread spread = LinePlace::Spread(font, X, Width, Mode, P, Count);
+  if (!Marks.empty()) DrawLineMarks(Y, spread, P, Marks);
   TOrbDIB32& dib = Buffer();
-  if (!Marks.empty()) DrawLineMarks(X, Y, extra, rem, P, last, Marks);
-  for (const uint8_t* c = P; c <= last;) {
-    const uint8_t b = *c;
-    if (b == 31) {
-      c += EndsLine(c[1]) ? 1 : 2;
-    } else if (b == ' ') {
-      X += cw[32] + extra;
-      if (rem > 0) {
-        ++X;
-        --rem;
-      }
-      ++c;
-    } else if (b < 128) {
-      FTextFont->DrawChar(dib, X, Y, SingleGlyph(First, c));
-      X += cw[b];
-      ++c;
-    } else if (EndsLine(c[1])) {
-      ++c;
-    } else {
-      const int code = b * 256 + c[1];
-      FTextFont->DrawWideChar(dib, X, Y, code);
-      X += FTextFont->WideCharWidth(code);
-      c += 2;
-    }
-  }
+  LinePlace::Walk(font, spread, P, [&](const uint8_t* C, const uint8_t* Next, int CX, int) {
+    const uint8_t b = *C;
+    if (b == 31 || b == ' ') return;
+    if (b < 128)
+      font.DrawChar(dib, CX, Y, SingleGlyph(First, C));
+    else if (Next == C + 2)  // a lead byte without its second byte is not drawn
+      font.DrawWideChar(dib, CX, Y, static_cast<uint16_t>(b * 256 + C[1]));
+  });
 }
 
-// The rectangles of a line's marks, placed by the same steps as the glyphs that follow: X is
-// where the first character goes, Extra and Rem the justification's widening of each space.
-void TMainForm::DrawLineMarks(int X, int Y, int Extra, int Rem, const uint8_t* P,
-                              const uint8_t* Last, std::span<const TLineMark> Marks) {
-  const int32_t* cw = FTextFont->CharWidths();
+// The rectangles of a line's marks, placed by the same walk as the glyphs that follow.
+void TMainForm::DrawLineMarks(int Y, const LinePlace::TSpread& Spread, const uint8_t* P,
+                              std::span<const TLineMark> Marks) {
   TOrbDIB32& dib = Buffer();
   for (const TLineMark& m : Marks) {
-    int x = X, rem = Rem;
-    int x0 = -1, x1 = -1;
-    for (const uint8_t* c = P; c <= Last;) {
-      const uint8_t b = *c;
-      int advance = 0;
-      const uint8_t* next = c + 1;
-      if (b == 31) {
-        next = EndsLine(c[1]) ? c + 1 : c + 2;
-      } else if (b == ' ') {
-        advance = cw[32] + Extra + (rem > 0 ? 1 : 0);
-        if (rem > 0) --rem;
-      } else if (b < 128) {
-        advance = cw[b];
-      } else if (!EndsLine(c[1])) {
-        advance = FTextFont->WideCharWidth(b * 256 + c[1]);
-        next = c + 2;
-      }
-      if (c >= m.From && c < m.To) {
-        if (x0 < 0) x0 = x;
-        x1 = x + advance;
-      }
-      x += advance;
-      c = next;
-    }
-    if (x0 >= 0 && x1 > x0) dib.FillBlock(x0, MarkTop(Y), x1 - x0, MarkHeight(), m.Pixel);
+    const LinePlace::TColumns c = LinePlace::RangeColumns(*FTextFont, Spread, P, m.From, m.To);
+    if (c.X1 > c.X0) dib.FillBlock(c.X0, MarkTop(Y), c.X1 - c.X0, MarkHeight(), m.Pixel);
   }
 }
 
