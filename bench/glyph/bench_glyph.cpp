@@ -207,32 +207,29 @@ void BM_FontRouteCached(benchmark::State& state) {
 BENCHMARK(BM_FontRouteCached)->Arg(19)->Arg(25);
 
 // First use of a symbol or Hanja: conversion, FreeType at the 76-pixel em, the reduction.
-void BM_RenderGlyphFirstUse(benchmark::State& state) {
+// Runs Step once an iteration on family 1's Hanja in turn, each new to the step.
+template <class TStep>
+void OverHanja(benchmark::State& state, TStep Step) {
   TheEngine();
   TTovaFontRenderer& r = FontRenderer();
   r.SelectFamily(1);
   const std::vector<uint16_t> codes = Hanja(4888);
   size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(r.RenderGlyph(codes[k], 25));
+    benchmark::DoNotOptimize(Step(r, codes[k]));
     if (++k == codes.size()) k = 0;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenderGlyphFirstUse(benchmark::State& state) {
+  OverHanja(state, [](TTovaFontRenderer& r, uint16_t code) { return r.RenderGlyph(code, 25); });
 }
 BENCHMARK(BM_RenderGlyphFirstUse);
 
 // The two halves of the first use: FreeType drawing at the 76-pixel em, and the reduction.
 void BM_DrawToSurface(benchmark::State& state) {
-  TheEngine();
-  TTovaFontRenderer& r = FontRenderer();
-  r.SelectFamily(1);
-  const std::vector<uint16_t> codes = Hanja(4888);
-  size_t k = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(r.DrawCodeToSurface(codes[k]));
-    if (++k == codes.size()) k = 0;
-  }
-  state.SetItemsProcessed(state.iterations());
+  OverHanja(state, [](TTovaFontRenderer& r, uint16_t code) { return r.DrawCodeToSurface(code); });
 }
 BENCHMARK(BM_DrawToSurface);
 

@@ -14,25 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "MemcpyFloor.h"
 #include "PageLayout.h"
 #include "TableWidths.h"
 #include "TovaText.h"
 
 namespace {
-
-// Seconds memcpy takes for Size bytes, the best of a few rounds.
-double MemcpySeconds(size_t Size) {
-  std::vector<char> Src(Size, 'a'), Dst(Size, 0);
-  double Best = 1e9;
-  for (int I = 0; I < 30; ++I) {
-    const auto T0 = std::chrono::steady_clock::now();
-    std::memcpy(Dst.data(), Src.data(), Size);
-    benchmark::ClobberMemory();
-    Best = std::min(Best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count());
-  }
-  return Best;
-}
 
 void LayOut(benchmark::State& State, const std::string& Book) {
   TTovaText Text;

@@ -16,25 +16,13 @@
 
 #include "BenchBooks.h"
 #include "BookSearch.h"
+#include "MemcpyFloor.h"
 #include "SearchQuery.h"
 #include "TovaText.h"
 
 namespace {
 
 constexpr int kBookMB = 10;
-
-double MemcpySeconds(size_t Size) {
-  std::vector<char> Src(Size, 'a'), Dst(Size, 0);
-  double Best = 1e9;
-  for (int I = 0; I < 30; ++I) {
-    const auto T0 = std::chrono::steady_clock::now();
-    std::memcpy(Dst.data(), Src.data(), Size);
-    benchmark::ClobberMemory();
-    Best = std::min(Best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count());
-  }
-  return Best;
-}
 
 size_t TextBytes(const TTovaText& Text) {
   size_t N = 0;

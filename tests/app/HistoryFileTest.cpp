@@ -183,7 +183,9 @@ TEST_F(HistoryFile, FolderOfTheHistory) {
   // A relative XDG_DATA_HOME is ignored, as the desktop's rules say; HOME decides then.
   setenv("XDG_DATA_HOME", "relative", 1);
   const char* home = getenv("HOME");
-  if (home) EXPECT_EQ(UserDataDir(), std::string(home) + "/.local/share/Tavinel/");
+  if (home) {
+    EXPECT_EQ(UserDataDir(), std::string(home) + "/.local/share/Tavinel/");
+  }
   if (old)
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else

@@ -607,8 +607,9 @@ TEST_F(Menu, ParagraphModeIsMarkedAndKeptAsChosen) {
   // between empty lines that every place of theirs was kept in.
   Start({}, 900, 640);
   EXPECT_EQ(Form->ParagraphMode(), TParagraphMode::BlankLines);
-  if (TMainForm::DefaultParagraphMode != TParagraphMode::BlankLines)
+  if (TMainForm::DefaultParagraphMode != TParagraphMode::BlankLines) {
     EXPECT_EQ(std::get<std::int32_t>(Platform.Store.at(TMainForm::ParagraphsGroup).at("Mode")), 2);
+  }
   Form.reset();
   Platform.Store.erase(TMainForm::ParagraphsGroup);
 

@@ -298,8 +298,9 @@ TEST_F(Place, KilledAtAnyMomentLosesNoEarlierRecord) {
 
     std::vector<std::string> lines;
     // Killed before its history was made: only possible while it has no record yet.
-    if (!TReadingHistory::ReadLines(history, lines))
+    if (!TReadingHistory::ReadLines(history, lines)) {
       ASSERT_TRUE(known.empty()) << "round " << round;
+    }
     ASSERT_EQ(lines.size() % 4, 0u) << "round " << round;
     std::set<std::string> now;
     for (size_t k = 0; k < lines.size(); k += 4) {

@@ -8,9 +8,7 @@
 set -euo pipefail
 BIN=$1 SRC=$2
 source "$(dirname "$0")/reader_env.sh"
-WORK=$(mktemp -d /tmp/tav_nofonts_XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-reader_home "$WORK"
+reader_work nofonts
 MESSAGE='fonts-unfonts-core, fonts-nanum, fonts-lexi-gulim 꾸러미를 설치하세요'
 
 config() {  # config NAME DIR...: a fontconfig file listing the folders

@@ -8,9 +8,7 @@
 set -euo pipefail
 BIN=$1 SRC=$2
 source "$(dirname "$0")/reader_env.sh"
-WORK=$(mktemp -d /tmp/tav_signals_XXXXXX)
-trap '[[ -n ${PID:-} ]] && kill -9 "$PID" 2>/dev/null; [[ -n ${KEEP:-} ]] || rm -rf "$WORK"' EXIT
-reader_home "$WORK"
+reader_work signals
 export QT_QPA_PLATFORM=offscreen
 reader_copy "$BIN" "$WORK/app"
 cp "$SRC/data/sample.txt" "$WORK/book.txt"

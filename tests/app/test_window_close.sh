@@ -8,39 +8,11 @@
 set -euo pipefail
 BIN=$1 SRC=$2
 source "$(dirname "$0")/reader_env.sh"
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-WORK=$(mktemp -d /tmp/tav_wmclose_XXXXXX)
-PIDS=()
-cleanup() {
-  local p
-  for p in "${PIDS[@]}"; do
-    [[ $p -gt 1 ]] && kill "$p" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  [[ -n ${KEEP:-} ]] || rm -rf "$WORK"
-}
-trap cleanup EXIT
-reader_home "$WORK"
-unset QT_QPA_PLATFORM
+command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+reader_work wmclose
 reader_copy "$BIN" "$WORK/app"
 cp "$SRC/data/sample.txt" "$WORK/book.txt"
-
-# A display of our own: Xvfb picks a free number and writes it to the pipe.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-PIDS+=($!)
-read -r -t 20 -u 3 display || fail "Xvfb did not start"
-export DISPLAY=:$display
-# openbox runs its start-up command once it manages the screen.
-openbox --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do
-  [[ -e $WORK/wm-ready ]] && break
-  sleep 0.1
-done
-[[ -e $WORK/wm-ready ]] || fail "openbox did not start"
+reader_desktop 1280x900
 
 for way in alt+F4; do
   rm -rf "$XDG_CONFIG_HOME" "$WORK/app/History.dat"

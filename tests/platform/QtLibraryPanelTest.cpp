@@ -31,17 +31,12 @@ struct TEvents : TPlatformWindowEvents, TPlatformLibraryPanelEvents {
   void PanelCloseRequested() override { Log.push_back("close"); }
 };
 
-class QtLibraryPanelTest : public ::testing::Test {
+class QtLibraryPanelTest : public TQtPanelTest<TPlatformLibraryPanel, TQtLibraryPanel, TEvents> {
  protected:
   void SetUp() override {
-    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
-    FWindow->SetBounds(20, 20, 700, 480);
-    FWindow->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
-    FPanel = TQtEnvironment::Get().CreateLibraryPanel(*FWindow, FEvents);
-    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
-    Panel().SetStyle(
-        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, 0x00806040, 0x00A0A0A0, "NanumGothic", 10});
+    ASSERT_NO_FATAL_FAILURE(ShowPanel(
+        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateLibraryPanel(w, e); },
+        0x00806040));
     Panel().SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
     Panel().SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
                      {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
@@ -50,32 +45,18 @@ class QtLibraryPanelTest : public ::testing::Test {
     Panel().SetVisible(true);
     QApplication::processEvents();
   }
-  void TearDown() override {
-    FPanel.reset();
-    FWindow.reset();
-  }
-  TQtLibraryPanel& Panel() { return *dynamic_cast<TQtLibraryPanel*>(FPanel.get()); }
   QPushButton* Button(const char* Text) {
     for (QPushButton* b : Panel().findChildren<QPushButton*>())
       if (b->text() == QString::fromUtf8(Text)) return b;
     ADD_FAILURE() << "no button " << Text;
     return nullptr;
   }
-
-  TEvents FEvents;
-  std::unique_ptr<TPlatformWindow> FWindow;
-  std::unique_ptr<TPlatformLibraryPanel> FPanel;
 };
 
 TEST_F(QtLibraryPanelTest, KoreanFromTheInputMethodReachesTheFilter) {
   QLineEdit* field = Panel().FilterField();
   ASSERT_TRUE(field->hasFocus() || QApplication::focusWidget() == field);
-  // A preedit (the syllable being composed) is not yet text; the commit is.
-  QInputMethodEvent composing(QString::fromUtf8("하"), {});
-  QApplication::sendEvent(field, &composing);
-  QInputMethodEvent commit;
-  commit.setCommitString(QString::fromUtf8("하늘"));
-  QApplication::sendEvent(field, &commit);
+  TypeThroughInputMethod(field, "하", "하늘");
   EXPECT_EQ(field->text(), QString::fromUtf8("하늘"));
   ASSERT_FALSE(FEvents.Log.empty());
   EXPECT_EQ(FEvents.Log.back(), "filter 하늘");

@@ -1,10 +1,20 @@
 #pragma once
-// The one Qt platform of a panel test program (headless: offscreen, as tav_add_test sets), made
-// at first use and destroyed when the tests end, before Qt's own static objects go.
+// The one Qt platform of a Qt test program (headless: offscreen, as tav_add_test sets), made at
+// first use and destroyed when the tests end, before Qt's own static objects go. Its settings live
+// in a folder of the program's own in the working directory (the build tree), emptied at the start.
 
 #include <gtest/gtest.h>
 
+#include <errno.h>  // program_invocation_short_name
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/qt/QtPlatform.h"
 
@@ -12,9 +22,14 @@ class TQtEnvironment : public ::testing::Environment {
  public:
   static TPlatform& Get() {
     if (!FPlatform) {
+      static std::string name = program_invocation_short_name;
+      const QString home =
+          QDir::currentPath() + "/qt_settings_home_" + QString::fromStdString(name);
+      QDir(home).removeRecursively();
+      QDir().mkpath(home);
+      setenv("XDG_CONFIG_HOME", home.toUtf8().constData(), 1);
       static int argc = 1;
-      static char name[] = "platform_panel";
-      static char* argv[] = {name, nullptr};
+      static char* argv[] = {name.data(), nullptr};
       FPlatform = CreateQtPlatform(argc, argv);
     }
     return *FPlatform;
@@ -25,3 +40,42 @@ class TQtEnvironment : public ::testing::Environment {
   static inline std::unique_ptr<TPlatform> FPlatform;
 };
 inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+// A main window shown on the offscreen screen with one of the platform's panels on it, placed and
+// styled as the reader places its panels. TBase is the panel's platform interface, TQtPanel its Qt
+// class, TEvents the test's events (the window's and the panel's).
+template <class TBase, class TQtPanel, class TEvents>
+class TQtPanelTest : public ::testing::Test {
+ protected:
+  // Shows the window and makes the panel on it: Create(platform, window, events) returns it.
+  template <class TCreate>
+  void ShowPanel(TCreate Create, TColor Accent) {
+    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
+    FWindow->SetBounds(20, 20, 700, 480);
+    FWindow->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
+    FPanel = Create(TQtEnvironment::Get(), *FWindow, FEvents);
+    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
+    Panel().SetStyle(
+        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, Accent, 0x00A0A0A0, "NanumGothic", 10});
+  }
+  void TearDown() override {
+    FPanel.reset();
+    FWindow.reset();
+  }
+  TQtPanel& Panel() { return *dynamic_cast<TQtPanel*>(FPanel.get()); }
+
+  TEvents FEvents;
+  std::unique_ptr<TPlatformWindow> FWindow;
+  std::unique_ptr<TBase> FPanel;
+};
+
+// Korean typed through the desktop's input method: first the syllable being composed (not yet
+// text), then the committed word.
+inline void TypeThroughInputMethod(QWidget* Field, const char* Composing, const char* Committed) {
+  QInputMethodEvent composing(QString::fromUtf8(Composing), {});
+  QApplication::sendEvent(Field, &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(Committed));
+  QApplication::sendEvent(Field, &commit);
+}

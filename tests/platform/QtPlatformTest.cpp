@@ -18,37 +18,12 @@
 #include <map>
 #include <string>
 
+#include "QtPanelTestPlatform.h"
 #include "Skin.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
-
-// One Qt platform for the whole test program, with the settings in a folder of the working
-// directory (the build tree), emptied at the start. The platform is destroyed when the tests end,
-// before the program's static objects (Qt's among them) go.
-class TQtEnvironment : public ::testing::Environment {
- public:
-  static TPlatform& Get() {
-    if (!FPlatform) {
-      FHome = QDir::currentPath().toUtf8() + "/qt_settings_home";
-      QDir(QString::fromUtf8(FHome)).removeRecursively();
-      QDir().mkpath(QString::fromUtf8(FHome));
-      setenv("XDG_CONFIG_HOME", FHome.constData(), 1);
-      static int argc = 1;
-      static char name[] = "platform_qt";
-      static char* argv[] = {name, nullptr};
-      FPlatform = CreateQtPlatform(argc, argv);
-    }
-    return *FPlatform;
-  }
-  void TearDown() override { FPlatform.reset(); }
-
- private:
-  static inline std::unique_ptr<TPlatform> FPlatform;
-  static inline QByteArray FHome;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 TPlatform& Qt() {
   return TQtEnvironment::Get();

@@ -34,39 +34,21 @@ struct TEvents : TPlatformWindowEvents, TPlatformSearchPanelEvents {
   void SearchCloseRequested() override { Log.push_back("close"); }
 };
 
-class QtSearchPanelTest : public ::testing::Test {
+class QtSearchPanelTest : public TQtPanelTest<TPlatformSearchPanel, TQtSearchPanel, TEvents> {
  protected:
   void SetUp() override {
-    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
-    FWindow->SetBounds(20, 20, 700, 480);
-    FWindow->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
-    FPanel = TQtEnvironment::Get().CreateSearchPanel(*FWindow, FEvents);
-    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
-    Panel().SetStyle(
-        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, 0x00A0C0D0, 0x00A0A0A0, "NanumGothic", 10});
+    ASSERT_NO_FATAL_FAILURE(ShowPanel(
+        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateSearchPanel(w, e); },
+        0x00A0C0D0));
     Panel().SetVisible(true);
     QApplication::processEvents();
   }
-  void TearDown() override {
-    FPanel.reset();
-    FWindow.reset();
-  }
-  TQtSearchPanel& Panel() { return *dynamic_cast<TQtSearchPanel*>(FPanel.get()); }
-  TEvents FEvents;
-  std::unique_ptr<TPlatformWindow> FWindow;
-  std::unique_ptr<TPlatformSearchPanel> FPanel;
 };
 
 TEST_F(QtSearchPanelTest, KoreanFromTheInputMethodAndTheKeys) {
   QLineEdit* field = Panel().Field();
   ASSERT_TRUE(field->hasFocus() || QApplication::focusWidget() == field);
-  // The input method first shows the syllable being composed, then commits the word.
-  QInputMethodEvent composing(QStringLiteral("삶"), {});
-  QApplication::sendEvent(field, &composing);
-  QInputMethodEvent commit;
-  commit.setCommitString(QStringLiteral("사람"));
-  QApplication::sendEvent(field, &commit);
+  TypeThroughInputMethod(field, "삶", "사람");
   EXPECT_EQ(Panel().Query(), "사람");
 
   QTest::keyClick(field, Qt::Key_Return);

@@ -61,26 +61,13 @@ TEST_P(ButtonScript, FramesAndEvents) {
   std::vector<int> frames;
   for (TStep s : tc.Steps) {
     t += 1000;  // far apart: no double clicks here
-    switch (s) {
-      case TStep::MoveIn:
-        w.Window->Move(11, 11, t);
-        break;
-      case TStep::MoveOut:
-        w.Window->Move(30, 30, t);
-        break;
-      case TStep::PressIn:
-        w.Window->Press(11, 11, t);
-        break;
-      case TStep::PressOut:
-        w.Window->Press(30, 30, t);
-        break;
-      case TStep::ReleaseIn:
-        w.Window->Release(11, 11, t);
-        break;
-      case TStep::ReleaseOut:
-        w.Window->Release(30, 30, t);
-        break;
-    }
+    const int at = s == TStep::MoveIn || s == TStep::PressIn || s == TStep::ReleaseIn ? 11 : 30;
+    if (s == TStep::MoveIn || s == TStep::MoveOut)
+      w.Window->Move(at, at, t);
+    else if (s == TStep::PressIn || s == TStep::PressOut)
+      w.Window->Press(at, at, t);
+    else
+      w.Window->Release(at, at, t);
     // The frame follows through a repaint (and the extra one a frame change asks for).
     while (!w.Window->PendingRepaints().empty()) w.Window->PaintPending();
     frames.push_back(b.FrameIndex());

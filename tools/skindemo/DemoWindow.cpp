@@ -15,6 +15,24 @@ const uint32_t kPanelDark = Rgb(196, 191, 180);
 const uint32_t kEdge = Rgb(128, 122, 112);
 const uint32_t kIcon = Rgb(70, 66, 60);
 
+// The small buttons' glyphs 2 to 10 that are only blocks: ink, or a hole in the panel's colour
+// (glyph 4 is a diagonal and drawn apart; a zero width ends a glyph).
+struct TGlyphBlock {
+  int X, Y, W, H;
+  bool Hole;
+};
+const TGlyphBlock kBlockGlyphs[9][4] = {
+    {{9, 10, 10, 14, false}, {11, 12, 6, 10, true}},
+    {{5, 11, 8, 13, false}, {15, 11, 8, 13, false}, {7, 13, 4, 9, true}, {17, 13, 4, 9, true}},
+    {},
+    {{10, 9, 8, 16, false}, {12, 21, 4, 4, true}},
+    {{8, 16, 12, 2, false}, {13, 11, 2, 12, false}},
+    {{8, 16, 12, 2, false}},
+    {{9, 11, 10, 10, false}, {12, 14, 4, 4, true}},
+    {{8, 12, 12, 10, false}, {10, 14, 8, 6, true}},
+    {{12, 9, 4, 4, false}, {12, 15, 4, 10, false}},
+};
+
 // A vertical gradient strip: every column the same, so its middle column repeats cleanly.
 void Gradient(TOrbDIB32& S, int X, int Y, int W, int H, int Top, int Bottom) {
   for (int y = 0; y < H; ++y)
@@ -152,41 +170,19 @@ void DrawDemoSkin(TOrbDIB32& S) {
             for (int i = 0; i < 7; ++i)
               S.VertLine(x + (k ? 17 - i : 10 + i), y + 17 - i, 2 * i + 1, c);
             break;
-          case 2:
-            S.FillBlock(x + 9, y + 10, 10, 14, c);
-            S.FillBlock(x + 11, y + 12, 6, 10, kPanel);
-            break;
-          case 3:
-            S.FillBlock(x + 5, y + 11, 8, 13, c);
-            S.FillBlock(x + 15, y + 11, 8, 13, c);
-            S.FillBlock(x + 7, y + 13, 4, 9, kPanel);
-            S.FillBlock(x + 17, y + 13, 4, 9, kPanel);
-            break;
           case 4:
             for (int i = 0; i < 10; ++i) S.FillBlock(x + 8 + i, y + 22 - i, 3, 2, c);
             break;
+          case 2:
+          case 3:
           case 5:
-            S.FillBlock(x + 10, y + 9, 8, 16, c);
-            S.FillBlock(x + 12, y + 21, 4, 4, kPanel);
-            break;
           case 6:
-            S.FillBlock(x + 8, y + 16, 12, 2, c);
-            S.FillBlock(x + 13, y + 11, 2, 12, c);
-            break;
           case 7:
-            S.FillBlock(x + 8, y + 16, 12, 2, c);
-            break;
           case 8:
-            S.FillBlock(x + 9, y + 11, 10, 10, c);
-            S.FillBlock(x + 12, y + 14, 4, 4, kPanel);
-            break;
           case 9:
-            S.FillBlock(x + 8, y + 12, 12, 10, c);
-            S.FillBlock(x + 10, y + 14, 8, 6, kPanel);
-            break;
           case 10:
-            S.FillBlock(x + 12, y + 9, 4, 4, c);
-            S.FillBlock(x + 12, y + 15, 4, 10, c);
+            for (const TGlyphBlock& b : kBlockGlyphs[k - 2])
+              if (b.W) S.FillBlock(x + b.X, y + b.Y, b.W, b.H, b.Hole ? kPanel : c);
             break;
           default:
             for (int i = 0; i < 8; ++i) {
