@@ -218,6 +218,9 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
           {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
     }
   }
+  // The test's Tavinel.dat is a link to the build's, which other tests read meanwhile: the
+  // damaged copies go into a file of the test's own instead.
+  std::filesystem::remove(dat);
   struct Case {
     const char* What;
     void (*Spoil)(std::vector<TOrbContainerItem>&);
