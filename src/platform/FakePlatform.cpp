@@ -1,6 +1,7 @@
 #include "platform/FakePlatform.h"
 
 #include "platform/FakeLibraryPanel.h"
+#include "platform/FakeMarksPanel.h"
 #include "platform/FakeSearchPanel.h"
 
 #include <algorithm>
@@ -459,4 +460,30 @@ std::unique_ptr<TPlatformSearchPanel> TFakePlatform::CreateSearchPanel(
     TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) {
   Calls.push_back("CreateSearchPanel");
   return std::make_unique<TFakeSearchPanel>(*this, Events);
+}
+
+std::unique_ptr<TPlatformMarksPanel> TFakePlatform::CreateMarksPanel(
+    TPlatformWindow& Owner, TPlatformMarksPanelEvents& Events) {
+  Calls.push_back("CreateMarksPanel");
+  return std::make_unique<TFakeMarksPanel>(*this, Events);
+}
+
+bool TFakePlatform::EditMemo(const std::string& Caption, const std::string& Prompt,
+                             std::string& Text) {
+  Calls.push_back("EditMemo " + Caption + ": " + Prompt);
+  LastMemoShown = Text;
+  if (!NextMemo) return false;
+  Text = *NextMemo;
+  NextMemo.reset();
+  return true;
+}
+
+bool TFakePlatform::ChooseSaveFile(const std::string& Caption, const std::string& Filter,
+                                   std::string& Path) {
+  Calls.push_back("ChooseSaveFile " + Caption);
+  LastSaveOffered = Path;
+  if (!NextSaveFile) return false;
+  Path = *NextSaveFile;
+  NextSaveFile.reset();
+  return true;
 }

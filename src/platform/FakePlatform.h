@@ -15,6 +15,7 @@
 class TFakePlatform;
 class TFakeLibraryPanel;
 class TFakeSearchPanel;
+class TFakeMarksPanel;
 
 class TFakeWindow : public TPlatformWindow {
  public:
@@ -125,6 +126,10 @@ class TFakePlatform : public TPlatform {
   std::optional<TColor> NextColor;        // consumed by the next colour dialog; none = cancelled
   std::optional<std::string> NextInput;   // consumed by the next InputText; none = cancelled
   std::optional<std::string> NextFolder;  // consumed by the next ChooseFolder; none = cancelled
+  std::optional<std::string> NextMemo;    // consumed by the next EditMemo; none = cancelled
+  std::optional<std::string> NextSaveFile;  // consumed by the next ChooseSaveFile; none = cancelled
+  std::string LastMemoShown;                // the text the last EditMemo started with
+  std::string LastSaveOffered;              // the path the last ChooseSaveFile offered
   // Chooses the item a popup menu picks (nullptr: the menu is dismissed). Default: dismiss.
   std::function<const TPlatformMenuItem*(const TPlatformMenu&)> MenuChoice;
 
@@ -162,14 +167,22 @@ class TFakePlatform : public TPlatform {
   std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
       TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) override;
   TFakeSearchPanel* SearchPanel() { return FSearchPanel; }
+  std::unique_ptr<TPlatformMarksPanel> CreateMarksPanel(TPlatformWindow& Owner,
+                                                        TPlatformMarksPanelEvents& Events) override;
+  TFakeMarksPanel* MarksPanel() { return FMarksPanel; }
+  bool EditMemo(const std::string& Caption, const std::string& Prompt, std::string& Text) override;
+  bool ChooseSaveFile(const std::string& Caption, const std::string& Filter,
+                      std::string& Path) override;
 
  private:
   friend class TFakeWindow;
   friend class TFakeLibraryPanel;
   friend class TFakeSearchPanel;
+  friend class TFakeMarksPanel;
   TFakeWindow* FWindow = nullptr;
   TFakeLibraryPanel* FLibraryPanel = nullptr;
   TFakeSearchPanel* FSearchPanel = nullptr;
+  TFakeMarksPanel* FMarksPanel = nullptr;
 };
 
 // Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/PlatformLibraryPanel.h"
+#include "platform/PlatformMarksPanel.h"
 #include "platform/PlatformMenu.h"
 #include "platform/PlatformSearchPanel.h"
 #include "platform/PlatformSettings.h"
@@ -92,4 +93,17 @@ class TPlatform {
   // The search panel over the owner window, hidden until shown.
   virtual std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
       TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) = 0;
+  // The bookmarks panel over the owner window, hidden until shown.
+  virtual std::unique_ptr<TPlatformMarksPanel> CreateMarksPanel(
+      TPlatformWindow& Owner, TPlatformMarksPanelEvents& Events) = 0;
+  // The memo editor: a field of several lines (Korean through the input method) with OK and
+  // Cancel. Text (UTF-8) is the starting memo and, when confirmed, the memo written. False (Text
+  // unchanged) when cancelled.
+  virtual bool EditMemo(const std::string& Caption, const std::string& Prompt,
+                        std::string& Text) = 0;
+  // The save dialog: Path is the file offered (its folder and name) and, when the reader
+  // confirms, the file chosen (the desktop's file-name bytes); Filter as the open dialog's. False
+  // (Path unchanged) when cancelled.
+  virtual bool ChooseSaveFile(const std::string& Caption, const std::string& Filter,
+                              std::string& Path) = 0;
 };

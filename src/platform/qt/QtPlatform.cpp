@@ -35,6 +35,8 @@
 #include "QtConvert.h"
 #include "QtHostWindow.h"
 #include "QtLibraryPanel.h"
+#include "QtMarksPanel.h"
+#include "QtMemoDialog.h"
 #include "QtMenu.h"
 #include "QtSearchPanel.h"
 
@@ -337,6 +339,24 @@ class TQtPlatform : public TPlatform {
   std::unique_ptr<TPlatformSearchPanel> CreateSearchPanel(
       TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) override {
     return std::make_unique<TQtSearchPanel>(dynamic_cast<QWidget*>(&Owner), Events);
+  }
+  std::unique_ptr<TPlatformMarksPanel> CreateMarksPanel(
+      TPlatformWindow& Owner, TPlatformMarksPanelEvents& Events) override {
+    return std::make_unique<TQtMarksPanel>(dynamic_cast<QWidget*>(&Owner), Events);
+  }
+  bool EditMemo(const std::string& Caption, const std::string& Prompt, std::string& Text) override {
+    TQtMemoDialog dialog(Main(), ToQString(Caption), ToQString(Prompt), ToQString(Text));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Text = FromQString(dialog.Text());
+    return true;
+  }
+  bool ChooseSaveFile(const std::string& Caption, const std::string& Filter,
+                      std::string& Path) override {
+    const QString chosen = QFileDialog::getSaveFileName(
+        Main(), ToQString(Caption), PathToQString(Path), QtFilterFromClassic(Filter));
+    if (chosen.isEmpty()) return false;
+    Path = PathFromQString(QDir::toNativeSeparators(chosen));
+    return true;
   }
 
  private:
