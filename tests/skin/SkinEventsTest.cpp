@@ -434,10 +434,7 @@ TEST(SkinRepaints, BatchUpdateHoldsTheRequestButNotTheFlags) {
 TEST(SkinRepaints, RepaintWithNothingChangedDrawsNoSkin) {
   TSkinWindow w;
   TOrbDIBControl c;
-  c.SetParent(&w.Surface);
-  c.SetBounds(10, 10, 4, 3);
-  c.DIBRect().SetValues(24, 0, 4, 3);
-  c.SetDIBCapsule(&w.Capsule);
+  SetUpControl(c, w, 10, 10);
   int paints = 0;
   c.OnPaint = [&](TOrbBaseControl*, TOrbDC* DC) {
     ++paints;
@@ -473,10 +470,7 @@ TEST(SkinRepaints, SizeChangeOfTheSurfaceRedrawsEveryControl) {
 TEST(SkinRepaints, SetPositionMovesNothingOnScreenUntilRepainted) {
   TSkinWindow w;
   TOrbDIBControl c;
-  c.SetParent(&w.Surface);
-  c.SetBounds(10, 10, 4, 3);
-  c.DIBRect().SetValues(24, 0, 4, 3);
-  c.SetDIBCapsule(&w.Capsule);
+  SetUpControl(c, w, 10, 10);
   w.Window->PaintPending();
   w.TakeRepaints();
   c.SetPosition(30, 20);

@@ -116,6 +116,15 @@ struct TSkinWindow {
   }
 };
 
+// A plain control at X, Y showing the 4 x 3 piece of the synthetic skin at SkinX, SkinY.
+inline void SetUpControl(TOrbDIBControl& C, TSkinWindow& W, int X, int Y, int SkinX = 24,
+                         int SkinY = 0) {
+  C.SetParent(&W.Surface);
+  C.SetBounds(X, Y, 4, 3);
+  C.DIBRect().SetValues(SkinX, SkinY, 4, 3);
+  C.SetDIBCapsule(&W.Capsule);
+}
+
 // A button cut from the synthetic skin's frame row: 0 rest, 1 hover, 2 pressed, 3 disabled.
 inline void SetUpButton(TOrbDIBButton& B, TSkinWindow& W, int X, int Y) {
   B.SetParent(&W.Surface);

@@ -104,10 +104,7 @@ TEST(SkinGolden, OutOfRangeFramesReadNothingOutsideTheSkin) {
   SetUpButton(b, w, 3, 3);
   b.SetEnabledIndex(7);  // beyond the four frames: no skin is drawn, the area keeps the background
   TOrbDIBControl c;
-  c.SetParent(&w.Surface);
-  c.SetBounds(9, 3, 4, 3);
-  c.DIBRect().SetValues(46, 14, 4, 3);  // reaches past the skin's right and bottom edges
-  c.SetDIBCapsule(&w.Capsule);
+  SetUpControl(c, w, 9, 3, 46, 14);  // reaches past the skin's right and bottom edges
   w.Surface.DiscardBuffer();
   w.Window->Expose({0, 0, 16, 9});
   while (!w.Window->PendingRepaints().empty()) w.Window->PaintPending();
@@ -143,10 +140,7 @@ TEST(SkinGolden, PageAreaIsFilledWithTheSurfaceColourBeforeItsPaint) {
 TEST(SkinGolden, BackgroundIsNotRenderedUnderCoveringControls) {
   TSkinWindow w(16, 8);
   TOrbDIBControl c;
-  c.SetParent(&w.Surface);
-  c.SetBounds(4, 2, 4, 3);
-  c.DIBRect().SetValues(24, 0, 4, 3);
-  c.SetDIBCapsule(&w.Capsule);
+  SetUpControl(c, w, 4, 2);
   int buffers = 0;
   w.Surface.OnPaintBuffer() = [&](TOrbBaseControl*, TOrbDIB32&) { ++buffers; };
   w.Window->PaintPending();

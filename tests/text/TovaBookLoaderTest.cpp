@@ -2,6 +2,7 @@
 // pieces, a file that grows or shrinks while read, and one whose read fails in a later piece. The
 // result is the book loaded from memory, the error is the read's.
 #include "FifoWriter.h"
+#include "ParagraphTexts.h"
 #include "TempDir.h"
 #include "TovaBookLoader.h"
 #include "TovaText.h"
@@ -119,14 +120,6 @@ TOutcome Load(TFakeFile File, size_t Limit, size_t Expected) {
   }
   o.Requests = std::move(File.Requests);
   return o;
-}
-
-Paras ParagraphsOf(const TTovaText& t) {
-  Paras out;
-  for (int i = 0; i < t.ParagraphCount(); ++i)
-    out.emplace_back(reinterpret_cast<const char*>(t.Paragraphs(i).Text()),
-                     static_cast<size_t>(t.Paragraphs(i).Length() - 1));
-  return out;
 }
 
 Paras FromMemory(const std::string& Bytes) {

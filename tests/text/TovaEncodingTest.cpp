@@ -1,4 +1,5 @@
 #include "FifoWriter.h"
+#include "ParagraphTexts.h"
 #include "TempDir.h"
 #include "TovaBookLoader.h"
 #include "TovaEncoding.h"
@@ -22,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Paras = std::vector<std::string>;
-
-Paras ParagraphsOf(const TTovaText& t) {
-  Paras out;
-  for (int i = 0; i < t.ParagraphCount(); ++i)
-    out.emplace_back(reinterpret_cast<const char*>(t.Paragraphs(i).Text()),
-                     static_cast<size_t>(t.Paragraphs(i).Length() - 1));
-  return out;
-}
 
 std::string Bytes(const char* s, size_t n) {
   return std::string(s, n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ParagraphTexts.h"
 #include "TovaLineSplitter.h"
 #include "TovaParagraphFinder.h"
 #include "TovaText.h"
@@ -17,11 +18,7 @@ Paras Load(const std::string& Bytes, TParagraphMode Mode = TParagraphMode::Auto)
   TTovaText t;
   t.SetParagraphMode(Mode);
   t.LoadFromMemory(Bytes.data(), Bytes.size());
-  Paras out;
-  for (int i = 0; i < t.ParagraphCount(); ++i)
-    out.emplace_back(reinterpret_cast<const char*>(t.Paragraphs(i).Text()),
-                     t.Paragraphs(i).Length() - 1);
-  return out;
+  return ParagraphsOf(t);
 }
 
 TBookLayout LayoutOf(std::string Bytes) {
