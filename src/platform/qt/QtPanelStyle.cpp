@@ -34,9 +34,22 @@ void ApplyPanelStyle(QWidget* Panel, const TPlatformPanelStyle& Style, const QSt
           "QLabel { color: %2; background: transparent; }"
           "#panelTitle { font-weight: bold; font-size: %7pt; padding-right: 8px; }"
           "QLineEdit { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 3px 6px; selection-background-color: %4; }")
+          "  padding: 3px 6px; selection-background-color: %4; }"
+          "QPushButton { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
+          "  padding: 4px 10px; }"
+          "QPushButton:hover { background: %8; }"
+          "QPushButton:disabled { color: %5; }"
+          "QTreeWidget { background: %3; color: %2; border: 1px solid %5;"
+          "  alternate-background-color: %9; selection-background-color: %4;"
+          "  selection-color: %1; outline: 0; }"
+          "QTreeWidget::item { padding: 3px 4px; }"
+          "QTreeWidget::item:hover { background: %8; }"
+          "QTreeWidget::item:selected { background: %4; color: %1; }"
+          "QHeaderView::section { background: %9; color: %2; border: none;"
+          "  border-bottom: 1px solid %5; padding: 4px; }")
           .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
                Panel->objectName())
-          .arg(Style.Points + 2) +
+          .arg(Style.Points + 2)
+          .arg(c.Hover.name(), c.Header.name()) +
       Rules);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The look the reader's panels (library, search) share: colours mixed from the page's, the
-// reader's own font, and the style-sheet rules of the frame, its title, field and buttons.
+// The look the reader's panels (library, search, bookmarks) share: colours mixed from the page's,
+// the reader's own font, and the style-sheet rules of the frame, its title, field and buttons.
 
 #include <QColor>
 #include <QString>
@@ -23,5 +23,5 @@ struct TPanelColours {
 TPanelColours PanelColours(const TPlatformPanelStyle& Style);
 
 // Sets the panel's font and its style sheet: the shared rules for the panel's frame (found by its
-// object name), its title, field and buttons, followed by the panel's own Rules.
+// object name), its title, field, buttons and tree lists, followed by the panel's own Rules.
 void ApplyPanelStyle(QWidget* Panel, const TPlatformPanelStyle& Style, const QString& Rules);

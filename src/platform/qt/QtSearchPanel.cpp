@@ -201,13 +201,9 @@ void TQtSearchPanel::SetStyle(const TPlatformPanelStyle& Style) {
   const TPanelColours c = PanelColours(Style);
   ApplyPanelStyle(
       this, Style,
-      QStringLiteral(
-          "QListView { background: %3; color: %2; border: 1px solid %5;"
-          "  selection-background-color: %4; selection-color: %1; outline: 0; }"
-          "QListView::item:hover { background: %6; }"
-          "QPushButton { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 4px 10px; }"
-          "QPushButton:hover { background: %6; }")
+      QStringLiteral("QListView { background: %3; color: %2; border: 1px solid %5;"
+                     "  selection-background-color: %4; selection-color: %1; outline: 0; }"
+                     "QListView::item:hover { background: %6; }")
           .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
                c.Hover.name()));
   const QColor page = c.Page, text = c.Text, accent = c.Accent;
