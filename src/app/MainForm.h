@@ -175,6 +175,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   const uint8_t* FitLine(const uint8_t* P, int Width) const;
   // The same for a line inside the paragraph that starts at First.
   const uint8_t* FitLine(const uint8_t* First, const uint8_t* P, int Width) const;
+  // The line as pages set it (TPageLayout::SetLine): the breaking rules and the typesetting's.
+  const uint8_t* SetLine(const uint8_t* First, const uint8_t* P, int Width) const;
   void Paginate();
   void HoldAnchor();
   // How lines are set. A change is kept in the settings at once and relays the book out at the
@@ -223,7 +225,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // (128 ” and 129 ’ closing, 130 “ and 131 ‘ opening), anything else as itself.
   static uint8_t SingleGlyph(const uint8_t* First, const uint8_t* C);
   // Draws Count bytes from P as one line whose cell starts at (X, Y). Mode: 0 left, 1 centred,
-  // 2 right, 3 justified with the last line of a paragraph left-aligned. Marks are filled under
+  // 2 right, 3 justified (Justify::Shares, the spreading between syllables as the typesetting
+  // says) with the last line of a paragraph left-aligned. Marks are filled under
   // the glyphs, each from the first character it holds to the end of its last one, spaces
   // included as the justification widened them (trailing spaces of a line are not drawn, nor
   // marked). First is where the line's paragraph begins (null: at P); straight quotation marks

@@ -74,6 +74,11 @@ const uint8_t* TMainForm::FitLine(const uint8_t* First, const uint8_t* P, int Wi
   return FLayout.FitLine(widths, TLineParagraph{First, nullptr}, P, Width);
 }
 
+const uint8_t* TMainForm::SetLine(const uint8_t* First, const uint8_t* P, int Width) const {
+  TFontWidths widths(*FTextFont);
+  return FLayout.SetLine(widths, TLineParagraph{First, nullptr}, P, Width);
+}
+
 const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
   TFontWidths widths(*FTextFont);
   return FLayout.FitLine(widths, P, Width);

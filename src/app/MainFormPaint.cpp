@@ -58,6 +58,13 @@ constexpr uint8_t ShadowMask[15][ShadowWidth] = {
      36, 32, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
+// How light a colour (0x00BBGGRR) looks, 0 .. 255000: its bytes weighed as the eye weighs red,
+// green and blue.
+int Lightness(TColor C) {
+  return 2126 * static_cast<int>(C & 0xFF) + 7152 * static_cast<int>(C >> 8 & 0xFF) +
+         722 * static_cast<int>(C >> 16 & 0xFF);
+}
+
 // (256 - M) * C / 256 on the blue, green and red bytes; the fourth byte stays.
 inline uint32_t Darken(uint32_t Pixel, uint32_t M) {
   const uint32_t k = 256 - M;
@@ -83,6 +90,9 @@ void TMainForm::dibBookSheetPaint() {
     FUIFont->DrawText(Buffer(), x0 + 10, y0 + 20, SplashVersionText);
   } else if (FViewState == 1) {
     if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;
+    // Light text on a dark page is drawn with heavier edges, so that it weighs what dark text
+    // weighs on a light page.
+    FTextFont->SetHeavierEdges(Lightness(FTextFont->Color()) > Lightness(DIBForm->Color()));
     DrawPage(FCurrentPage, FLayout.LeftPageRect());
     if (FPageMode == 2) {
       DrawGutterShadow();
@@ -144,10 +154,11 @@ void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
                                                   const uint8_t* Q, const uint8_t* First)>& Line) {
   const int s = FTextFont->PixelSize();
   const int advance = FLayout.LineAdvance(s);
-  const int x = R.Left;
-  int y = R.Top;
-  const int w = R.Width;
-  int remainingHeight = R.Height;
+  const TPageRect column = FLayout.TextRect(R, s);
+  const int x = column.Left;
+  int y = column.Top;
+  const int w = column.Width;
+  int remainingHeight = column.Height;
 
   int i = FLayout.Pages()[Index].ParagraphIndex;
   const uint8_t* p = FLayout.Pages()[Index].Text;
@@ -157,10 +168,10 @@ void TMainForm::WalkPage(int32_t Index, const TPageRect& R,
   while (remainingHeight - s >= 0) {
     const uint8_t* q;
     if (p == first) {
-      q = FitLine(p, w - s);
+      q = SetLine(first, p, w - s);
       Line(x + s, y, w - s, p, q, first);
     } else {
-      q = FitLine(first, p, w);
+      q = SetLine(first, p, w);
       Line(x, y, w, p, q, first);
     }
     remainingHeight -= advance;
@@ -185,7 +196,8 @@ void TMainForm::DrawLine(int X, int Y, int Width, int Mode, int Count, const uin
   if (Count <= 0) return;
   if (First == nullptr) First = P;
   TTovaFont& font = *FTextFont;
-  const LinePlace::TSpread spread = LinePlace::Spread(font, X, Width, Mode, P, Count);
+  const LinePlace::TSpread spread = LinePlace::Spread(font, X, Width, Mode, P, Count, First,
+                                                      FLayout.Typesetting().SpreadSyllables);
   if (!Marks.empty()) DrawLineMarks(Y, spread, P, Marks);
   TOrbDIB32& dib = Buffer();
   LinePlace::Walk(font, spread, P, [&](const uint8_t* C, const uint8_t* Next, int CX, int) {

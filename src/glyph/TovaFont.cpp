@@ -78,6 +78,20 @@ struct TTovaFont::TGlyphCache {
   }
 };
 
+namespace {
+
+// The edge curve on the three coverage bytes of N coverage values.
+void ApplyCurve(uint32_t* Cov, size_t N) {
+  const std::array<uint8_t, 256>& c = TTovaFont::HeavierEdgesCurve();
+  for (size_t i = 0; i < N; ++i) {
+    const uint32_t v = Cov[i];
+    Cov[i] =
+        uint32_t(c[v & 255]) | uint32_t(c[v >> 8 & 255]) << 8 | uint32_t(c[v >> 16 & 255]) << 16;
+  }
+}
+
+}  // namespace
+
 TTovaFont::TTovaFont() : FWideWidths(0x8000, -1), FCharWidths(256, 0) {}
 
 TTovaFont::~TTovaFont() = default;
@@ -101,7 +115,7 @@ template <class TFill>
 void TTovaFont::DrawKept(int Key, const TGlyphDest& Dest, TFill Fill) {
   const int H = FPixelSize;
   if (!FCacheOn || H <= 0 || H > MaxCoverageSide) {
-    if (const int W = Fill(); W > 0) StretchBlendGlyph(Dest, FPixel, H, W);
+    if (const int W = Fill(); W > 0) StretchBlend(Dest, H, W);
     return;
   }
   if (!FCache || FCache->Generation != FBaseFont->Generation() || FCache->H != H)
@@ -123,13 +137,45 @@ void TTovaFont::DrawKept(int Key, const TGlyphDest& Dest, TFill Fill) {
     return;
   }
   if (W > FCache->SlotW) {
-    StretchBlendGlyph(Dest, FPixel, H, W);
+    StretchBlend(Dest, H, W);
     return;
   }
   const int New = FCache->Take(Key, W);
   uint32_t* Cov = FCache->SlotPixels(New);
   StretchCoverage(GlyphMap, H, W, Cov);
+  // The kept coverage is what is blended: the curve is in it (the cache goes when the curve is
+  // turned on or off).
+  if (FHeavierEdges) ApplyCurve(Cov, size_t(H) * W);
   BlendCoverage(Cov, H, W, Dest, FPixel);
+}
+
+void TTovaFont::StretchBlend(const TGlyphDest& Dest, int H, int W) {
+  if (!FHeavierEdges || H > MaxCoverageSide || W > MaxCoverageSide) {
+    StretchBlendGlyph(Dest, FPixel, H, W);
+    return;
+  }
+  uint32_t Cov[MaxCoverageSide * MaxCoverageSide];
+  StretchCoverage(GlyphMap, H, W, Cov);
+  ApplyCurve(Cov, size_t(H) * W);
+  BlendCoverage(Cov, H, W, Dest, FPixel);
+}
+
+const std::array<uint8_t, 256>& TTovaFont::HeavierEdgesCurve() {
+  static const std::array<uint8_t, 256> Curve = [] {
+    std::array<uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+      const double ink = 1.0 - std::pow(1.0 - v / 255.0, 2.2);
+      t[size_t(v)] = uint8_t(std::lround(255.0 * std::pow(ink, 1.0 / 2.2)));
+    }
+    return t;
+  }();
+  return Curve;
+}
+
+void TTovaFont::SetHeavierEdges(bool On) {
+  if (On == FHeavierEdges) return;
+  FHeavierEdges = On;
+  DropCache();
 }
 
 void TTovaFont::SetColor(TColor Color) {

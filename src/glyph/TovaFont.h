@@ -7,6 +7,7 @@
 // reach past the image are clipped; nothing outside the image is written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +52,16 @@ class TTovaFont {
   // lead byte at the end stops the walk.
   void DrawText(TOrbDIB32& Dib, int X, int Y, const char* Text);
 
+  // The weight of the strokes: light text on a dark page, blended as the screen's values are, loses
+  // more of its edges to the page than dark text on a light one does. With HeavierEdges on, each
+  // coverage value v (0..1) is raised to (1 - (1 - v)^2.2)^(1 / 2.2) before blending, which gives
+  // light text on black the share of light that dark text on white takes from the page. Off draws
+  // the coverage as it is.
+  void SetHeavierEdges(bool On);
+  bool HeavierEdges() const { return FHeavierEdges; }
+  // The curve HeavierEdges applies to each coverage byte.
+  static const std::array<uint8_t, 256>& HeavierEdgesCurve();
+
   // Glyphs stretched to the font's size are kept for reuse (on by default): a glyph drawn again
   // is only blended, with the current colour, into its new place. Off, every glyph is composed and
   // stretched at every draw. Both give the same bits. The kept glyphs take at most
@@ -75,6 +86,8 @@ class TTovaFont {
   template <class TFill>
   void DrawKept(int Key, const TGlyphDest& Dest, TFill Fill);
   TGlyphDest DestOf(TOrbDIB32& Dib, int X, int Y) const;
+  // GlyphMap stretched to an H x W box and blended at Dest, through the edge curve when it is on.
+  void StretchBlend(const TGlyphDest& Dest, int H, int W);
 
   TColor FColor = 0;
   uint8_t FFamily = 0;
@@ -86,5 +99,6 @@ class TTovaFont {
   uint32_t FPixel = 0;
   float FScale = 0.0f;  // PixelSize / design size
   bool FCacheOn = true;
+  bool FHeavierEdges = false;
   std::unique_ptr<TGlyphCache> FCache;  // made on the first draw
 };

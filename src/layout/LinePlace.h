@@ -1,8 +1,8 @@
 #pragma once
 // Where the characters of a drawn line go across its cell: the alignment, the widening of its
-// spaces by justification, and each character's place and advance. Drawing the glyphs, filling
-// marks under them and finding the character under a point all walk a line through here, so
-// they cannot disagree by a pixel.
+// spaces and of the joins of its characters by justification, and each character's place and
+// advance. Drawing the glyphs, filling marks under them and finding the character under a point
+// all walk a line through here, so they cannot disagree by a pixel.
 //
 // A line is Count bytes from P inside its paragraph; the byte at P + Count is where the next line
 // starts, or the paragraph's terminator (0 or a line end). The font is anything with the text
@@ -10,6 +10,8 @@
 // drawing, a TLineWidths in tests.
 
 #include <cstdint>
+
+#include "Justify.h"
 
 namespace LinePlace {
 
@@ -27,51 +29,36 @@ enum TAlign : int {
 };
 
 struct TSpread {
-  int X = 0;      // where the first character goes
-  int Extra = 0;  // pixels added to every space
-  int Rem = 0;    // the first Rem spaces get one pixel more
+  int X = 0;  // where the first character goes
+  // The justification's widening of the spaces and of the joins between characters.
+  Justify::TShares Shares;
+  const uint8_t* First = nullptr;  // where the line's paragraph begins (quotation marks)
   // The last byte placed: trailing spaces are neither measured nor placed (except on a justified
   // paragraph's last line, which is not widened). Below P when nothing is placed.
   const uint8_t* Last = nullptr;
 };
 
-// The alignment of the Count bytes from P in a cell of Width pixels that starts at X.
+// The alignment of the Count bytes from P in a cell of Width pixels that starts at X, in the
+// paragraph that begins at First (null: at P). A justified line shares its free pixels out as
+// Justify::Shares says; SpreadSyllables lets the joins between characters take their part.
 template <class TFont>
-TSpread Spread(TFont& Font, int X, int Width, int Mode, const uint8_t* P, int Count) {
+TSpread Spread(TFont& Font, int X, int Width, int Mode, const uint8_t* P, int Count,
+               const uint8_t* First = nullptr, bool SpreadSyllables = true) {
   TSpread S;
   S.X = X;
+  S.First = First != nullptr ? First : P;
   S.Last = P + Count - 1;
   if (Count <= 0) return S;
   const uint8_t* const End = P + Count;
   if (EndsLine(*End) && Mode == AlignJustify) return S;
-  const int32_t* CW = Font.CharWidths();
-  const uint8_t* Last = S.Last;
-  while (Last >= P && *Last == ' ') --Last;
-  S.Last = Last;
-  int Sum = 0;
-  int Spaces = 0;
-  for (const uint8_t* C = P; C <= Last;) {
-    const uint8_t B = *C;
-    if (B == 31) {
-      C += EndsLine(C[1]) ? 1 : 2;
-    } else if (B < 128) {
-      if (B == ' ') ++Spaces;
-      Sum += CW[B];
-      ++C;
-    } else if (EndsLine(C[1])) {
-      ++C;  // a lone lead byte takes no room
-    } else {
-      Sum += Font.WideCharWidth(static_cast<uint16_t>(B * 256 + C[1]));
-      C += 2;
-    }
-  }
-  const int Free = Width - Sum;
+  S.Last = Justify::LastByte(P, End);
+  const Justify::TMeasure M = Justify::Measure(
+      Font.CharWidths(), [&Font](uint16_t Code) { return Font.WideCharWidth(Code); }, S.First, P,
+      S.Last);
+  const int Free = Width - M.Sum;
   switch (Mode) {
     case AlignJustify:
-      if (Spaces > 0) {
-        S.Extra = Free / Spaces;
-        S.Rem = Free % Spaces;
-      }
+      S.Shares = Justify::Shares(Free, M.Spaces, M.Gaps, Font.PixelSize(), SpreadSyllables);
       break;
     case AlignCentre:
       S.X += Free / 2;
@@ -88,33 +75,19 @@ TSpread Spread(TFont& Font, int X, int Width, int Mode, const uint8_t* P, int Co
 // Calls Each(C, Next, X, Advance) for every character of the line from P to S.Last, in order: C
 // is its first byte, Next the byte after it, X where it goes and Advance its width (a space with
 // its widening; 0 for a marker and its parameter, and for a lead byte without its second byte).
+// A widened join lies between the two characters, in neither's advance.
 template <class TFont, class TEach>
 inline void Walk(TFont& Font, const TSpread& S, const uint8_t* P, TEach&& Each) {
-  const int32_t* CW = Font.CharWidths();
-  int X = S.X;
-  int Rem = S.Rem;
-  for (const uint8_t* C = P; C <= S.Last;) {
-    const uint8_t B = *C;
-    const uint8_t* Next = C + 1;
-    int Advance = 0;
-    if (B == 31) {
-      if (!EndsLine(C[1])) Next = C + 2;
-    } else if (B == ' ') {
-      Advance = CW[32] + S.Extra;
-      if (Rem > 0) {
-        ++Advance;
-        --Rem;
-      }
-    } else if (B < 128) {
-      Advance = CW[B];
-    } else if (!EndsLine(C[1])) {
-      Advance = Font.WideCharWidth(static_cast<uint16_t>(B * 256 + C[1]));
-      Next = C + 2;
-    }
-    Each(C, Next, X, Advance);
-    X += Advance;
-    C = Next;
-  }
+  int X = S.X, Space = 0, Gap = 0;
+  Justify::Walk(
+      Font.CharWidths(), [&Font](uint16_t Code) { return Font.WideCharWidth(Code); },
+      S.First != nullptr ? S.First : P, P, S.Last,
+      [&](const uint8_t* C, const uint8_t* Next, int Advance, Justify::TKind Kind, bool Joined) {
+        if (Joined) X += S.Shares.GapExtra(Gap++);
+        if (Kind == Justify::Space) Advance += S.Shares.SpaceExtra(Space++);
+        Each(C, Next, X, Advance);
+        X += Advance;
+      });
 }
 
 // The columns [X0, X1) that the characters starting in [From, To) cover on the line: from the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Justify.h"
 #include "LineFitter.h"
 #include "TovaText.h"
 
@@ -12,6 +13,63 @@ namespace {
 // Room the page table starts with at the least; it grows as far as the book needs.
 constexpr size_t InitialPageRoom = 4096;
 
+// A Hangul syllable: KS X 1001's, and the ones CP949 adds around them.
+bool IsSyllable(const uint8_t* C) {
+  const uint8_t Lead = C[0], Trail = C[1];
+  if (Lead >= 0x81 && Lead <= 0xA0) return Trail >= 0x41;
+  if (Lead >= 0xA1 && Lead <= 0xC6 && Trail >= 0x41 && Trail < 0xA1) return true;
+  return Lead >= 0xB0 && Lead <= 0xC8 && Trail >= 0xA1;
+}
+
+// Whether the rest of the paragraph from Q holds exactly one syllable (with marks, spaces or
+// other characters around it). Reads no further than the second syllable or the terminator.
+bool OneSyllableLeft(const uint8_t* Q) {
+  int Syllables = 0;
+  for (const uint8_t* C = Q; !EndsLine(*C);) {
+    if (*C < 128) {
+      C += *C == 31 && !EndsLine(C[1]) ? 2 : 1;
+      continue;
+    }
+    if (EndsLine(C[1])) break;
+    if (IsSyllable(C) && ++Syllables > 1) return false;
+    C += 2;
+  }
+  return Syllables == 1;
+}
+
+// Whether Q, where a line ends, parts a word: neither a space nor the paragraph's end meets it.
+bool InsideWord(const uint8_t* P, const uint8_t* Q) {
+  return Q > P && !EndsLine(*Q) && *Q != ' ' && Q[-1] != ' ';
+}
+
+// Where the last word that begins after P and before Q begins (after a space); null when no word
+// does (the line holds part of one word only). Read from P a character at a time, so that a
+// second byte is never taken for a space.
+const uint8_t* LastWordStart(const uint8_t* P, const uint8_t* Q) {
+  const uint8_t* Start = nullptr;
+  bool AfterSpace = false;
+  for (const uint8_t* C = P; C < Q;) {
+    const uint8_t B = *C;
+    if (B == ' ') {
+      AfterSpace = true;
+      ++C;
+      continue;
+    }
+    if (AfterSpace && C > P) Start = C;
+    AfterSpace = false;
+    C += (B >= 128 || B == 31) && !EndsLine(C[1]) ? 2 : 1;
+  }
+  return Start;
+}
+
+// A line fitted again, narrower, by the typesetting's rules: out of line, so that the common path
+// of Paginate stays small.
+template <class TWork>
+[[gnu::noinline]] const uint8_t* Refit(int16_t* Wide, TLineWidths& Widths, const uint8_t* P,
+                                       int Width, TFitText& Fit, TWork& Work) {
+  return FitLineIn(Wide, &Widths, Widths.CharWidths(), P, Width, Fit, Work);
+}
+
 }  // namespace
 
 void TPageLayout::PlacePages(int SheetWidth, int SheetHeight, int PageMode) {
@@ -21,6 +79,7 @@ void TPageLayout::PlacePages(int SheetWidth, int SheetHeight, int PageMode) {
   const int B = FMargins == TPageMargins::Narrow ? A / 28
                 : FMargins == TPageMargins::Wide ? A * 3 / 28
                                                  : A / 14;
+  FSheetHeight = SheetHeight;
   if (PageMode == 1) {
     FLeftPageRect = TPageRect{B, B + 50, W - 2 * B, H - 2 * B - 50};
   } else {
@@ -31,6 +90,26 @@ void TPageLayout::PlacePages(int SheetWidth, int SheetHeight, int PageMode) {
 
 void TPageLayout::SetLineSpacing(int Percent) {
   FLineSpacing = std::clamp(Percent, MinLineSpacing, MaxLineSpacing);
+}
+
+TPageRect TPageLayout::TextRect(const TPageRect& R, int PixelSize) const {
+  TPageRect T = R;
+  const int Measure = FTypesetting.Measure;
+  if (Measure > 0 && PixelSize > 0 && static_cast<int64_t>(Measure) * PixelSize < R.Width) {
+    T.Width = Measure * PixelSize;
+    T.Left = R.Left + (R.Width - T.Width) / 2;
+  }
+  // The lines that fit: each one's top is an advance below the last, and the last one's glyphs
+  // (PixelSize high) end inside R.
+  if (PixelSize <= 0 || R.Height < PixelSize) return T;
+  const int Advance = LineAdvance(PixelSize);
+  const int Lines = (R.Height - PixelSize) / Advance + 1;
+  const int Block = (Lines - 1) * Advance + PixelSize;
+  if (FSheetHeight > 0)
+    T.Top = std::clamp((FSheetHeight - Block) / 2, 0, std::max(FSheetHeight - Block, 0));
+  else
+    T.Top = R.Top + (R.Height - Block) / 2;
+  return T;
 }
 
 int16_t* TPageLayout::CheckWideWidths(TLineWidths& Widths) const {
@@ -72,6 +151,55 @@ const uint8_t* TPageLayout::FitLineCounted(TLineWidths& Widths, const TLineParag
   return Q;
 }
 
+const uint8_t* TPageLayout::SetLine(TLineWidths& Widths, const TLineParagraph& Para,
+                                    const uint8_t* P, int Width) const {
+  TFitText Fit{Para.End, Para.First};
+  TNoWork Work;
+  return SetLineIn(CheckWideWidths(Widths), Widths, P, Width, Fit, Work);
+}
+
+template <class TWork>
+const uint8_t* TPageLayout::SetLineIn(int16_t* const Wide, TLineWidths& Widths, const uint8_t* P,
+                                      int Width, TFitText& Fit, TWork& Work) const {
+  const int32_t* const CW = Widths.CharWidths();
+  const uint8_t* Q = FitLineIn(Wide, &Widths, CW, P, Width, Fit, Work);
+  if (EndsLine(*Q)) return Q;
+  const uint8_t* const First = Fit.First != nullptr ? Fit.First : P;
+  const TWideTable Table{Wide, &Widths};
+  auto wideWidth = [&Table](uint16_t Code) {
+    const uint8_t C[2] = {static_cast<uint8_t>(Code >> 8), static_cast<uint8_t>(Code)};
+    QuoteMarks::TBreakClass Class;
+    return std::max(Table(C, Class), 0);
+  };
+  auto measure = [&](const uint8_t* End) {
+    return Justify::Measure(CW, wideWidth, First, P, Justify::LastByte(P, End));
+  };
+  // The line fitted to end at the word that begins before Q (as far back as the breaking rules
+  // let it), when Q parts a word that is not the line's only one.
+  auto toWordEnd = [&](const uint8_t* Q) {
+    for (int Round = 0; Round < 4 && InsideWord(P, Q); ++Round) {
+      const uint8_t* Start = LastWordStart(P, Q);
+      if (Start == nullptr) break;
+      const uint8_t* R = Refit(Wide, Widths, P, measure(Start).Sum, Fit, Work);
+      if (R <= P || R >= Q) break;
+      Q = R;
+    }
+    return Q;
+  };
+  if (FTypesetting.BreakWords) Q = toWordEnd(Q);
+  if (!OneSyllableLeft(Q)) return Q;
+  // One more unit goes down, if what stays on the line can still be justified.
+  const Justify::TMeasure Full = measure(Q);
+  if (Full.Sum <= 1) return Q;
+  const uint8_t* R = Refit(Wide, Widths, P, Full.Sum - 1, Fit, Work);
+  if (FTypesetting.BreakWords) R = toWordEnd(R);
+  if (R <= P || R >= Q) return Q;
+  const Justify::TMeasure Short = measure(R);
+  const bool Fits = Justify::WithinLimits(Width - Short.Sum, Short.Spaces, Short.Gaps,
+                                          Widths.PixelSize(), FTypesetting.SpreadSyllables);
+  return Fits ? R : Q;
+}
+
 void TPageLayout::Clear() {
   FPages.assign(1, TPageEntry{});
   FPageCount = 0;
@@ -107,11 +235,11 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
 
   const int S = Widths.PixelSize();
   const int Advance = LineAdvance(S);
-  const int W = FLeftPageRect.Width;
-  const int H = FLeftPageRect.Height;
+  const TPageRect Column = TextRect(FLeftPageRect, S);
+  const int W = Column.Width;
+  const int H = Column.Height;
 
   int16_t* const Wide = CheckWideWidths(Widths);
-  const int32_t* const CW = Widths.CharWidths();
 
   FPages.push_back(TPageEntry{0, Text.Paragraphs(0).Text()});
   int RemainingHeight = H;
@@ -129,7 +257,7 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
         RemainingHeight = H;
       }
       // The first line of a paragraph is indented by one pixel size.
-      const uint8_t* Q = FitLineIn(Wide, &Widths, CW, P, P == First ? W - S : W, Fit, Work);
+      const uint8_t* Q = SetLineIn(Wide, Widths, P, P == First ? W - S : W, Fit, Work);
       // At Q exactly both this line and the next claim the anchor; the later claim wins.
       if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q)
         AnchorPage = static_cast<int32_t>(FPages.size()) - 1;

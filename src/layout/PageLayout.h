@@ -20,6 +20,9 @@
 #include "Typesetting.h"
 
 class TTovaText;
+namespace LineFitter {
+struct TFitText;
+}
 
 // One entry of the page table: where a page's first line begins. Text points into the text of
 // paragraph ParagraphIndex, owned by the book.
@@ -68,6 +71,12 @@ class TPageLayout {
   int LineSpacing() const { return FLineSpacing; }
   int LineAdvance(int PixelSize) const { return PixelSize * FLineSpacing / 100; }
   const TPageRect& LeftPageRect() const { return FLeftPageRect; }
+  // Where the lines of a page in page rectangle R go, for text of PixelSize pixels: a column as
+  // wide as the measure allows (the rectangle's width when it is off or wider), centred across R,
+  // and the block of lines that fit in R's height centred between the top and bottom of the page
+  // area (inside R when the page area is not known yet). Its height is R's, so that as many lines
+  // are counted as R holds.
+  TPageRect TextRect(const TPageRect& R, int PixelSize) const;
   const TPageRect& RightPageRect() const { return FRightPageRect; }
 
   // The typesetting choices the next Paginate and every FitLine follow.
@@ -83,8 +92,17 @@ class TPageLayout {
   const uint8_t* FitLine(TLineWidths& Widths, const TLineParagraph& Para, const uint8_t* P,
                          int Width) const;
 
+  // The line that starts at P set as pages set it: FitLine, then the typesetting's rules. With
+  // BreakWords the line ends where a word ends (a word longer than the line is still cut between
+  // syllables). A paragraph's last line does not hold a single syllable when the line before it
+  // can give it one more unit and still be justified within the limits of Justify::Shares.
+  // Paginate and drawing set every line through this.
+  const uint8_t* SetLine(TLineWidths& Widths, const TLineParagraph& Para, const uint8_t* P,
+                         int Width) const;
+
   // Lays every paragraph of Text out on pages the size of the left page rectangle, the first
-  // line of each paragraph indented by the font's pixel size, lines LineAdvance apart.
+  // line of each paragraph indented by the font's pixel size, lines LineAdvance apart, in the
+  // text column of TextRect, each line set by SetLine.
   // Returns the page that holds the anchor, or -1 when none is held or Text is empty (the page
   // table is then left as it was).
   int32_t Paginate(const TTovaText& Text, TLineWidths& Widths);
@@ -108,6 +126,9 @@ class TPageLayout {
 
  private:
   template <class TWork>
+  const uint8_t* SetLineIn(int16_t* Wide, TLineWidths& Widths, const uint8_t* P, int Width,
+                           LineFitter::TFitText& Fit, TWork& Work) const;
+  template <class TWork>
   int32_t PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work);
   // The two-byte advances for the widths' current key.
   int16_t* CheckWideWidths(TLineWidths& Widths) const;
@@ -120,6 +141,7 @@ class TPageLayout {
   TTypesetting FTypesetting;
   TPageMargins FMargins = TPageMargins::Normal;
   int FLineSpacing = DefaultLineSpacing;
+  int FSheetHeight = 0;  // pixels; 0 before the first PlacePages
 
   // Advances of the two-byte codes as line fitting reads them: the font's own widths, mirrored
   // here so the hot loop reads an array instead of calling out per character. Indexed by the

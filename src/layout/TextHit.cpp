@@ -11,7 +11,8 @@ namespace {
 using LinePlace::EndsLine;
 
 LinePlace::TSpread SpreadOf(TLineWidths& Font, const TViewLine& L) {
-  return LinePlace::Spread(Font, L.X, L.Width, L.Mode, L.P, static_cast<int>(L.Q - L.P));
+  return LinePlace::Spread(Font, L.X, L.Width, L.Mode, L.P, static_cast<int>(L.Q - L.P), L.First,
+                           L.SpreadSyllables);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ struct TViewLine {
   const uint8_t* Q = nullptr;      // or the paragraph's terminator
   int X = 0, Y = 0, Width = 0;     // its cell: left, top and width, in page-area pixels
   int Mode = LinePlace::AlignJustify;
+  bool SpreadSyllables = true;  // the typesetting's choice, as the line is drawn with it
 };
 
 class TViewLines {

@@ -1,6 +1,7 @@
 // Pagination against a plain line fitter kept here as the reference: the reader's fitter takes
 // shortcuts (bit masks of 64 bytes, a window kept from line to line), and every page start must
 // still come out the same, bit for bit. The reference is the straightforward byte-by-byte fitter.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -89,12 +90,109 @@ const uint8_t* RefFitLine(TTovaFont& Font, const uint8_t* First, const uint8_t* 
   }
 }
 
+// The typesetting's rules over the reference fitter, as plainly as they can be said.
+struct TRefLine {
+  int Sum = 0, Spaces = 0, Gaps = 0;
+};
+// The line [P, End) without its trailing spaces: its width, spaces and joins of characters.
+TRefLine RefMeasure(TTovaFont& Font, const uint8_t* First, const uint8_t* P, const uint8_t* End) {
+  while (End > P && End[-1] == ' ') --End;
+  TRefLine m;
+  bool afterChar = false;
+  QuoteMarks::TBreakClass before = QuoteMarks::Free;
+  for (const uint8_t* c = P; c < End;) {
+    if (*c == 31) {
+      c += EndsLine(c[1]) ? 1 : 2;
+    } else if (*c == ' ') {
+      m.Sum += Font.CharWidths()[32];
+      ++m.Spaces;
+      afterChar = false;
+      ++c;
+    } else if (*c >= 128 && EndsLine(c[1])) {
+      ++c;
+    } else {
+      QuoteMarks::TBreakClass cls;
+      if (*c >= 128) {
+        const uint16_t code = static_cast<uint16_t>(c[0] << 8 | c[1]);
+        m.Sum += Font.WideCharWidth(code);
+        cls = QuoteMarks::WideClass(code);
+      } else {
+        m.Sum += Font.CharWidths()[*c];
+        cls = QuoteMarks::IsQuote(*c)
+                  ? (QuoteMarks::QuoteCloses(First, c) ? QuoteMarks::NoStart : QuoteMarks::NoEnd)
+                  : QuoteMarks::SingleClass(*c);
+      }
+      if (afterChar && before != QuoteMarks::NoEnd && cls != QuoteMarks::NoStart) ++m.Gaps;
+      before = cls;
+      afterChar = true;
+      c += *c >= 128 ? 2 : 1;
+    }
+  }
+  return m;
+}
+
+const uint8_t* RefSetLine(TTovaFont& Font, const TTypesetting& T, const uint8_t* First,
+                          const uint8_t* P, int Width) {
+  const uint8_t* q = RefFitLine(Font, First, P, Width);
+  if (EndsLine(*q)) return q;
+  // With word breaking, back to the start of the last word begun on the line, as often as the
+  // breaking rules move the break back into a word.
+  auto wordEnd = [&](const uint8_t* Q) {
+    for (int round = 0; round < 4; ++round) {
+      if (Q <= P || EndsLine(*Q) || *Q == ' ' || Q[-1] == ' ') break;
+      const uint8_t* start = nullptr;
+      for (const uint8_t* c = P; c < Q;) {
+        if (*c == ' ') {
+          while (c < Q && *c == ' ') ++c;
+          if (c < Q && c > P) start = c;
+          continue;
+        }
+        c += (*c >= 128 || *c == 31) && !EndsLine(c[1]) ? 2 : 1;
+      }
+      if (!start) break;
+      const uint8_t* r = RefFitLine(Font, First, P, RefMeasure(Font, First, P, start).Sum);
+      if (r <= P || r >= Q) break;
+      Q = r;
+    }
+    return Q;
+  };
+  if (T.BreakWords) q = wordEnd(q);
+  // A last line of one syllable takes one more unit from this one, if this one can still be
+  // justified: spaces half a pixel size wider at most, joins a tenth.
+  int syllables = 0;
+  for (const uint8_t* c = q; !EndsLine(*c);) {
+    if (*c >= 128 && !EndsLine(c[1])) {
+      const uint8_t lead = c[0], trail = c[1];
+      syllables += (lead >= 0x81 && lead <= 0xA0 && trail >= 0x41) ||
+                   (lead >= 0xA1 && lead <= 0xC6 && trail >= 0x41 && trail < 0xA1) ||
+                   (lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1);
+      c += 2;
+    } else {
+      c += *c == 31 && !EndsLine(c[1]) ? 2 : 1;
+    }
+  }
+  if (syllables != 1) return q;
+  const int full = RefMeasure(Font, First, P, q).Sum;
+  if (full <= 1) return q;
+  const uint8_t* r = RefFitLine(Font, First, P, full - 1);
+  if (T.BreakWords) r = wordEnd(r);
+  if (r <= P || r >= q) return q;
+  const TRefLine m = RefMeasure(Font, First, P, r);
+  const int s = Font.PixelSize();
+  const int room = m.Spaces * (s / 2) + (T.SpreadSyllables ? m.Gaps * std::max(s / 10, 1) : 0);
+  return Width - m.Sum <= room ? r : q;
+}
+
 // Page starts as the reader computes them, with the reference fitter.
 std::vector<std::pair<int, const uint8_t*>> RefPages(TMainForm& Form) {
   TTovaFont& font = *Form.TextFont();
   const int s = font.PixelSize();
   const int advance = s * 160 / 100;
-  const int w = Form.LeftPageRect().Width;
+  const TTypesetting& t = Form.Typesetting();
+  // The measure's column, when it is narrower than the page.
+  const int w = t.Measure > 0 && t.Measure * s < Form.LeftPageRect().Width
+                    ? t.Measure * s
+                    : Form.LeftPageRect().Width;
   const int h = Form.LeftPageRect().Height;
   TTovaText& text = *Form.Text();
   std::vector<std::pair<int, const uint8_t*>> pages{{0, text.Paragraphs(0).Text()}};
@@ -107,7 +205,7 @@ std::vector<std::pair<int, const uint8_t*>> RefPages(TMainForm& Form) {
         pages.emplace_back(i, p);
         remainingHeight = h;
       }
-      const uint8_t* q = RefFitLine(font, first, p, p == first ? w - s : w);
+      const uint8_t* q = RefSetLine(font, t, first, p, p == first ? w - s : w);
       remainingHeight -= advance;
       if (EndsLine(*q)) break;
       p = q;
@@ -183,6 +281,12 @@ TEST_F(LayoutReference, LargeBookMatchesEverywhere) {
         const std::string what = "mode " + std::to_string(mode) + ", family " +
                                  std::to_string(family) + ", " + std::to_string(size) + " pt";
         if (Compare(what) < 0) return;
+        // Breaking between words, in the narrower column of 30 syllables, at one size a family.
+        if (size == 16) {
+          Form->SetTypesetting(TTypesetting{30, true, true});
+          if (Compare(what + ", words") < 0) return;
+          Form->SetTypesetting(TTypesetting{});
+        }
       }
     }
   }
@@ -256,16 +360,23 @@ TEST_F(LayoutReference, RandomParagraphsMatch) {
         Font().SetSize(size);
         for (int sheet : {1900, 700, 300}) {
           SetSheet(sheet, 900);
-          const std::string what = "mode " + std::to_string(mode) + ", family " +
-                                   std::to_string(family) + ", " + std::to_string(size) +
-                                   " pt, sheet " + std::to_string(sheet);
-          if (Compare(what) < 0) return;
-          ++checked;
+          // The default typesetting, words with a short measure, the whole width without
+          // spreading between syllables.
+          for (const TTypesetting& t :
+               {TTypesetting{}, TTypesetting{25, true, true}, TTypesetting{0, true, false}}) {
+            Form->SetTypesetting(t);
+            const std::string what = "mode " + std::to_string(mode) + ", family " +
+                                     std::to_string(family) + ", " + std::to_string(size) +
+                                     " pt, sheet " + std::to_string(sheet) + ", measure " +
+                                     std::to_string(t.Measure) + (t.BreakWords ? ", words" : "");
+            if (Compare(what) < 0) return;
+            ++checked;
+          }
         }
       }
     }
   }
-  EXPECT_EQ(checked, 36);
+  EXPECT_EQ(checked, 108);
 }
 
 // Full stops and spaces around two-byte characters, where the fitter reads them from bit masks:
@@ -299,7 +410,12 @@ TEST_F(LayoutReference, StopsAndSpacesAfterCharactersMatch) {
     Font().SetSize(size);
     for (int sheet : {1900, 1333, 700, 411}) {
       SetSheet(sheet, 900);
-      if (Compare(std::to_string(size) + " pt, sheet " + std::to_string(sheet)) < 0) return;
+      for (const bool words : {false, true}) {
+        Form->SetBreakWords(words);
+        if (Compare(std::to_string(size) + " pt, sheet " + std::to_string(sheet) +
+                    (words ? ", words" : "")) < 0)
+          return;
+      }
     }
   }
 }

@@ -444,6 +444,17 @@ TEST_F(Layout, DumpedLinesKeepTheBreakingRules) {
               << what << ", first: " << (check.Broken.empty() ? "" : check.Broken.front());
           std::printf("%-40s %7d lines, %6d of %6d paragraphs end in one syllable\n", what.c_str(),
                       check.Lines, check.OneSyllableLastLines, check.LongParagraphs);
+          // Breaking between words keeps the same rules.
+          if (book == generated && window.W == 800) {
+            Form->SetBreakWords(true);
+            const TDumpCheck words = CheckDump(Form->DumpLines());
+            EXPECT_EQ(words.Paragraphs, Form->Text()->ParagraphCount()) << what << " words";
+            EXPECT_EQ(words.Broken.size(), 0u)
+                << what << " words, first: " << (words.Broken.empty() ? "" : words.Broken.front());
+            std::printf("%-40s %7d lines, %6d of %6d paragraphs end in one syllable\n",
+                        (what + " words").c_str(), words.Lines, words.OneSyllableLastLines,
+                        words.LongParagraphs);
+          }
         }
       }
     }

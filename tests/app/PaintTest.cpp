@@ -4,6 +4,8 @@
 // glyphs drawn one by one at the places the rules give, so every expectation comes from the font's
 // own widths.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "OrbDIB32.h"
@@ -79,14 +81,59 @@ TEST_F(Paint, AlignmentModes) {
   EXPECT_EQ(Drawn(text, count, content + free, 1), Placed(at(free / 2))) << "centred";
   EXPECT_EQ(Drawn(text, count, content + free, 2), Placed(at(free))) << "right";
   EXPECT_EQ(Drawn(text, count, content + free, 3), Placed(at(0))) << "last line of a paragraph";
-  // A justified line without spaces stays left-aligned.
-  EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3),
-            Placed({{0, 'a'},
-                    {CW('a'), 'b'},
-                    {CW('a') + CW('b'), 'c'},
-                    {CW('a') + CW('b') + CW('c'), 'd'},
-                    {CW('a') + CW('b') + CW('c') + CW('d'), 'e'},
-                    {CW('a') + CW('b') + CW('c') + CW('d') + CW('e'), 'f'}}));
+  // A justified line without spaces spreads its free pixels evenly over the five joins of its
+  // characters, the first ones a pixel more; without spreading between syllables it stays
+  // left-aligned.
+  auto joined = [&](int Free) {
+    std::vector<std::pair<int, uint8_t>> g;
+    int x = 0;
+    for (int k = 0; k < 6; ++k) {
+      if (k > 0) x += Free / 5 + (k - 1 < Free % 5 ? 1 : 0);
+      g.push_back({x, uint8_t('a' + k)});
+      x += CW(uint8_t('a' + k));
+    }
+    return g;
+  };
+  int six = 0;
+  for (char c : std::string("abcdef")) six += CW(uint8_t(c));
+  ASSERT_TRUE(Form->Typesetting().SpreadSyllables);
+  EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3), Placed(joined(300 - six)));
+  Form->SetSpreadSyllables(false);
+  EXPECT_EQ(Drawn("abcdef gh", 6, 300, 3), Placed(joined(0)));
+}
+
+// Past half a pixel size a space, the joins of characters take up to a tenth of a pixel size
+// each (none before a full stop), and what is left goes back to the spaces.
+TEST_F(Paint, JustifiedLineWidensJoinsPastTheSpacesLimit) {
+  Start();
+  const int s = Font().PixelSize();
+  const int spaceLimit = s / 2, gapLimit = std::max(s / 10, 1);
+  const std::string text = "ab. cd ef gh";
+  int content = 0;
+  for (char c : text.substr(0, 9)) content += CW(uint8_t(c));
+  const int free = 2 * spaceLimit + 3 * gapLimit + 5;
+  // Glyphs of "ab. cd ef" with each join widened by Gap and the two spaces by S0 and S1.
+  auto placed = [&](int Gap, int S0, int S1) {
+    int x = 0;
+    std::vector<std::pair<int, uint8_t>> g;
+    auto put = [&](char c, int after) {
+      g.push_back({x, uint8_t(c)});
+      x += CW(uint8_t(c)) + after;
+    };
+    put('a', Gap);
+    put('b', 0);
+    put('.', CW(' ') + S0);
+    put('c', Gap);
+    put('d', CW(' ') + S1);
+    put('e', Gap);
+    put('f', 0);
+    return g;
+  };
+  const int onSpaces = free - 3 * gapLimit;
+  EXPECT_EQ(Drawn(text, 9, content + free, 3),
+            Placed(placed(gapLimit, onSpaces - onSpaces / 2, onSpaces / 2)));
+  Form->SetSpreadSyllables(false);
+  EXPECT_EQ(Drawn(text, 9, content + free, 3), Placed(placed(0, free - free / 2, free / 2)));
 }
 
 TEST_F(Paint, QuotesFaceTheWayTheirNeighboursSay) {
@@ -136,6 +183,47 @@ TEST_F(Paint, PageBeginningInsideAQuotation) {
   const size_t closing = dump.find("\xE2\x80\x9D\xC2\xB6\n");       // ” and the pilcrow
   EXPECT_NE(closing, std::string::npos);
   EXPECT_EQ(dump.find("\xE2\x80\x9D"), closing) << "one closing mark, at the end";
+}
+
+// Light text on the dark presets weighs what dark text weighs on the light one: the share of the
+// page's light that the text takes (in linear light, per subpixel, relative to the text's and the
+// page's own colours) stays within a tenth of preset 0's on the three dark presets.
+TEST_F(Paint, TextWeighsTheSameOnLightAndDarkPages) {
+  TCommandLine options;
+  options.OnePage = true;  // no shadow of the fold
+  StartWithSample(options, 1280, 800);
+  auto linear = [](int V) {
+    const double c = V / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto ink = [&](int Preset) {
+    Form->ApplyPreset(Preset);
+    for (int round = 0; round < 10 && !Win().PendingRepaints().empty(); ++round)
+      Win().PaintPending();
+    const TOrbBaseControl* sheet = Form->dibBookSheet;
+    const uint32_t page = RGBToPixel(Form->DIBForm->Color()), text = Font().Pixel();
+    double sum = 0;
+    long cells = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const double bg = linear(page >> shift & 255), fg = linear(text >> shift & 255);
+      if (std::abs(fg - bg) < 0.05) continue;
+      for (int y = sheet->Top(); y < sheet->Top() + sheet->Height(); ++y) {
+        const uint32_t* row = Form->Buffer().ScanLine(y);
+        for (int x = sheet->Left(); x < sheet->Left() + sheet->Width(); ++x)
+          sum += (linear(row[x] >> shift & 255) - bg) / (fg - bg);
+        cells += sheet->Width();
+      }
+    }
+    return sum / static_cast<double>(cells);
+  };
+  const double light = ink(0);
+  ASSERT_GT(light, 0.01);
+  for (int preset : {3, 4, 5}) {
+    const double dark = ink(preset);
+    std::printf("ink in linear light: preset 0 %.2f %%, preset %d %.2f %%\n", 100 * light, preset,
+                100 * dark);
+    EXPECT_NEAR(dark / light, 1.0, 0.10) << "preset " << preset;
+  }
 }
 
 TEST_F(Paint, ShadowOfTheFold) {

@@ -2,9 +2,11 @@
 // bit-mask steps against the plain ones, pages, the anchor and the page rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
+#include "Justify.h"
 #include "LineBreakCases.h"
 #include "PageLayout.h"
 #include "QuoteMarks.h"
@@ -114,6 +116,30 @@ TEST_F(LayoutFit, WideWidthsAreReadOnceAndAgainForANewKey) {
       << "a new size reads the widths again";
 }
 
+// The text column: the measure's width centred across the page, and the block of lines centred
+// between the page area's top and bottom.
+TEST(PageLayout, TextColumnIsCentred) {
+  TPageLayout Layout;
+  TTypesetting Options;
+  Options.Measure = 10;
+  Layout.SetTypesetting(Options);
+  Layout.PlacePages(719, 545, 2);
+  // Pages of 309 x 445 at (25, 75): 14 lines of 32 pixels, the last one's glyphs 20 high, make a
+  // block of 13 * 32 + 20 = 436 pixels, (545 - 436) / 2 = 54 from the top.
+  EXPECT_EQ(Layout.TextRect(Layout.LeftPageRect(), 20), (TPageRect{79, 54, 200, 445}));
+  EXPECT_EQ(Layout.TextRect(Layout.RightPageRect(), 20), (TPageRect{439, 54, 200, 445}));
+  // A measure wider than the page, or none, leaves the page's width.
+  Options.Measure = 40;
+  Layout.SetTypesetting(Options);
+  EXPECT_EQ(Layout.TextRect(Layout.LeftPageRect(), 20), (TPageRect{25, 54, 309, 445}));
+  Options.Measure = 0;
+  Layout.SetTypesetting(Options);
+  EXPECT_EQ(Layout.TextRect(Layout.LeftPageRect(), 20), (TPageRect{25, 54, 309, 445}));
+  // Before any page area, centred in the rectangle itself.
+  TPageLayout Unplaced;
+  EXPECT_EQ(Unplaced.TextRect(TPageRect{0, 10, 100, 445}, 20), (TPageRect{0, 14, 100, 445}));
+}
+
 TEST(PageLayout, PageRectangles) {
   TPageLayout Layout;
   // B = 719 / 2 / 14 = 25: pages of 309 x 445 at (25, 75) and (385, 75).
@@ -146,6 +172,118 @@ TEST(PageLayout, MarginsMoveEveryEdgeOfThePages) {
     EXPECT_EQ(Layout.RightPageRect(), C.Right) << static_cast<int>(C.Margins);
     Layout.PlacePages(719, 545, 1);
     EXPECT_EQ(Layout.LeftPageRect(), C.One) << static_cast<int>(C.Margins);
+  }
+}
+
+// How justification shares out free pixels, for a pixel size of 20: spaces up to 10 each, then
+// gaps up to 2 each, the rest back on the spaces; a line without spaces spreads over its gaps.
+TEST(Justify, SharesOfTheFreePixels) {
+  struct Case {
+    int Free, Spaces, Gaps;
+    bool Spread;
+    int SpaceTotal, GapTotal;
+  };
+  const Case Cases[] = {
+      {17, 7, 10, true, 17, 0},    // within the spaces' limit
+      {70, 7, 10, true, 70, 0},    // up to it
+      {76, 7, 10, true, 70, 6},    // past it: the gaps take the rest
+      {100, 7, 10, true, 80, 20},  // past both: the gaps' limit, the rest on the spaces
+      {30, 0, 10, true, 0, 30},    // no spaces: all over the gaps
+      {30, 2, 0, true, 30, 0},     // no gaps
+      {100, 7, 10, false, 100, 0},
+      {30, 0, 10, false, 0, 0},  // nothing to widen: the line stays as it is
+      {-5, 3, 3, true, 0, 0},
+  };
+  for (const Case& C : Cases) {
+    const Justify::TShares S = Justify::Shares(C.Free, C.Spaces, C.Gaps, 20, C.Spread);
+    EXPECT_EQ(S.SpaceTotal, C.SpaceTotal) << C.Free << " " << C.Spaces << " " << C.Gaps;
+    EXPECT_EQ(S.GapTotal, C.GapTotal) << C.Free << " " << C.Spaces << " " << C.Gaps;
+    int Spaces = 0, Gaps = 0;
+    for (int K = 0; K < C.Spaces; ++K) Spaces += S.SpaceExtra(K);
+    for (int K = 0; K < C.Gaps; ++K) Gaps += S.GapExtra(K);
+    EXPECT_EQ(Spaces, S.SpaceTotal);
+    EXPECT_EQ(Gaps, S.GapTotal);
+    EXPECT_EQ(Justify::WithinLimits(C.Free, C.Spaces, C.Gaps, 20, C.Spread),
+              C.Free <= C.Spaces * 10 + (C.Spread ? C.Gaps * 2 : 0));
+  }
+  // Evenly, the first ones a pixel more.
+  const Justify::TShares S = Justify::Shares(17, 7, 0, 20, true);
+  std::vector<int> Got;
+  for (int K = 0; K < 7; ++K) Got.push_back(S.SpaceExtra(K));
+  EXPECT_EQ(Got, (std::vector<int>{3, 3, 3, 2, 2, 2, 2}));
+}
+
+// Which joins are gaps: none before a closing mark or after an opening one, none at a space,
+// none across a marker.
+TEST(Justify, GapsOfALine) {
+  TTableWidths Font;
+  struct Case {
+    std::string Text;
+    int Spaces, Gaps;
+  };
+  const Case Cases[] = {
+      {Ga + Na + Da, 0, 2},
+      {Ga + Na + " " + Da + Ra, 1, 2},
+      {Ga + Na + ". " + Da + ",", 1, 1},
+      {OpenDq + Ga + Na + CloseDq + "ab", 0, 3},
+      {"(" + Ga + ")" + Na, 0, 1},
+      {"\"" + Ga + Na + ".\"", 0, 1},
+      {Ga + "\x1F\x41" + Na, 0, 1},
+  };
+  for (const Case& C : Cases) {
+    TPara L(C.Text);
+    const Justify::TMeasure M = Justify::Measure(
+        Font.CharWidths(), [&](uint16_t Code) { return Font.WideCharWidth(Code); }, L.P(), L.P(),
+        Justify::LastByte(L.P(), L.P() + C.Text.size()));
+    EXPECT_EQ(M.Spaces, C.Spaces) << C.Text;
+    EXPECT_EQ(M.Gaps, C.Gaps) << C.Text;
+  }
+}
+
+// Lines as pages set them: no paragraph ends in a line of one syllable when the line before can
+// give it one more unit within the justification's limits, and with word breaking lines end at
+// spaces unless a word is longer than the line.
+TEST_F(LayoutFit, SetLineTable) {
+  struct Case {
+    const char* What;
+    std::string Text;
+    std::string Fits;  // the width: what this much text takes
+    TTypesetting Options;
+    int Break;
+  };
+  const TTypesetting Syllables{0, false, true}, Words{0, true, true}, Unspread{0, false, false};
+  const std::string Word = Ga + Na + Da;
+  const Case Cases[] = {
+      {"one syllable left: one more goes down", Word + " " + Word + " " + Ga + Na + Da + ".",
+       Word + " " + Word + " " + Ga + Na, Syllables, 16},
+      {"not without spreading between syllables", Word + " " + Word + " " + Ga + Na + Da + ".",
+       Word + " " + Word + " " + Ga + Na, Unspread, 18},
+      {"not past the gaps' limit", Word + Word + Ga + Na + Da + ".", Word + Word + Ga + Na,
+       Syllables, 16},
+      {"two syllables left", Word + " " + Word + " " + Ga + Na + Da + Ra,
+       Word + " " + Word + " " + Ga + Na, Syllables, 18},
+      {"words: the line ends where a word does", Word + " " + Word + " " + Word + Ga,
+       Word + " " + Word + " " + Ga + Na, Words, 14},
+      {"words: a word longer than the line is cut", Word + Word + Word, Word + Ga, Words, 8},
+      {"words: one syllable left takes the last word down",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na + " " + Da + ".",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na, Words, 18},
+      {"syllables: the same takes one syllable",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na + Da + ".",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na, Syllables, 20},
+      {"a closing mark goes down with its syllable",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na + "\"" + Da + ".",
+       Ga + " " + Na + " " + Da + " " + Ga + " " + Na + " " + Da + " " + Ga + Na + "\"", Syllables,
+       20},
+      {"but only within the limits", Word + " " + Word + " " + Ga + Na + "\"" + Da + ".",
+       Word + " " + Word + " " + Ga + Na + "\"", Syllables, 19},
+  };
+  for (const Case& C : Cases) {
+    Layout.SetTypesetting(C.Options);
+    TPara L(C.Text);
+    for (const uint8_t* End : {static_cast<const uint8_t*>(nullptr), L.End()})
+      EXPECT_EQ(Layout.SetLine(Font, TLineParagraph{L.P(), End}, L.P(), W(C.Fits)) - L.P(), C.Break)
+          << C.What;
   }
 }
 
@@ -212,6 +350,63 @@ TEST_F(LayoutPages, LineSpacingSetsTheLinesAPage) {
     EXPECT_EQ(Layout.Pages()[1].ParagraphIndex, C.LinesAPage) << C.Percent;
     EXPECT_EQ(Layout.PageCount(), (120 + C.LinesAPage - 1) / C.LinesAPage) << C.Percent;
   }
+}
+
+// Paginate sets lines in the measure's column, through SetLine.
+TEST_F(LayoutPages, LinesFollowTheTypesetting) {
+  std::string Long;
+  for (int I = 0; I < 30; ++I) Long += Ga;
+  Load(Long + "\r\n");
+  Layout.PlacePages(719, 190, 1);  // a page 669 x 90: three lines
+  ASSERT_EQ(Font.Width(Ga), 21);
+  Layout.Paginate(Text, Font);
+  EXPECT_EQ(Layout.PageCount(), 1) << "one line holds them all";
+  TTypesetting Options;
+  Options.Measure = 5;  // 100 pixels: three syllables after the indent, then four a line
+  Layout.SetTypesetting(Options);
+  Layout.Paginate(Text, Font);
+  ASSERT_EQ(Layout.PageCount(), 3);
+  EXPECT_EQ(Layout.Pages()[1].Text - Text.Paragraphs(0).Text(), 2 * (3 + 4 + 4));
+
+  // With word breaking every line of a book of words ends at a space, a word longer than the line
+  // aside, and Paginate's page starts are where SetLine's lines say.
+  std::mt19937 Rng(15);
+  const std::string Syllables[] = {Ga, Na, Da, Ra};
+  std::string Book;
+  for (int P = 0; P < 200; ++P) {
+    for (int N = 5 + Rng() % 40; N > 0; --N) {
+      for (int K = 1 + Rng() % (N % 13 == 0 ? 14 : 4); K > 0; --K) Book += Syllables[Rng() % 4];
+      Book += Rng() % 5 == 0 ? ". " : " ";
+    }
+    Book += "\r\n";
+  }
+  Load(Book);
+  Options = TTypesetting{8, true, true};
+  Layout.SetTypesetting(Options);
+  Layout.PlacePages(719, 545, 2);
+  Layout.Paginate(Text, Font);
+  const TPageRect Column = Layout.TextRect(Layout.LeftPageRect(), Font.PixelSize());
+  const int PerPage = (Column.Height - Font.PixelSize()) / Layout.LineAdvance(20) + 1;
+  int Lines = 0, Cut = 0;
+  std::vector<const uint8_t*> Starts;
+  for (int I = 0; I < Text.ParagraphCount(); ++I) {
+    const uint8_t* First = Text.Paragraphs(I).Text();
+    for (const uint8_t* P = First;;) {
+      if (Lines++ % PerPage == 0) Starts.push_back(P);
+      const int Width = P == First ? Column.Width - 20 : Column.Width;
+      const uint8_t* Q = Layout.SetLine(Font, TLineParagraph{First, nullptr}, P, Width);
+      ASSERT_GT(Q, P);
+      if (*Q == 0 || *Q == 10) break;
+      if (Q[-1] != ' ' && *Q != ' ') {
+        ++Cut;
+        EXPECT_EQ(std::find(P, Q, ' '), Q) << "a line parts a word though it holds a space";
+      }
+      P = Q;
+    }
+  }
+  EXPECT_GT(Cut, 0) << "the book has words longer than a line";
+  ASSERT_EQ(Starts.size(), static_cast<size_t>(Layout.PageCount()));
+  for (size_t I = 0; I < Starts.size(); ++I) EXPECT_EQ(Layout.Pages()[I].Text, Starts[I]) << I;
 }
 
 TEST_F(LayoutPages, AnchorPageAndHoldAnchor) {

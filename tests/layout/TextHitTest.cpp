@@ -83,8 +83,10 @@ class TextHit : public testing::TestWithParam<int> {
   };
   std::vector<TPlaced> Placed(const TViewLine& L) {
     std::vector<TPlaced> Out;
-    LinePlace::Walk(Font, LinePlace::Spread(Font, L.X, L.Width, L.Mode, L.P, int(L.Q - L.P)), L.P,
-                    [&](const uint8_t* C, const uint8_t*, int X, int A) {
+    LinePlace::Walk(Font,
+                    LinePlace::Spread(Font, L.X, L.Width, L.Mode, L.P, int(L.Q - L.P), L.First,
+                                      L.SpreadSyllables),
+                    L.P, [&](const uint8_t* C, const uint8_t*, int X, int A) {
                       if (A > 0) Out.push_back({C, X, A});
                     });
     return Out;
