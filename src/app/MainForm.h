@@ -25,6 +25,7 @@
 //   MainFormOptions.cpp     the reader's own options: margins, line spacing, reading behaviour
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
  public:
   static constexpr int SplashWidth = 484;
   static constexpr int SplashHeight = 304;
+  // Items of the resource container besides the glyph items 0 .. 3.
+  static constexpr int SplashItem = 4;  // JPEG
+  static constexpr int SkinItem = 5;    // BMP
   // The line the splash shows over its picture: this build's version, as --version gives it.
   static const char* const SplashVersionText;
   static constexpr int MinTextSize = 14;  // points
@@ -163,7 +167,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   TTovaFont* TextFont() const { return FTextFont.get(); }
   TTovaFont* UIFont() const { return FUIFont.get(); }
   TTovaText* Text() const { return FText.get(); }
-  TOrbDIB32* SplashImage() const { return FSplashImage.get(); }
+  // The splash picture, decoded the first time it is asked for (nullptr when it cannot be).
+  TOrbDIB32* SplashImage();
   // The splash picture (a JPEG of any size) at the size it is shown. Throws EOrbImageError.
   static std::unique_ptr<TOrbDIB32> MakeSplash(std::span<const uint8_t> Jpeg);
   TPlatformWindow& Window() const { return *FWindow; }
@@ -456,7 +461,12 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void FormDestroy();
   void WMWindowPosChanged();
   void ApplyCommandLine();
-  void LoadGlyphItems(const TOrbEncryptionFile& Container);
+  // Loads a family's glyph item into its store the first time a font takes the family; a damaged
+  // item is said at the first show, or at once after it.
+  void LoadGlyphFamily(int Family);
+  void ReportDamagedFamilies();
+  // A message said after the current event (at once, to standard error, while taking a snapshot).
+  void ShowMessageLater(const std::string& Text);
   // Components (MainFormComponents.cpp).
   void CreateComponents();
   void DestroyComponents();
@@ -522,7 +532,12 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   bool FSaveTimer = false;            // a save of the reading place is due
   bool FSettingsSaved = false;        // written at closing, not again at destruction
   std::string FResourcePath;          // the container that was missing or damaged, for the message
-  std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole
+  std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole, not said yet
+  // The resource container, its items decompressed as they come into use; null when it is missing
+  // or damaged.
+  std::unique_ptr<TOrbEncryptionFile> FResources;
+  std::array<bool, 5> FFamilyLoaded{};  // by family 1 .. 4: its glyph item was loaded
+  bool FSplashTried = false;            // the splash picture was decoded (or failed to be)
   std::string FLastBook;              // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
   bool FReopenLastBook = true;
@@ -540,7 +555,7 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   std::unique_ptr<TTovaFont> FTextFont;     // the book's text
   uint8_t FViewState = 0;                   // 0 splash, 1 book
   std::string FTitle;                       // caption text of the open book
-  std::unique_ptr<TOrbDIB32> FSplashImage;  // absent when the resources could not be read
+  std::unique_ptr<TOrbDIB32> FSplashImage;  // absent until shown, or when it cannot be read
   TBlockRect FNormalBounds;  // window bounds the last time it was in the normal state
   int FWheelRest = 0;        // wheel steps not yet a whole notch, signed as they came
 

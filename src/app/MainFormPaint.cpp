@@ -83,10 +83,13 @@ void TMainForm::dibBookSheetPaint() {
   const int width = dibBookSheet->Width();
   const int height = dibBookSheet->Height();
   if (FViewState == 0) {
-    if (!FSplashImage) return;
+    // Nothing is seen before the first show (a paint then only fills the buffer): the picture is
+    // decoded when it is, if ever (a book given at start comes first).
+    TOrbDIB32* splash = FShownOnce ? SplashImage() : nullptr;
+    if (!splash) return;
     const int x0 = (width - SplashWidth) / 2 + left;
     const int y0 = (height - SplashHeight) / 2 + top;
-    Buffer().CopyBlock(Rect(x0, y0, SplashWidth, SplashHeight), FSplashImage.get(), 0, 0);
+    Buffer().CopyBlock(Rect(x0, y0, SplashWidth, SplashHeight), splash, 0, 0);
     FUIFont->DrawText(Buffer(), x0 + 10, y0 + 20, SplashVersionText);
   } else if (FViewState == 1) {
     if (FCurrentPage < 0 || FCurrentPage >= FLayout.PageCount()) return;

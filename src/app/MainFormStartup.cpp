@@ -54,6 +54,7 @@ TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  if (FResources) SetGlyphItemSource(nullptr);
   // The panel lives inside the window.
   FScan.reset();
   FLibraryPanel.reset();
@@ -76,8 +77,9 @@ void TMainForm::FormCreate() {
   FUIFont->SetFamily(4);
   FUIFont->SetColor(0);
   FUIFont->SetSize(12);
+  // The text font's family comes from the settings or the command line, 바탕 when neither gives
+  // one: it is set once they were read, so that only the family in use has its glyphs loaded.
   FTextFont = std::make_unique<TTovaFont>();
-  FTextFont->SetFamily(1);
   FTextFont->SetSize(19);
 
   // Choosing the history's place may make its folder: not for a dump of the lines.
@@ -96,6 +98,7 @@ void TMainForm::FormCreate() {
   RestoreSettings();
   RestoreOptions();
   ApplyCommandLine();
+  if (FTextFont->Family() == 0) FTextFont->SetFamily(1);
   if (FTextFont->FontSize() < MinTextSize || FTextFont->FontSize() > MaxTextSize)
     FTextFont->SetSize(MaxTextSize);
   UpdateSizeButtons();
@@ -105,24 +108,24 @@ void TMainForm::FormCreate() {
 
 bool TMainForm::LoadResources() {
   // The container holds the glyph data of the four families, the splash and the skin. Without
-  // all of them the reader cannot start; the first show then says so.
+  // all of them the reader cannot start; the first show then says so. Only the skin is decoded
+  // now: a family's glyphs when a font first takes it, the splash when it is first shown.
   const std::string path = FindResourceFile("Tavinel.dat");
   FResourcePath = path.empty() ? AppDir + "Tavinel.dat" : path;
+  FResources.reset();
+  FFamilyLoaded = {};
+  FSplashTried = false;
+  FSplashImage.reset();
   try {
     InitGlyphEngine(FindResourceFile("tavinel-fonts.conf"));
-    TOrbEncryptionFile container;
-    if (!path.empty()) container.LoadFromFile(path);
-    if (container.Count() < 6) return false;
-    for (int i = 0; i < 6; ++i)
-      if (!container.Items(i)) return false;
-    LoadGlyphItems(container);
-
-    auto bytes = [&](int I) {
-      const TOrbMemFile* item = container.Items(I);
-      return std::span<const uint8_t>(item->Data(), static_cast<size_t>(item->Size()));
-    };
-    std::unique_ptr<TOrbDIB32> splash = MakeSplash(bytes(4));
-    dcSkin->Image().LoadFromStream(bytes(5));
+    auto container = std::make_unique<TOrbEncryptionFile>();
+    if (!path.empty()) container->LoadFromFile(path, TOrbEncryptionFile::TDecompress::OnDemand);
+    if (container->Count() < 6) return false;
+    const TOrbMemFile* skinItem = container->Items(SkinItem);
+    if (!skinItem) return false;
+    dcSkin->Image().LoadFromStream(
+        std::span<const uint8_t>(skinItem->Data(), static_cast<size_t>(skinItem->Size())));
+    container->Release(SkinItem);
     // A skin picture smaller than its pieces' table would leave the window without a frame.
     const TOrbDIB32& skin = dcSkin->Image();
     if (skin.Width() < SkinLayout::kWidth || skin.Height() < SkinLayout::kHeight)
@@ -130,7 +133,10 @@ bool TMainForm::LoadResources() {
                                std::to_string(skin.Height()) + ", smaller than its pieces need (" +
                                std::to_string(SkinLayout::kWidth) + " x " +
                                std::to_string(SkinLayout::kHeight) + ")");
-    FSplashImage = std::move(splash);
+    // The stores outlive a window: what an earlier one loaded into them goes.
+    for (uint8_t family : GlyphItemFamilies) BaseFonts(family).LoadGlyphData(nullptr, 0);
+    FResources = std::move(container);
+    SetGlyphItemSource([this](int Family) { LoadGlyphFamily(Family); });
     return true;
   } catch (const std::exception& e) {
     // A damaged item: the system's account goes to standard error now, the reader's own message
@@ -154,18 +160,66 @@ std::unique_ptr<TOrbDIB32> TMainForm::MakeSplash(std::span<const uint8_t> Jpeg) 
   return splash;
 }
 
-void TMainForm::LoadGlyphItems(const TOrbEncryptionFile& Container) {
-  FDamagedFamilies.clear();
-  for (int i = 0; i < 4; ++i) {
-    const TOrbMemFile* item = Container.Items(i);
-    const uint8_t family = GlyphItemFamilies[i];
-    if (!BaseFonts(family).LoadGlyphData(item->Data(), static_cast<size_t>(item->Size()))) {
-      // What the item holds is still drawn; the first show says which families are damaged.
-      FDamagedFamilies.push_back(family);
-      ReportToStderr(FResourcePath + ": the glyph item of family " + std::to_string(family) +
-                     " is damaged");
-    }
+TOrbDIB32* TMainForm::SplashImage() {
+  if (FSplashImage || FSplashTried || !FResources) return FSplashImage.get();
+  FSplashTried = true;
+  try {
+    const TOrbMemFile* item = FResources->Items(SplashItem);
+    if (!item) throw std::runtime_error("the splash picture is cut short");
+    FSplashImage =
+        MakeSplash(std::span<const uint8_t>(item->Data(), static_cast<size_t>(item->Size())));
+    FResources->Release(SplashItem);
+  } catch (const std::exception& e) {
+    // The reader goes on without its picture, and says which file to install again.
+    ReportToStderr(FResourcePath + ": " + e.what());
+    ShowMessageLater(MsgMissingFiles(FResourcePath));
   }
+  return FSplashImage.get();
+}
+
+void TMainForm::LoadGlyphFamily(int Family) {
+  if (!FResources || Family < 1 || Family > 4 || FFamilyLoaded[Family]) return;
+  FFamilyLoaded[Family] = true;
+  const int index =
+      static_cast<int>(std::find(GlyphItemFamilies.begin(), GlyphItemFamilies.end(), Family) -
+                       GlyphItemFamilies.begin());
+  bool whole = false;
+  try {
+    if (const TOrbMemFile* item = FResources->Items(index)) {
+      whole = BaseFonts(Family).LoadGlyphData(item->Data(), static_cast<size_t>(item->Size()));
+      FResources->Release(index);
+    }
+  } catch (const std::exception& e) {
+    ReportToStderr(FResourcePath + ": " + e.what());
+  }
+  if (whole) return;
+  // What the item holds is still drawn; the reader is told which family is damaged.
+  ReportToStderr(FResourcePath + ": the glyph item of family " + std::to_string(Family) +
+                 " is damaged");
+  FDamagedFamilies.push_back(Family);
+  // Before the first show the show says it, with the others found by then; after it, once the
+  // change of family is done (a message box runs events of its own).
+  if (!FShownOnce) return;
+  if (FSnapshot)
+    ReportDamagedFamilies();
+  else
+    FWindow->StartTimer(0, [this] { ReportDamagedFamilies(); });
+}
+
+void TMainForm::ReportDamagedFamilies() {
+  if (FDamagedFamilies.empty()) return;
+  const std::vector<int> families = std::move(FDamagedFamilies);
+  FDamagedFamilies.clear();
+  ShowMessage(MsgDamagedGlyphItems(FResourcePath, families));
+}
+
+void TMainForm::ShowMessageLater(const std::string& Text) {
+  // Not from inside a paint or a relayout: the message box runs events of its own.
+  if (FSnapshot) {
+    ShowMessage(Text);
+    return;
+  }
+  FWindow->StartTimer(0, [this, Text] { ShowMessage(Text); });
 }
 
 void TMainForm::ApplyCommandLine() {
@@ -200,7 +254,7 @@ void TMainForm::FormShow() {
     FWindow->Close();
     return;
   }
-  if (!FSplashImage) {
+  if (!FResources) {
     ShowMessage(MsgMissingFiles(FResourcePath));
     FExitCode = 1;
     if (!FSnapshot) {
@@ -219,7 +273,7 @@ void TMainForm::FormShow() {
       break;
     }
   }
-  if (!FDamagedFamilies.empty()) ShowMessage(MsgDamagedGlyphItems(FResourcePath, FDamagedFamilies));
+  ReportDamagedFamilies();
   OpenLibrary();
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
@@ -232,6 +286,8 @@ void TMainForm::FormShow() {
     // A start without a book goes on with the book read last, at its place.
     OpenLastBook();
   }
+  // The splash is drawn from the first show on.
+  if (FViewState == 0) dibBookSheet->Invalidate();
 }
 
 bool TMainForm::RenderSnapshot() {

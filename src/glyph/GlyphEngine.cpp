@@ -10,6 +10,7 @@ namespace {
 // Constant-initialised (null) until InitGlyphEngine.
 std::unique_ptr<TTovaFontRenderer> TheRenderer;
 std::unique_ptr<TTovaBaseFont> TheStores[5];
+std::function<void(int)> TheSource;
 }  // namespace
 
 void InitGlyphEngine(const std::string& ConfPath) {
@@ -37,4 +38,14 @@ TTovaBaseFont& BaseFonts(int Family) {
   if (!TheRenderer) throw std::logic_error("the glyph engine is not started");
   if (Family < 1 || Family > 4) throw std::out_of_range("no such font family");
   return *TheStores[Family];
+}
+
+void SetGlyphItemSource(std::function<void(int Family)> Source) {
+  TheSource = std::move(Source);
+}
+
+TTovaBaseFont& UseBaseFont(int Family) {
+  TTovaBaseFont& store = BaseFonts(Family);
+  if (TheSource) TheSource(Family);
+  return store;
 }

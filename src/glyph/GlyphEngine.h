@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TTovaFontRenderer;
@@ -24,3 +25,11 @@ TTovaFontRenderer& FontRenderer();
 // The glyph store of Family 1 .. 4 (1 바탕, 2 돋움, 3 굴림, 4 궁서). std::logic_error before
 // InitGlyphEngine, std::out_of_range for another family.
 TTovaBaseFont& BaseFonts(int Family);
+
+// Glyph data come into a store when a font first takes its family: the source, when one is set, is
+// called with the family each time a font takes one (through UseBaseFont), before the font reads
+// the store, and loads the family's data the first time. Empty: no source (the stores hold what
+// was loaded into them).
+void SetGlyphItemSource(std::function<void(int Family)> Source);
+// BaseFonts(Family) for a font about to draw and measure with it: asks the source first.
+TTovaBaseFont& UseBaseFont(int Family);

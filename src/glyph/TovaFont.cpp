@@ -191,7 +191,9 @@ void TTovaFont::UpdateScale() {
 
 void TTovaFont::SetFamily(uint8_t Family) {
   if (Family == FFamily || Family == 0 || Family > 4) return;
-  FBaseFont = &BaseFonts(Family);  // throws before anything changes when the engine is not started
+  // Throws before anything changes when the engine is not started. The family's glyph data may
+  // be loaded only now.
+  FBaseFont = &UseBaseFont(Family);
   FFamily = Family;
   FBaseFont->ScaleSingleWidths(FCharWidths.data(), FPixelSize);
   UpdateScale();

@@ -3,11 +3,13 @@
 #include <limits>
 #include <sstream>
 
+#include "GlyphEngine.h"
 #include "OrbContainerWriter.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBFormSkin.h"
 #include "OrbEncryptionFile.h"
 #include "ReaderFixture.h"
+#include "TovaBaseFont.h"
 
 namespace {
 
@@ -204,7 +206,10 @@ TEST_F(Settings, RunsThatWriteNothing) {
 
 // A container that opens but holds a damaged part: the reader names the container instead of
 // showing a window without a frame (a skin picture too small for its pieces) or garbled text
-// without a word (a glyph item cut short, where the reader still draws what it holds).
+// without a word (a glyph item cut short, where the reader still draws what it holds). A glyph
+// item is read when its family comes into use: the first show names the damaged families among
+// the two it uses (궁서 for its own texts, 바탕 for the book), and a change to another damaged
+// family names that one then; a family never used is never read.
 TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
   const std::string dat = Dir + "/Tavinel.dat";
   std::vector<TOrbContainerItem> sound;
@@ -225,7 +230,8 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
     const char* What;
     void (*Spoil)(std::vector<TOrbContainerItem>&);
     bool Closes;
-    std::vector<int> Families;  // named in the message, when the reader goes on
+    std::vector<int> Families;  // named at the first show, when the reader goes on
+    std::vector<int> Later;     // named when the book's family becomes 굴림
   };
   const Case cases[] = {
       {"glyph items of 굴림 and 바탕 cut short",
@@ -234,7 +240,16 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
          items[3].Data.resize(items[3].Data.size() - 1);
        },
        false,
-       {3, 1}},
+       {1},
+       {3}},
+      {"glyph items of 궁서 cut short, of 돋움 empty",
+       [](std::vector<TOrbContainerItem>& items) {
+         items[1].Data.resize(100);
+         items[2].Data.clear();
+       },
+       false,
+       {4},
+       {}},
       {"a skin picture of 8 x 8",
        [](std::vector<TOrbContainerItem>& items) {
          TOrbDIB32 small;
@@ -245,6 +260,7 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
          items[5].Data.assign(bytes.begin(), bytes.end());
        },
        true,
+       {},
        {}},
   };
   for (const Case& c : cases) {
@@ -262,6 +278,24 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
     } else {
       EXPECT_FALSE(Win().Closed());
       EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgDamagedGlyphItems(dat, c.Families));
+      // The families not in use were not read (a store keeps no design size until loaded).
+      EXPECT_EQ(BaseFonts(2).DesignSize(), 0);
+      EXPECT_EQ(BaseFonts(3).DesignSize(), 0);
+      TPlatformMenuItem gulim;
+      gulim.Tag = 3;
+      Form->miSTFGulimClick(gulim);
+      EXPECT_EQ(Font().Family(), 3);
+      Win().AdvanceTime(0);
+      ASSERT_EQ(Messages().size(), 1u + (c.Later.empty() ? 0 : 1));
+      if (!c.Later.empty()) {
+        EXPECT_EQ(Messages()[1], AppTitle + ": " + MsgDamagedGlyphItems(dat, c.Later));
+      }
+      // Back to a family read before: nothing is read or said again.
+      TPlatformMenuItem batang;
+      batang.Tag = 1;
+      Form->miSTFGulimClick(batang);
+      Win().AdvanceTime(0);
+      EXPECT_EQ(Messages().size(), 1u + (c.Later.empty() ? 0 : 1));
     }
   }
   // The sound container again: not a word.
@@ -270,6 +304,51 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
   Platform.Calls.clear();
   StartWith({});
   EXPECT_TRUE(Messages().empty());
+}
+
+// The splash picture is decoded when it is first shown: a damaged one is named then, and the
+// reader goes on without it; a start with a book never shows it, nor says a word of it.
+TEST_F(Settings, DamagedSplashIsNamedWhenShown) {
+  const std::string dat = Dir + "/Tavinel.dat";
+  std::vector<TOrbContainerItem> items;
+  {
+    TOrbEncryptionFile file;
+    file.LoadFromFile(dat);
+    ASSERT_EQ(file.Count(), 6);
+    for (int i = 0; i < file.Count(); ++i) {
+      const TOrbMemFile* item = file.Items(i);
+      items.push_back(
+          {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
+    }
+  }
+  items[TMainForm::SplashItem].Data.resize(200);  // a JPEG cut off in its header
+  std::filesystem::remove(dat);  // the link to the build's container, not the container
+  WriteContainerFile(dat, items, DefaultContainerKeyWord);
+
+  TCommandLine withBook;
+  withBook.Books = {Sample()};
+  Form = std::make_unique<TMainForm>(Platform, withBook);
+  Form->Show();
+  Win().PaintPending();
+  Win().AdvanceTime(0);
+  EXPECT_EQ(Form->ViewState(), 1);
+  EXPECT_TRUE(Messages().empty());
+
+  Form.reset();
+  Platform.Calls.clear();
+  StartWith({});
+  EXPECT_TRUE(Messages().empty());
+  Win().PaintPending();
+  EXPECT_EQ(Form->SplashImage(), nullptr);
+  Win().AdvanceTime(0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], AppTitle + ": " + MsgMissingFiles(dat));
+  EXPECT_FALSE(Win().Closed());
+  // Painted again, it is not tried nor said again.
+  Form->dibBookSheet->Invalidate();
+  Win().PaintPending();
+  Win().AdvanceTime(0);
+  EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(Settings, FailedWriteIsReported) {

@@ -228,6 +228,56 @@ TEST(OrbEncryptionFile, ItemLargerThanTheLimitStopsTheRead) {
   EXPECT_EQ(reader.Count(), 1);
 }
 
+// On demand the load reads the item list only; each item is decompressed when first asked for,
+// so a bad item spoils itself alone: the items after it are still there, and what is wrong with
+// it is said each time it is asked for.
+TEST(OrbEncryptionFile, OnDemandDecompressesEachItemWhenAskedFor) {
+  Bytes corrupt = Packed(B("some data that compresses into a proper block"));
+  corrupt[corrupt.size() / 2] ^= 0x55;
+  Bytes cut = Packed(B("a stream that ends too soon"));
+  cut.resize(cut.size() - 4);
+  const Bytes huge(TOrbEncryptionFile::MaxItemSize + 1, 'z');
+  const Bytes file = Wrap(
+      Concat({PlainItem("first", Packed(B("one"))), PlainItem("garbage", B("not bzip2 at all")),
+              PlainItem("damaged", corrupt), PlainItem("cut", cut), PlainItem("bomb", Packed(huge)),
+              PlainItem("last", Packed({}))}));
+  TOrbEncryptionFile reader;
+  reader.LoadFromMemory(file.data(), file.size(), TOrbEncryptionFile::TDecompress::OnDemand);
+  ASSERT_EQ(reader.Count(), 6);
+  EXPECT_EQ(reader.Items(5)->Name(), "last");
+  EXPECT_EQ(reader.Items(5)->Size(), 0);
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_THROW(reader.Items(1), EBZDecompressionError);
+    EXPECT_THROW(reader.Items(2), EBZDecompressionError);
+    EXPECT_EQ(reader.Items(3), nullptr);
+    EXPECT_EQ(reader.Items(4), nullptr);
+  }
+  EXPECT_EQ(reader.Items(0)->Name(), "first");
+  EXPECT_EQ(ItemData(reader.Items(0)), B("one"));
+  // A released item is decompressed again when asked for once more.
+  reader.Release(0);
+  EXPECT_EQ(ItemData(reader.Items(0)), B("one"));
+
+  // The same checks of the whole file as a load that decompresses at once: a changed byte
+  // leaves no items.
+  Bytes changed = file;
+  changed[changed.size() / 3] ^= 1;
+  reader.LoadFromMemory(changed.data(), changed.size(), TOrbEncryptionFile::TDecompress::OnDemand);
+  EXPECT_EQ(reader.Count(), 0);
+
+  // From a file, beside a load at once: the same items.
+  const TTempDir dir("tav_container_test");
+  const std::string path = dir.File("Tavinel.dat");
+  const auto items = SampleItems();
+  WriteContainerFile(path, items, DefaultContainerKeyWord);
+  reader.LoadFromFile(path, TOrbEncryptionFile::TDecompress::OnDemand);
+  ASSERT_EQ(reader.Count(), static_cast<int>(items.size()));
+  for (int i = reader.Count() - 1; i >= 0; --i) {
+    EXPECT_EQ(reader.Items(i)->Name(), items[static_cast<size_t>(i)].Name);
+    EXPECT_EQ(ItemData(reader.Items(i)), items[static_cast<size_t>(i)].Data);
+  }
+}
+
 TEST(OrbEncryptionFile, LoadFromFile) {
   const TTempDir dir("tav_container_test");
   const std::string path = dir.File("Tavinel.dat");
