@@ -23,6 +23,7 @@
 //   MainFormMenu.cpp        the page area's menu: font family, text and page colours
 //   MainFormLibrary.cpp     the library: its store, its panel, adding a folder
 //   MainFormOptions.cpp     the reader's own options: margins, line spacing, reading behaviour
+//   MainFormPreferences.cpp the settings panel (환경 설정) and its model
 #pragma once
 
 #include <array>
@@ -39,6 +40,7 @@
 #include "OrbControl.h"
 #include "PageLayout.h"
 #include "ReaderMessages.h"
+#include "SettingsModel.h"
 #include "TovaParagraphFinder.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
@@ -100,7 +102,9 @@ struct TLineMark {
   uint32_t Pixel = 0;
 };
 
-class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEvents {
+class TMainForm : public TPlatformWindowEvents,
+                  public TPlatformLibraryPanelEvents,
+                  public TPlatformSettingsPanelEvents {
  public:
   static constexpr int SplashWidth = 484;
   static constexpr int SplashHeight = 304;
@@ -127,6 +131,7 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   // book reopened at start, clicks on the page turning pages; each written as it is chosen.
   static inline const std::string OptionsGroup = "Options";
   static constexpr TColor DefaultSheetColor = 15334911;  // 0x00E9FDFF, a light cream
+  static constexpr int DefaultFamily = 1;                // 바탕
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
   // command line; with a snapshot file the reader writes neither settings nor history.
@@ -328,6 +333,18 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   bool ClicksTurnPages() const { return FClicksTurnPages; }
   void SetClicksTurnPages(bool Turn);
 
+  // The settings panel (MainFormPreferences.cpp): the 환경 설정 button shows it over the page
+  // area, or hides it. Its rows are the settings model's, made at the first showing.
+  void dibOptionClick();
+  bool SettingsOpen() const;
+  const TSettingsModel* SettingsModel() const { return FSettingsModel.get(); }
+  TPlatformSettingsPanel* SettingsPanel() const { return FSettingsPanel.get(); }
+  // TPlatformSettingsPanelEvents
+  void SettingChanged(int Group, int Row, int Value) override;
+  void SettingColourRequested(int Group, int Row) override;
+  void SettingsResetRequested() override;
+  void SettingsCloseRequested() override;
+
   // The skin pieces, owned by DIBForm's control list; the frame layout and the appearance menu
   // work on them directly.
   std::unique_ptr<TOrbDIBCapsule> dcSkin;
@@ -447,6 +464,11 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
                              const TRect& R, bool Selected);
   // The preset colour scheme of a preset item's tag (0 표준색 .. 5 나무색), as if chosen.
   void ApplyPreset(int Tag);
+  // The tag of the preset whose two colours are in force; -1 when none is.
+  int PresetInForce() const;
+  // The swatches of the text colour and page colour submenus.
+  static std::vector<TColor> TextSwatches();
+  static std::vector<TColor> SheetSwatches();
 
  private:
   uint32_t PagePixel() const;  // the page colour as a pixel, for the frame's inner edge
@@ -510,6 +532,12 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   void RememberTypesetting();
   void OpenLastBook();
   void SaveSettingsOnce();
+  // The look the panels over the page share: the page's colours and the text's.
+  TPlatformPanelStyle PanelStyle() const;
+  void BuildSettingsModel();
+  void PlaceSettingsPanel();
+  // Gives the panel the rows again, each read from the reader, and the page's colours.
+  void RefreshSettingsPanel();
   void RestoreOptions();
   void RememberOption(const std::string& Name, int Value);
   // Runs an event handler's work; an exception it raises (a file that cannot be read, a history
@@ -566,6 +594,8 @@ class TMainForm : public TPlatformWindowEvents, public TPlatformLibraryPanelEven
   std::unique_ptr<TLibraryList> FLibraryList;
   std::unique_ptr<TPlatformLibraryPanel> FLibraryPanel;  // made at the first 서재
   std::unique_ptr<TFolderScan> FScan;                    // a 폴더 추가 in progress
+  std::unique_ptr<TSettingsModel> FSettingsModel;        // made with the settings panel
+  std::unique_ptr<TPlatformSettingsPanel> FSettingsPanel;
   int FScanAdded = 0;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;

@@ -115,8 +115,9 @@ void TMainForm::CreateComponents() {
   dibSmall = tool(kSmall, ctDown, four, "글자 작게");
   dibProgress = fixed(kProgress);
 
-  // Initial states: the options buttons are not built; the reading buttons appear with a book.
-  for (TOrbDIBButton* b : {dibOption, dibMarkPen, dibTag}) b->SetEnabled(false);
+  // Initial states: the highlighter and the bookmarks are not built; the reading buttons appear
+  // with a book.
+  for (TOrbDIBButton* b : {dibMarkPen, dibTag}) b->SetEnabled(false);
   for (TOrbDIBButton* b :
        {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
     b->SetVisible(false);
@@ -126,6 +127,7 @@ void TMainForm::CreateComponents() {
   dibView->OnClick = [this](TOrbBaseControl*) { dibViewClick(); };
   dibBookList->OnClick = [this](TOrbBaseControl*) { dibBookListClick(); };
   dibSearch->OnClick = [this](TOrbBaseControl*) { Guarded([this] { OpenSearch(); }); };
+  dibOption->OnClick = [this](TOrbBaseControl*) { Guarded([this] { dibOptionClick(); }); };
   dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     dibPrevPageMouseDown();
   };

@@ -104,6 +104,7 @@ void TMainForm::DIBFormResize() {
   place(dibBookSheet, kBookSheetAt);
   DIBForm->UpdateFormRegion(w + 1, h + 1);
   PlaceLibraryPanel();
+  PlaceSettingsPanel();
 
   // The moved pieces asked for no repaint, and the frame ring comes and goes with the state.
   DIBForm->ControlsChanged();

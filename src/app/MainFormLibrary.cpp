@@ -108,14 +108,19 @@ void TMainForm::dibBookListClick() {
     FLibraryPanel->SetVisible(false);
     return;
   }
-  // The page's colours and the text's, as the reader has chosen them.
-  const TColor page = DIBForm->Color();
-  const TColor text = FTextFont ? FTextFont->Color() : 0;
-  FLibraryPanel->SetStyle(
-      TPlatformPanelStyle{page, text, kAccent, Mix(page, text, 45), "NanumGothic", 10});
+  // One panel over the page at a time.
+  if (FSettingsPanel && FSettingsPanel->Visible()) FSettingsPanel->SetVisible(false);
+  FLibraryPanel->SetStyle(PanelStyle());
   PlaceLibraryPanel();
   RefreshLibraryPanel(FLibraryBookId);
   FLibraryPanel->SetVisible(true);
+}
+
+TPlatformPanelStyle TMainForm::PanelStyle() const {
+  // The page's colours and the text's, as the reader has chosen them.
+  const TColor page = DIBForm->Color();
+  const TColor text = FTextFont ? FTextFont->Color() : 0;
+  return TPlatformPanelStyle{page, text, kAccent, Mix(page, text, 45), "NanumGothic", 10};
 }
 
 void TMainForm::RefreshLibraryPanel(int64_t SelectId) {

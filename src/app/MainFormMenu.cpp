@@ -292,6 +292,23 @@ bool TMainForm::dlgColorExecute(TColor& Color) {
   return FPlatform.ExecuteColorDialog(Color);
 }
 
+int TMainForm::PresetInForce() const {
+  if (!FTextFont) return -1;
+  for (int tag = 0; tag < static_cast<int>(PresetSheetColors.size()); ++tag)
+    if (PresetSheetColors[static_cast<size_t>(tag)] == DIBForm->Color() &&
+        PresetTextColors[static_cast<size_t>(tag)] == FTextFont->Color())
+      return tag;
+  return -1;
+}
+
+std::vector<TColor> TMainForm::TextSwatches() {
+  return {TextColors.begin(), TextColors.end()};
+}
+
+std::vector<TColor> TMainForm::SheetSwatches() {
+  return {SheetColors.begin(), SheetColors.end()};
+}
+
 void TMainForm::ApplyPreset(int Tag) {
   TPlatformMenuItem sender;
   sender.Tag = Tag;

@@ -58,6 +58,7 @@ TMainForm::~TMainForm() {
   // The panel lives inside the window.
   FScan.reset();
   FLibraryPanel.reset();
+  FSettingsPanel.reset();
   // The pieces go before the surface, the surface before the skin image and the window.
   DestroyComponents();
   dcSkin.reset();

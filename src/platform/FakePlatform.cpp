@@ -3,6 +3,7 @@
 #include "platform/FakeLibraryPanel.h"
 #include "platform/FakeMarksPanel.h"
 #include "platform/FakeSearchPanel.h"
+#include "platform/FakeSettingsPanel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -486,4 +487,10 @@ bool TFakePlatform::ChooseSaveFile(const std::string& Caption, const std::string
   Path = *NextSaveFile;
   NextSaveFile.reset();
   return true;
+}
+
+std::unique_ptr<TPlatformSettingsPanel> TFakePlatform::CreateSettingsPanel(
+    TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) {
+  Calls.push_back("CreateSettingsPanel");
+  return std::make_unique<TFakeSettingsPanel>(*this, Events);
 }

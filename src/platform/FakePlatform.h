@@ -16,6 +16,7 @@ class TFakePlatform;
 class TFakeLibraryPanel;
 class TFakeSearchPanel;
 class TFakeMarksPanel;
+class TFakeSettingsPanel;
 
 class TFakeWindow : public TPlatformWindow {
  public:
@@ -173,16 +174,21 @@ class TFakePlatform : public TPlatform {
   bool EditMemo(const std::string& Caption, const std::string& Prompt, std::string& Text) override;
   bool ChooseSaveFile(const std::string& Caption, const std::string& Filter,
                       std::string& Path) override;
+  std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
+      TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) override;
+  TFakeSettingsPanel* SettingsPanel() { return FSettingsPanel; }
 
  private:
   friend class TFakeWindow;
   friend class TFakeLibraryPanel;
   friend class TFakeSearchPanel;
   friend class TFakeMarksPanel;
+  friend class TFakeSettingsPanel;
   TFakeWindow* FWindow = nullptr;
   TFakeLibraryPanel* FLibraryPanel = nullptr;
   TFakeSearchPanel* FSearchPanel = nullptr;
   TFakeMarksPanel* FMarksPanel = nullptr;
+  TFakeSettingsPanel* FSettingsPanel = nullptr;
 };
 
 // Text of a cursor shape as the fake logs it ("Default", "SizeWE", ...).

@@ -19,6 +19,7 @@
 #include "platform/PlatformMenu.h"
 #include "platform/PlatformSearchPanel.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PlatformSettingsPanel.h"
 #include "platform/PlatformTypes.h"
 #include "platform/PlatformWindow.h"
 
@@ -106,4 +107,7 @@ class TPlatform {
   // (Path unchanged) when cancelled.
   virtual bool ChooseSaveFile(const std::string& Caption, const std::string& Filter,
                               std::string& Path) = 0;
+  // The settings panel over the owner window's page area, hidden until shown.
+  virtual std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
+      TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) = 0;
 };

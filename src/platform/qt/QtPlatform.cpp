@@ -39,6 +39,7 @@
 #include "QtMemoDialog.h"
 #include "QtMenu.h"
 #include "QtSearchPanel.h"
+#include "QtSettingsPanel.h"
 
 namespace {
 
@@ -357,6 +358,10 @@ class TQtPlatform : public TPlatform {
     if (chosen.isEmpty()) return false;
     Path = PathFromQString(QDir::toNativeSeparators(chosen));
     return true;
+  }
+  std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
+      TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) override {
+    return std::make_unique<TQtSettingsPanel>(dynamic_cast<QWidget*>(&Owner), Events);
   }
 
  private:
