@@ -195,7 +195,7 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
       {"dibMinimize", 67, 0, 16, 3, ctDownUp, "최소화", true, true},
       {"dibMaximize", 115, 0, 16, 3, ctDownUp, "", true, true},
       {"dibClose", 146, 12, 16, 3, ctDownUp, "종료", true, true},
-      {"dibOption", 0, 371, 28, 4, ctDownUp, "환경 설정", true, false},
+      {"dibOption", 0, 371, 28, 4, ctDownUp, "환경 설정", true, true},
       {"dibWeb", 112, 371, 28, 4, ctDownUp, "홈 페이지", true, true},
       {"dibHelp", 0, 406, 28, 4, ctDownUp, "도움말", true, true},
       {"dibExit", 112, 406, 28, 4, ctDownUp, "종료", true, true},

@@ -45,10 +45,21 @@ class SettingsPanel : public ReaderTest {
     const TPageEntry& e = Form->Pages()[Form->CurrentPage()];
     return CharsBefore(e.ParagraphIndex, e.Text);
   }
+  // Counted at the next view's start: a place on an empty line (no characters) that ends this
+  // view counts as much as the next view's start.
   uint64_t ViewEnd() const {
     const int32_t next = Form->CurrentPage() + Form->PageMode();
     if (next >= Form->PageCount()) return UINT64_MAX;
     return CharsBefore(Form->Pages()[next].ParagraphIndex, Form->Pages()[next].Text);
+  }
+  // The view shows the place read: the count lies in it, or the place is an empty paragraph
+  // held as the anchor at the view's end.
+  bool InView(uint64_t Read) const {
+    if (Read < ViewStart()) return false;
+    const uint64_t end = ViewEnd();
+    if (Read < end) return true;
+    const TTextAnchor& a = Form->Anchor();
+    return Read == end && a.Text && Form->Text()->Paragraphs(a.ParagraphIndex).Length() <= 1;
   }
   void TurnTo(int32_t Page) {
     Form->GoToPage(Page - Form->PageMode());
@@ -152,8 +163,7 @@ TEST_F(SettingsPanel, EveryRowAppliesAtOnceAndKeepsThePlace) {
     ASSERT_TRUE(S.Do()) << S.What << ": no such row or choice";
     EXPECT_TRUE(S.Done()) << S.What;
     EXPECT_GT(p.Updates(), updates) << S.What << ": the panel was not given the new value";
-    EXPECT_GE(read, ViewStart()) << S.What << ": the page read is not in the view shown";
-    EXPECT_LT(read, ViewEnd()) << S.What << ": the page read is not in the view shown";
+    EXPECT_TRUE(InView(read)) << S.What << ": the page read is not in the view shown";
   }
   // The panel shows what is in force, in the page's new colours.
   EXPECT_EQ(p.Shown("글자", "글꼴"), "돋움");
@@ -183,8 +193,7 @@ TEST_F(SettingsPanel, EveryRowAppliesAtOnceAndKeepsThePlace) {
   EXPECT_EQ(Form->Typesetting().Measure, 30);
   EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
   EXPECT_FALSE(Form->ClicksTurnPages());
-  EXPECT_GE(read, ViewStart());
-  EXPECT_LT(read, ViewEnd());
+  EXPECT_TRUE(InView(read));
 }
 
 TEST_F(SettingsPanel, BackToDefaultsPutsEveryDefaultBackAtThePlaceRead) {
@@ -216,8 +225,7 @@ TEST_F(SettingsPanel, BackToDefaultsPutsEveryDefaultBackAtThePlaceRead) {
   EXPECT_EQ(Form->ParagraphMode(), TMainForm::DefaultParagraphMode);
   EXPECT_TRUE(Form->ReopenLastBook());
   EXPECT_TRUE(Form->ClicksTurnPages());
-  EXPECT_GE(read, ViewStart());
-  EXPECT_LT(read, ViewEnd());
+  EXPECT_TRUE(InView(read));
   EXPECT_EQ(p.Shown("글자", "색상 구성"), "표준색");
   EXPECT_EQ(p.Shown("쪽", "여백"), "보통");
   EXPECT_TRUE(Messages().empty());
