@@ -126,6 +126,36 @@ struct TSampleColumn {
   uint8_t Fx;      // fraction of the horizontal interpolation
 };
 
+// Where the three subpixel samples of destination columns X0 .. X0 + Count - 1 fall in the
+// source: sample j goes to lane 2 - j (blue takes the third sample, red the first).
+inline void SampleColumns(const TStretchSteps& St, int X0, int Count, TSampleColumn* Columns) {
+  for (int i = 0; i < Count; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int64_t p = int64_t(St.Start) + (int64_t(3) * (X0 + i) + j) * St.Step;
+      const int64_t whole = p >> 16;
+      Columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole), uint8_t(p >> 8)};
+    }
+}
+
+// The horizontal pass: source rows First .. Last stretched to Count pixels of four 16-bit lanes
+// (the fourth always 0), each below 256.
+template <size_t Lanes>
+inline void StretchRowsAcross(const TSubpixelRows& Rows, const TSampleColumn* Columns, int Count,
+                              int First, int Last, uint16_t (*Horz)[Lanes]) {
+  for (int r = First; r <= Last; ++r) {
+    const uint8_t* s = Rows.S[r];
+    uint16_t* out = Horz[r];
+    for (int i = 0; i < Count; ++i) {
+      for (int lane = 0; lane < 3; ++lane) {
+        const TSampleColumn c = Columns[4 * i + lane];
+        out[4 * i + lane] =
+            uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
+      }
+      out[4 * i + 3] = 0;
+    }
+  }
+}
+
 inline void BlendRow(const uint16_t* Top, const uint16_t* Bottom, uint32_t Fy, uint32_t Pixel,
                      uint32_t* D, int Count) {
 #if defined(__SSE2__)
@@ -191,26 +221,8 @@ void StretchBlendMap(const uint32_t (*Map)[GlyphMapCells], const TGlyphDest& Des
   TSampleColumn columns[4 * ChunkPixels];
   for (int x0 = clip.X0; x0 < clip.X1; x0 += ChunkPixels) {
     const int count = std::min(ChunkPixels, clip.X1 - x0);
-    for (int i = 0; i < count; ++i)
-      for (int j = 0; j < 3; ++j) {
-        const int64_t p = int64_t(st.Start) + (int64_t(3) * (x0 + i) + j) * st.Step;
-        const int64_t whole = p >> 16;
-        // Lane 2 - j: blue takes the third sample, red the first.
-        columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole),
-                                  uint8_t(p >> 8)};
-      }
-    for (int r = firstRow; r <= lastRow; ++r) {
-      const uint8_t* s = rows.S[r];
-      uint16_t* out = horz[r];
-      for (int i = 0; i < count; ++i) {
-        for (int lane = 0; lane < 3; ++lane) {
-          const TSampleColumn c = columns[4 * i + lane];
-          out[4 * i + lane] =
-              uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
-        }
-        out[4 * i + 3] = 0;
-      }
-    }
+    SampleColumns(st, x0, count, columns);
+    StretchRowsAcross(rows, columns, count, firstRow, lastRow, horz);
     for (int r = clip.Y0; r < clip.Y1; ++r) {
       const int64_t y = int64_t(st.Start) + int64_t(r) * st.Step;
       const int sr = sourceRow(r);
@@ -235,24 +247,8 @@ void StretchCoverage(const uint32_t (*Map)[GlyphMapCells], int H, int W, uint32_
   const int lastRow = sourceRow(H - 1) + 1;
   alignas(16) uint16_t horz[SourceRows][4 * MaxCoverageSide];
   TSampleColumn columns[4 * MaxCoverageSide];
-  for (int i = 0; i < W; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const int64_t p = int64_t(st.Start) + (int64_t(3) * i + j) * st.Step;
-      const int64_t whole = p >> 16;
-      columns[4 * i + 2 - j] = {uint8_t(whole > LastColumn ? LastColumn : whole), uint8_t(p >> 8)};
-    }
-  for (int r = sourceRow(0); r <= lastRow; ++r) {
-    const uint8_t* s = rows.S[r];
-    uint16_t* out = horz[r];
-    for (int i = 0; i < W; ++i) {
-      for (int lane = 0; lane < 3; ++lane) {
-        const TSampleColumn c = columns[4 * i + lane];
-        out[4 * i + lane] =
-            uint16_t((s[c.Column] * (255u - c.Fx) + s[c.Column + 1] * uint32_t(c.Fx)) >> 8);
-      }
-      out[4 * i + 3] = 0;
-    }
-  }
+  SampleColumns(st, 0, W, columns);
+  StretchRowsAcross(rows, columns, W, sourceRow(0), lastRow, horz);
   for (int r = 0; r < H; ++r) {
     const int64_t y = int64_t(st.Start) + int64_t(r) * st.Step;
     const int sr = sourceRow(r);

@@ -23,8 +23,8 @@
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Tmpl[] = "/tmp/tav_reader_XXXXXX";
-    Dir = mkdtemp(Tmpl);
+    char tmpl[] = "/tmp/tav_reader_XXXXXX";
+    Dir = mkdtemp(tmpl);
     // The reader looks for Tavinel.dat in its own folder, which here is the test's folder.
     std::filesystem::create_symlink(std::string(TAV_BIN_DIR) + "/Tavinel.dat",
                                     Dir + "/Tavinel.dat");
@@ -69,22 +69,22 @@ class ReaderTest : public ::testing::Test {
   }
 
   std::string WriteFile(const std::string& Name, const std::string& Bytes) {
-    const std::string Path = Dir + "/" + Name;
-    std::ofstream(Path, std::ios::binary) << Bytes;
-    return Path;
+    const std::string path = Dir + "/" + Name;
+    std::ofstream(path, std::ios::binary) << Bytes;
+    return path;
   }
   std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
   // Message boxes shown so far, as the fake logged them.
   std::vector<std::string> Messages() const {
-    std::vector<std::string> Out;
-    for (const std::string& C : Platform.Calls)
-      if (C.rfind("MessageBox ", 0) == 0) Out.push_back(C.substr(11));
-    return Out;
+    std::vector<std::string> out;
+    for (const std::string& call : Platform.Calls)
+      if (call.rfind("MessageBox ", 0) == 0) out.push_back(call.substr(11));
+    return out;
   }
 
   TFakeWindow& Win() { return *Platform.Window(); }
