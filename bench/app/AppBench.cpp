@@ -7,6 +7,8 @@
 // Memcpy        copies the same number of bytes: the floor of anything that reads the whole book.
 // PaintView     paints one two-page view of that book into the window's back buffer: the page
 //               area refilled, every line refitted and drawn, the shadow of the fold.
+// PaintViewHighlighted  the same view with 100 highlights on it (up to five a line, from the
+//               top): against PaintView, the cost of drawing highlights (goal: at most 1.2 x).
 // FillPageArea  fills the page area with the page colour: the floor of any repaint of it.
 //
 // The reader runs on the fake platform, as in the tests, with the build's Tavinel.dat; the books
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "AppPaths.h"
+#include "FontWidths.h"
 #include "MainForm.h"
 #include "OrbDIB32.h"
 #include "OrbDIBFormSkin.h"
@@ -109,6 +112,49 @@ void PaintView(benchmark::State& State) {
   State.counters["sheet_px"] = double(Sheet.Width()) * Sheet.Height();
 }
 BENCHMARK(PaintView)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A book's highlights handed to the reader as a store would.
+class TFixedHighlights final : public THighlightStore {
+ public:
+  explicit TFixedHighlights(std::vector<THighlight> Marks) : FMarks(std::move(Marks)) {}
+  std::vector<THighlight> Load(const THighlightBook&) override { return FMarks; }
+  int64_t Add(const THighlightBook&, const THighlight&) override { return 0; }
+  void Change(const THighlightBook&, const THighlight&) override {}
+  void Remove(const THighlightBook&, int64_t) override {}
+
+ private:
+  std::vector<THighlight> FMarks;
+};
+
+void PaintViewHighlighted(benchmark::State& State) {
+  TMainForm& Form = *Reader().Form;
+  Form.GoToPage(Form.PageCount() / 2);
+  // Up to five highlights on each line of the view, each an eighth of the line long, in the four
+  // colours, until there are 100.
+  std::vector<THighlight> marks;
+  TFontWidths widths(*Form.TextFont());
+  const TViewLines view = Form.ViewLines();
+  for (const TViewLine& L : view.Lines())
+    for (double at : {0.02, 0.22, 0.42, 0.62, 0.82}) {
+      if (marks.size() == 100) break;
+      const int y = L.Y + Form.TextFont()->PixelSize() / 2;
+      const TTextPos from = view.PositionAt(widths, L.X + int(L.Width * at), y);
+      const TTextPos to = view.PositionAt(widths, L.X + int(L.Width * (at + 0.125)), y);
+      if (from < to) marks.push_back({0, from, to, int(marks.size() % 4), {}});
+    }
+  if (marks.size() < 100) State.SkipWithError("fewer than 100 highlights fit the view");
+  Form.SetHighlightStore(std::make_unique<TFixedHighlights>(marks));
+  TOrbDIBPaintControl& Sheet = *Form.dibBookSheet;
+  for (auto _ : State) {
+    Form.Buffer().FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(),
+                            ColorToPixel(Form.DIBForm->Color()));
+    Form.dibBookSheetPaint();
+    benchmark::ClobberMemory();
+  }
+  State.counters["highlights"] = double(Form.Highlights().size());
+  Form.SetHighlightStore(MakeMemoryHighlightStore());
+}
+BENCHMARK(PaintViewHighlighted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void FillPageArea(benchmark::State& State) {
   TMainForm& Form = *Reader().Form;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "HighlightStore.h"
 #include "LinePlace.h"
 #include "OrbControl.h"
 #include "PageLayout.h"
@@ -92,8 +93,8 @@ struct TTextMark {
 };
 // Marks are kept in layers, each set as a whole by its owner; a later layer is drawn over an
 // earlier one.
-enum class TMarkLayer { Highlights, Search };
-inline constexpr int MarkLayerCount = 2;
+enum class TMarkLayer { Highlights, Selection, Search };
+inline constexpr int MarkLayerCount = 3;
 
 // The part of a mark on one line, as DrawLine takes it: bytes [From, To) of the line's paragraph.
 struct TLineMark {
@@ -272,6 +273,35 @@ class TMainForm : public TPlatformWindowEvents,
   int32_t CurrentMatch() const { return FSearchCurrent; }
   int32_t MatchCount() const;
   TPlatformSearchRow SearchRow(int Row);
+
+  // The highlighter (MainFormHighlight.cpp). While it is on (형광펜, Ctrl+H) a press and drag on
+  // the page selects text, drawn as it grows, and the release marks it in the current colour;
+  // while it is off, clicks turn pages. A click on a highlight offers its menu (colour, memo,
+  // copy, delete) either way. Ctrl+C copies the selection made last, or the highlight clicked
+  // last, as UTF-8.
+  bool HighlighterOn() const { return FHighlighter; }
+  void SetHighlighter(bool On);
+  int HighlightColour() const { return FHighlightColour; }
+  void SetHighlightColour(int Colour);
+  // Highlight colour Colour on the current page colour: a hue mixed into the page's colour, so
+  // it lies under light text on a dark page as well as under dark text on a light one.
+  TColor HighlightColor(int Colour) const;
+  const std::vector<THighlight>& Highlights() const { return FHighlights; }
+  // The view's lines as drawn, in page-area pixels.
+  TViewLines ViewLines();
+  // What Ctrl+C copies: [From, To); nothing when From is not valid.
+  TTextPos CopyFrom() const { return FCopyFrom; }
+  TTextPos CopyTo() const { return FCopyTo; }
+  void CopySelection();
+  // Where highlights are kept; the reader starts with one in memory.
+  void SetHighlightStore(std::unique_ptr<THighlightStore> Store);
+  void dibBookSheetMouseDown(TMouseButton Button, int X, int Y);
+  void dibBookSheetMouseMove(int X, int Y);
+  void dibBookSheetMouseUp(TMouseButton Button, int X, int Y);
+  // The highlight under the page-area point (X, Y), as an index into Highlights(); -1: none.
+  int HighlightAt(int X, int Y);
+  // Its menu; false when there is none.
+  bool HighlightMenuAt(int X, int Y);
 
   // Navigation (MainFormNavigation.cpp).
   void GoToPage(int32_t Index);
@@ -608,6 +638,28 @@ class TMainForm : public TPlatformWindowEvents,
     std::vector<uint32_t> Under, Drawn;
   } FShadowRowUnder;
   std::vector<TTextMark> FMarks[MarkLayerCount];
+
+  // The highlighter (MainFormHighlight.cpp).
+  THighlightBook HighlightBook() const;
+  void LoadHighlights();  // a new book
+  // The Highlights layer made anew from the highlights, in the page colour's tints; Repaint
+  // false: the page area is being painted.
+  void UpdateHighlightMarks(bool Repaint = true);
+  void UpdateMarkPenButton();
+  void ChangeHighlight(const THighlight& Mark);
+  void RemoveHighlight(int64_t Id);
+  bool FHighlighter = false;
+  int FHighlightColour = 0;
+  bool FSelecting = false;    // a press of the highlighter's is being dragged
+  bool FMenuPending = false;  // the click just made is on a highlight: its release opens the menu
+  TPoint FPressAt;            // page-area pixels of the last press
+  TTextPos FSelectFrom;       // where the press was
+  TTextPos FCopyFrom, FCopyTo;
+  std::unique_ptr<THighlightStore> FHighlightStore = MakeMemoryHighlightStore();
+  // The page and text colours the Highlights layer was made for.
+  TColor FHighlightSheet = 0, FHighlightText = 0;
+  std::vector<THighlight> FHighlights;
+  TPlatformMenu FHighlightMenu;
 
   // Search (MainFormSearch.cpp).
   class TSearchEvents;

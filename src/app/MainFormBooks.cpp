@@ -213,6 +213,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   FFileName = canonical;
   FTitle = BookTitle(FileName);
   SetViewState(1);
+  LoadHighlights();
   RestoreReadingPosition();
   Paginate();
   if (FCurrentPage < 0) GoToPage(0);
@@ -232,6 +233,14 @@ void TMainForm::SetParagraphMode(TParagraphMode Mode) {
   TTextAnchor at = FLayout.Anchor();
   if (!at.Text) at = TTextAnchor{Pages()[FCurrentPage].ParagraphIndex, Pages()[FCurrentPage].Text};
   const uint64_t place = CharactersBefore(*FText, at);
+  // Highlights name paragraphs, which the new way of finding them changes: they are carried over
+  // as counts of characters too.
+  auto count = [&](TTextPos P) {
+    return CharactersBefore(*FText,
+                            {P.Paragraph, FText->Paragraphs(P.Paragraph).Text() + P.Offset});
+  };
+  std::vector<std::pair<uint64_t, uint64_t>> highlightPlaces;
+  for (const THighlight& h : FHighlights) highlightPlaces.push_back({count(h.From), count(h.To)});
 
   std::string canonical;
   std::unique_ptr<TTovaText> text;
@@ -247,6 +256,24 @@ void TMainForm::SetParagraphMode(TParagraphMode Mode) {
   FFileName = canonical;
   SetViewState(1);
   FLayout.SetAnchor(AnchorAfter(*FText, place));
+  auto position = [&](uint64_t Count) {
+    const TTextAnchor a = AnchorAfter(*FText, Count);
+    return TTextPos{a.ParagraphIndex,
+                    static_cast<int32_t>(a.Text - FText->Paragraphs(a.ParagraphIndex).Text())};
+  };
+  for (size_t i = 0; i < FHighlights.size(); ++i) {
+    // The end is just past the last character highlighted.
+    const uint64_t last = highlightPlaces[i].second;
+    THighlight h = FHighlights[i];
+    h.From = position(highlightPlaces[i].first);
+    h.To = last == 0 ? h.From : position(last - 1);
+    if (last > 0) {
+      const uint8_t* c = FText->Paragraphs(h.To.Paragraph).Text() + h.To.Offset;
+      h.To.Offset += *c >= 0x81 && c[1] != 0 && c[1] != 10 ? 2 : 1;
+    }
+    ChangeHighlight(h);
+  }
+  FCopyFrom = FCopyTo = {};
   Paginate();
   if (FCurrentPage < 0) GoToPage(0);
   InvalidatePageCount();

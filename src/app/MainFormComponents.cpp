@@ -107,7 +107,7 @@ void TMainForm::CreateComponents() {
   dibNextPage = tool(kNextPage, ctDown, four, "다음 페이지");
   dibOnePage = tool(kOnePage, ctDown, four, "단면 보기");
   dibTwoPage = tool(kTwoPage, ctDown, four, "양면 보기");
-  dibMarkPen = tool(kMarkPen, ctDownUp, four, "형광펜");
+  dibMarkPen = tool(kMarkPen, ctDownUp, four, "형광펜 (Ctrl+H)");
   dibTag = tool(kTag, ctDown, four, "책갈피, 메모");
   dibBookSheet = AddPiece<TOrbDIBPaintControl>(100, 100, 0, 0, 0, 0, ctDown);
   dibBookSheet->SetDefaultDrawing(false);
@@ -115,9 +115,8 @@ void TMainForm::CreateComponents() {
   dibSmall = tool(kSmall, ctDown, four, "글자 작게");
   dibProgress = fixed(kProgress);
 
-  // Initial states: the highlighter and the bookmarks are not built; the reading buttons appear
-  // with a book.
-  for (TOrbDIBButton* b : {dibMarkPen, dibTag}) b->SetEnabled(false);
+  // Initial states: the bookmarks are not built; the reading buttons appear with a book.
+  for (TOrbDIBButton* b : {dibTag}) b->SetEnabled(false);
   for (TOrbDIBButton* b :
        {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
     b->SetVisible(false);
@@ -135,6 +134,7 @@ void TMainForm::CreateComponents() {
     dibNextPageMouseDown();
   };
   dibOnePage->OnClick = [this](TOrbBaseControl*) { dibOnePageClick(); };
+  dibMarkPen->OnClick = [this](TOrbBaseControl*) { SetHighlighter(!FHighlighter); };
   dibTwoPage->OnClick = [this](TOrbBaseControl*) { dibTwoPageClick(); };
   dibLarge->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     dibLargeMouseDown();
@@ -190,8 +190,18 @@ void TMainForm::CreateComponents() {
   CreateBookMenu();
   dibBookSheet->SetPopupMenu(&pmBook);
   // The right button's release reaches the page area just before the menu opens.
-  dibBookSheet->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+  dibBookSheet->OnMouseUp = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int X,
+                                   int Y) {
     if (Button == TMouseButton::mbRight) MarkBookMenu();
+    Guarded([&] { dibBookSheetMouseUp(Button, X, Y); });
+  };
+  // The highlighter's selection.
+  dibBookSheet->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int X,
+                                     int Y) {
+    Guarded([&] { dibBookSheetMouseDown(Button, X, Y); });
+  };
+  dibBookSheet->OnMouseMove = [this](TOrbBaseControl*, TShiftState, int X, int Y) {
+    dibBookSheetMouseMove(X, Y);
   };
 }
 

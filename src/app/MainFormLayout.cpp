@@ -7,25 +7,13 @@
 #include <cerrno>
 #include <string>
 
+#include "FontWidths.h"
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
 #include "TovaFont.h"
 #include "TovaText.h"
 
 namespace {
-
-// The text font as the layout measures it.
-class TFontWidths final : public TLineWidths {
- public:
-  explicit TFontWidths(TTovaFont& Font) : FFont(Font) {}
-  int PixelSize() const override { return FFont.PixelSize(); }
-  const int32_t* CharWidths() const override { return FFont.CharWidths(); }
-  int WideCharWidth(uint16_t Code) override { return FFont.WideCharWidth(Code); }
-  int WidthKey() const override { return FFont.Family() << 16 | FFont.PixelSize(); }
-
- private:
-  TTovaFont& FFont;
-};
 
 inline bool EndsLine(uint8_t B) {
   return B == 0 || B == 10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "BookSearch.h"
 #include "MainForm.h"
@@ -128,6 +129,7 @@ void TMainForm::SetViewState(uint8_t State) {
   TOrbDIBButton* const reading[] = {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage,
                                     dibMarkPen,  dibTag,      dibLarge,   dibSmall};
   if (State == 0) {
+    SetHighlighter(false);
     for (TOrbDIBButton* b : reading) b->SetVisible(false);
   } else if (State == 1) {
     dibBookSheet->SetVisible(true);
@@ -177,6 +179,12 @@ void TMainForm::FormKeyDown(int Key, TShiftState Shift) {
         return;
       case 'F':
         OpenSearch();
+        return;
+      case 'H':
+        if (FViewState == 1) SetHighlighter(!FHighlighter);
+        return;
+      case 'C':
+        CopySelection();
         return;
       case vkOemPlus:
       case vkAdd:
@@ -265,6 +273,13 @@ void TMainForm::dibNextPageMouseDown() {
 }
 
 void TMainForm::dibBookSheetClick(int X) {
+  // With the highlighter on, the press selects; a click on a highlight opens its menu as the
+  // button comes up. Neither turns a page.
+  if (FHighlighter) return;
+  if (HighlightAt(FPressAt.X, FPressAt.Y) >= 0) {
+    FMenuPending = true;
+    return;
+  }
   if (FViewState != 1 || !FClicksTurnPages) return;
   if (X > dibBookSheet->Width() / 2)
     NextPage();

@@ -96,6 +96,10 @@ void TMainForm::dibBookSheetPaint() {
     // Light text on a dark page is drawn with heavier edges, so that it weighs what dark text
     // weighs on a light page.
     FTextFont->SetHeavierEdges(Lightness(FTextFont->Color()) > Lightness(DIBForm->Color()));
+    // Highlights are tints of the page colour: a new page colour makes them anew.
+    if (!FHighlights.empty() &&
+        (FHighlightSheet != DIBForm->Color() || FHighlightText != FTextFont->Color()))
+      UpdateHighlightMarks(false);
     DrawPage(FCurrentPage, FLayout.LeftPageRect());
     if (FPageMode == 2) {
       DrawGutterShadow();
@@ -108,20 +112,29 @@ void TMainForm::dibBookSheetPaint() {
 
 void TMainForm::DrawPage(int32_t Index, const TPageRect& R) {
   const int left = dibBookSheet->Left(), top = dibBookSheet->Top();
+  // The marks that may lie on this page, their paragraphs looked up once, layer after layer.
+  struct TPageMark {
+    const uint8_t* First;
+    TLineMark Part;
+  };
+  std::vector<TPageMark> pageMarks;
+  const int32_t firstParagraph = FLayout.Pages()[Index].ParagraphIndex;
+  for (const std::vector<TTextMark>& layer : FMarks)
+    for (const TTextMark& m : layer) {
+      if (m.ParagraphIndex < firstParagraph || m.ParagraphIndex >= FText->ParagraphCount())
+        continue;
+      const uint8_t* first = FText->Paragraphs(m.ParagraphIndex).Text();
+      pageMarks.push_back(
+          {first, {first + m.Offset, first + m.Offset + m.Length, RGBToPixel(m.Color)}});
+    }
   std::vector<TLineMark> lineMarks;
   WalkPage(Index, R,
            [&](int X, int Y, int W, const uint8_t* P, const uint8_t* Q, const uint8_t* First) {
              // The parts of the marks on this line.
              lineMarks.clear();
-             for (const std::vector<TTextMark>& layer : FMarks)
-               for (const TTextMark& m : layer) {
-                 if (m.ParagraphIndex < 0 || m.ParagraphIndex >= FText->ParagraphCount() ||
-                     FText->Paragraphs(m.ParagraphIndex).Text() != First)
-                   continue;
-                 const uint8_t* from = First + m.Offset;
-                 const uint8_t* to = from + m.Length;
-                 if (to > P && from < Q) lineMarks.push_back({from, to, RGBToPixel(m.Color)});
-               }
+             for (const TPageMark& m : pageMarks)
+               if (m.First == First && m.Part.To > P && m.Part.From < Q)
+                 lineMarks.push_back(m.Part);
              DrawLine(left + X, top + Y, W, 3, static_cast<int>(Q - P), P, lineMarks, First);
            });
 }

@@ -457,6 +457,11 @@ std::unique_ptr<TPlatformLibraryPanel> TFakePlatform::CreateLibraryPanel(
   return std::make_unique<TFakeLibraryPanel>(*this, Events);
 }
 
+void TFakePlatform::SetClipboardText(const std::string& Utf8) {
+  Calls.push_back("SetClipboardText " + Utf8);
+  Clipboard = Utf8;
+}
+
 std::unique_ptr<TPlatformSearchPanel> TFakePlatform::CreateSearchPanel(
     TPlatformWindow& Owner, TPlatformSearchPanelEvents& Events) {
   Calls.push_back("CreateSearchPanel");

@@ -177,6 +177,9 @@ class TFakePlatform : public TPlatform {
   std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
       TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) override;
   TFakeSettingsPanel* SettingsPanel() { return FSettingsPanel; }
+  // What the last SetClipboardText put on the clipboard.
+  std::string Clipboard;
+  void SetClipboardText(const std::string& Utf8) override;
 
  private:
   friend class TFakeWindow;

@@ -110,4 +110,7 @@ class TPlatform {
   // The settings panel over the owner window's page area, hidden until shown.
   virtual std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
       TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) = 0;
+  // Puts Utf8 on the desktop's clipboard as plain text (where the desktop has a selection
+  // buffer too, there as well).
+  virtual void SetClipboardText(const std::string& Utf8) = 0;
 };

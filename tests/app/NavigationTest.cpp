@@ -54,7 +54,7 @@ TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
   Form->OpenBook(Sample());
   for (TOrbDIBButton* b : ReadingButtons()) EXPECT_TRUE(b->Visible());
   EXPECT_TRUE(Form->dibProgress->Visible());
-  EXPECT_FALSE(Form->dibMarkPen->Enabled());
+  EXPECT_TRUE(Form->dibMarkPen->Enabled());
   EXPECT_FALSE(Form->dibTag->Enabled());
   EXPECT_FALSE(Form->dibPrevPage->Enabled());
   EXPECT_TRUE(Form->dibNextPage->Enabled());

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
@@ -362,6 +363,12 @@ class TQtPlatform : public TPlatform {
   std::unique_ptr<TPlatformSettingsPanel> CreateSettingsPanel(
       TPlatformWindow& Owner, TPlatformSettingsPanelEvents& Events) override {
     return std::make_unique<TQtSettingsPanel>(dynamic_cast<QWidget*>(&Owner), Events);
+  }
+  void SetClipboardText(const std::string& Utf8) override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
   }
 
  private:
