@@ -84,7 +84,7 @@ void TQtSettingsPanel::SetStyle(const TPlatformPanelStyle& Style) {
           "#settingsGroups { background: %3; color: %2; border: 1px solid %5;"
           "  border-radius: 4px; outline: 0; padding: 4px 0; }"
           "#settingsGroups::item { padding: 6px 12px; }"
-          "#settingsGroups::item:hover { background: %7; }"
+          "#settingsGroups::item:hover { background: %6; }"
           "#settingsGroups::item:selected { background: %4; color: %1; }"
           "QComboBox { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
           "  padding: 3px 8px; min-width: 9em; }"
@@ -93,16 +93,12 @@ void TQtSettingsPanel::SetStyle(const TPlatformPanelStyle& Style) {
           "  selection-background-color: %4; selection-color: %1; outline: 0; }"
           "QCheckBox { color: %2; spacing: 8px; }"
           "QCheckBox:disabled { color: %5; }"
-          "QPushButton { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 4px 10px; }"
-          "QPushButton:hover { background: %7; }"
-          "QPushButton:disabled { color: %5; }"
           "QToolButton { border: 1px solid %5; border-radius: 3px; }"
           "QToolButton:checked { border: 2px solid %4; }"
           "#colourSample { border: 1px solid %5; border-radius: 3px; }"
           "#settingsPage QLabel:disabled { color: %5; }")
           .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
-               c.Header.name(), c.Hover.name()));
+               c.Hover.name()));
   // Each swatch and the sample show their own colour whatever the sheet says.
   ShowValues();
 }
