@@ -220,6 +220,11 @@ class TMainForm : public TPlatformWindowEvents,
   // joining lines keeps). A book that cannot be read again stays open as it was.
   TParagraphMode ParagraphMode() const { return FParagraphMode; }
   void SetParagraphMode(TParagraphMode Mode);
+  // The way of the open book, kept with it in the library (none: the reader's own choice above,
+  // and the book follows it). Setting it reads the book again at the same place when the way in
+  // force changes; without a book in the library it does nothing.
+  std::optional<TParagraphMode> BookParagraphMode() const;
+  void SetBookParagraphMode(std::optional<TParagraphMode> Mode);
   void WMDropFiles(const std::vector<std::string>& Files);
 
   // Painting (MainFormPaint.cpp).
@@ -558,6 +563,10 @@ class TMainForm : public TPlatformWindowEvents,
   void ScanStep();
   void EndScan(bool Cancelled);
   void RememberParagraphMode(TParagraphMode Mode);
+  // The way the book at Canonical is read: its own from the library, else the reader's choice.
+  TParagraphMode ParagraphModeFor(const std::string& Canonical) const;
+  // Reads the open book again in the way ParagraphModeFor gives, at the same place.
+  void ReadBookAgain();
   void RestoreTypesetting();
   void RememberTypesetting();
   void OpenLastBook();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "LibraryStore.h"
 #include "MainForm.h"
 #include "OpenTovaDialog.h"
 #include "OrbDIBControl.h"
@@ -170,7 +171,7 @@ bool TMainForm::LoadBook(const std::string& FileName, std::string& Canonical,
   const std::string source = ::access(through.c_str(), F_OK) == 0 ? through : Canonical;
   try {
     Text = std::make_unique<TTovaText>();
-    Text->SetParagraphMode(FParagraphMode);
+    Text->SetParagraphMode(ParagraphModeFor(Canonical));
     Size = Text->LoadFromFile(source);
   } catch (const std::bad_alloc&) {
     Text.reset();
@@ -224,10 +225,52 @@ void TMainForm::OpenBook(const std::string& FileName) {
   RecordInLibrary();
 }
 
+TParagraphMode TMainForm::ParagraphModeFor(const std::string& Canonical) const {
+  if (!FLibrary) return FParagraphMode;
+  try {
+    if (const std::optional<TLibraryBook> book = FLibrary->FindByPath(Canonical))
+      if (book->ParagraphMode && *book->ParagraphMode >= static_cast<int>(TParagraphMode::Auto) &&
+          *book->ParagraphMode <= static_cast<int>(TParagraphMode::BlankLines))
+        return static_cast<TParagraphMode>(*book->ParagraphMode);
+  } catch (const ELibraryError& error) {
+    ReportToStderr("library: " + std::string(error.what()));
+  }
+  return FParagraphMode;
+}
+
+std::optional<TParagraphMode> TMainForm::BookParagraphMode() const {
+  if (!FLibrary || FLibraryBookId == 0) return std::nullopt;
+  try {
+    const std::optional<TLibraryBook> book = FLibrary->Find(FLibraryBookId);
+    if (book && book->ParagraphMode && *book->ParagraphMode >= 0 && *book->ParagraphMode <= 2)
+      return static_cast<TParagraphMode>(*book->ParagraphMode);
+  } catch (const ELibraryError& error) {
+    ReportToStderr("library: " + std::string(error.what()));
+  }
+  return std::nullopt;
+}
+
+void TMainForm::SetBookParagraphMode(std::optional<TParagraphMode> Mode) {
+  if (!FLibrary || FLibraryBookId == 0 || FViewState != 1) return;
+  try {
+    FLibrary->SetParagraphMode(FLibraryBookId,
+                               Mode ? std::optional<int>(static_cast<int>(*Mode)) : std::nullopt);
+  } catch (const ELibraryError& error) {
+    ReportToStderr("library: " + std::string(error.what()));
+    return;
+  }
+  if (FText->ParagraphMode() != Mode.value_or(FParagraphMode)) ReadBookAgain();
+}
+
 void TMainForm::SetParagraphMode(TParagraphMode Mode) {
   RememberParagraphMode(Mode);
   if (Mode == FParagraphMode) return;
   FParagraphMode = Mode;
+  // A book with a way of its own keeps it.
+  if (FViewState == 1 && FText->ParagraphMode() != ParagraphModeFor(FFileName)) ReadBookAgain();
+}
+
+void TMainForm::ReadBookAgain() {
   if (FViewState != 1 || FFileName.empty() || FCurrentPage < 0) return;
   // The place: the anchor held across relayouts, or the start of the page read.
   TTextAnchor at = FLayout.Anchor();

@@ -124,6 +124,24 @@ void TMainForm::BuildSettingsModel() {
        {"빈 줄로 문단", static_cast<int>(TParagraphMode::BlankLines)}},
       static_cast<int>(DefaultParagraphMode), [this] { return static_cast<int>(FParagraphMode); },
       [this](int V) { SetParagraphMode(static_cast<TParagraphMode>(V)); }));
+  // The open book's own way, kept with it in the library; -1: it follows the row above.
+  TSetting own = choice(
+      "paragraph.book", "이 책의 문단 나누기",
+      {{"위 설정 따름", -1},
+       {"자동", static_cast<int>(TParagraphMode::Auto)},
+       {"줄마다 문단", static_cast<int>(TParagraphMode::EveryLine)},
+       {"빈 줄로 문단", static_cast<int>(TParagraphMode::BlankLines)}},
+      -1,
+      [this] {
+        const std::optional<TParagraphMode> mode = BookParagraphMode();
+        return mode ? static_cast<int>(*mode) : -1;
+      },
+      [this](int V) {
+        SetBookParagraphMode(V < 0 ? std::nullopt
+                                   : std::optional<TParagraphMode>(static_cast<TParagraphMode>(V)));
+      });
+  own.Enabled = [this] { return FLibrary && FLibraryBookId != 0 && FViewState == 1; };
+  m.AddRow(std::move(own));
 
   m.AddGroup("읽기");
   m.AddRow(toggle(

@@ -245,3 +245,60 @@ TEST_F(SettingsPanel, ChangesMadeElsewhereShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A way of finding paragraphs chosen for the open book is kept with it in the library: other
+// books follow the reader's own choice, the book comes back in its own way, and a change of the
+// reader's choice leaves it alone.
+TEST_F(SettingsPanel, ParagraphModeChosenForTheBookStaysWithIt) {
+  const std::string other = WriteFile("other.txt", "첫 줄\r\n둘째 줄\r\n\r\n셋째 줄\r\n");
+  Start({}, 1280, 800);
+  Open();
+  TFakeSettingsPanel& p = Panel();
+  ASSERT_NE(p.Find("문단", "이 책의 문단 나누기"), nullptr);
+  EXPECT_FALSE(p.Find("문단", "이 책의 문단 나누기")->Enabled) << "no book open";
+  EXPECT_FALSE(p.Choose("문단", "이 책의 문단 나누기", "줄마다 문단"));
+  p.PressEscape();
+
+  Form->OpenBook(Sample());
+  TurnTo(Form->PageCount() / 2);
+  const uint64_t read = ViewStart();
+  Open();
+  EXPECT_TRUE(p.Find("문단", "이 책의 문단 나누기")->Enabled);
+  EXPECT_EQ(p.Shown("문단", "이 책의 문단 나누기"), "위 설정 따름");
+  ASSERT_TRUE(p.Choose("문단", "이 책의 문단 나누기", "줄마다 문단"));
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_EQ(Form->BookParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_EQ(Form->ParagraphMode(), TMainForm::DefaultParagraphMode) << "the reader's own is kept";
+  EXPECT_TRUE(InView(read));
+  EXPECT_EQ(p.Shown("문단", "이 책의 문단 나누기"), "줄마다 문단");
+
+  // The reader's own choice changes other books, not this one.
+  ASSERT_TRUE(p.Choose("문단", "문단 나누기", "빈 줄로 문단"));
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  Form->OpenBook(other);
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::BlankLines);
+  EXPECT_EQ(Form->BookParagraphMode(), std::nullopt);
+  Form->OpenBook(Sample());
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_TRUE(InView(read)) << "the history keeps the place in the book's own paragraphs";
+
+  // Kept in the store: the next start reads it so.
+  Win().AdvanceTime(TMainForm::SaveDelayMs);
+  Form.reset();
+  StartWithSample({}, 1280, 800);
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::EveryLine);
+  EXPECT_TRUE(InView(read));
+
+  // Following the reader's choice again reads it that way, at the page read now.
+  const uint64_t now = ViewStart();
+  Open();
+  ASSERT_TRUE(Panel().Choose("문단", "이 책의 문단 나누기", "위 설정 따름"));
+  EXPECT_EQ(Form->BookParagraphMode(), std::nullopt);
+  EXPECT_EQ(Form->Text()->ParagraphMode(), TParagraphMode::BlankLines);
+  EXPECT_TRUE(InView(now));
+  EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
