@@ -37,6 +37,14 @@ bool OneSyllableLeft(const uint8_t* Q) {
   return Syllables == 1;
 }
 
+// Whether the paragraph goes on from Q with two KS X 1001 syllables: the common case, where no
+// last line of one syllable can follow. Q is no terminator, so Q[2] is inside the paragraph, and
+// so is Q[3] after a lead byte.
+inline bool TwoSyllablesAt(const uint8_t* Q) {
+  auto syllable = [](const uint8_t* C) { return C[0] >= 0xB0 && C[0] <= 0xC8 && C[1] >= 0xA1; };
+  return syllable(Q) && syllable(Q + 2);
+}
+
 // Whether Q, where a line ends, parts a word: neither a space nor the paragraph's end meets it.
 bool InsideWord(const uint8_t* P, const uint8_t* Q) {
   return Q > P && !EndsLine(*Q) && *Q != ' ' && Q[-1] != ' ';
@@ -155,15 +163,25 @@ const uint8_t* TPageLayout::SetLine(TLineWidths& Widths, const TLineParagraph& P
                                     const uint8_t* P, int Width) const {
   TFitText Fit{Para.End, Para.First};
   TNoWork Work;
-  return SetLineIn(CheckWideWidths(Widths), Widths, P, Width, Fit, Work);
+  return SetLineIn(CheckWideWidths(Widths), Widths, Widths.CharWidths(), P, Width, Fit, Work);
 }
 
 template <class TWork>
-const uint8_t* TPageLayout::SetLineIn(int16_t* const Wide, TLineWidths& Widths, const uint8_t* P,
-                                      int Width, TFitText& Fit, TWork& Work) const {
-  const int32_t* const CW = Widths.CharWidths();
+[[gnu::always_inline]] inline const uint8_t* TPageLayout::SetLineIn(
+    int16_t* const Wide, TLineWidths& Widths, const int32_t* CW, const uint8_t* P, int Width,
+    TFitText& Fit, TWork& Work) const {
   const uint8_t* Q = FitLineIn(Wide, &Widths, CW, P, Width, Fit, Work);
-  if (EndsLine(*Q)) return Q;
+  // Most lines end inside their paragraph with two syllables after them: the rules have nothing
+  // to do there.
+  if (EndsLine(*Q) || (!FTypesetting.BreakWords && TwoSyllablesAt(Q))) return Q;
+  return TypesetLine(Wide, Widths, CW, P, Width, Q, Fit, Work);
+}
+
+template <class TWork>
+[[gnu::noinline]] const uint8_t* TPageLayout::TypesetLine(int16_t* const Wide, TLineWidths& Widths,
+                                                          const int32_t* CW, const uint8_t* P,
+                                                          int Width, const uint8_t* Q,
+                                                          TFitText& Fit, TWork& Work) const {
   const uint8_t* const First = Fit.First != nullptr ? Fit.First : P;
   const TWideTable Table{Wide, &Widths};
   auto wideWidth = [&Table](uint16_t Code) {
@@ -240,6 +258,7 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
   const int H = Column.Height;
 
   int16_t* const Wide = CheckWideWidths(Widths);
+  const int32_t* const CW = Widths.CharWidths();
 
   FPages.push_back(TPageEntry{0, Text.Paragraphs(0).Text()});
   int RemainingHeight = H;
@@ -257,7 +276,7 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
         RemainingHeight = H;
       }
       // The first line of a paragraph is indented by one pixel size.
-      const uint8_t* Q = SetLineIn(Wide, Widths, P, P == First ? W - S : W, Fit, Work);
+      const uint8_t* Q = SetLineIn(Wide, Widths, CW, P, P == First ? W - S : W, Fit, Work);
       // At Q exactly both this line and the next claim the anchor; the later claim wins.
       if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q)
         AnchorPage = static_cast<int32_t>(FPages.size()) - 1;

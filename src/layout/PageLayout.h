@@ -126,8 +126,13 @@ class TPageLayout {
 
  private:
   template <class TWork>
-  const uint8_t* SetLineIn(int16_t* Wide, TLineWidths& Widths, const uint8_t* P, int Width,
-                           LineFitter::TFitText& Fit, TWork& Work) const;
+  const uint8_t* SetLineIn(int16_t* Wide, TLineWidths& Widths, const int32_t* CW, const uint8_t* P,
+                           int Width, LineFitter::TFitText& Fit, TWork& Work) const;
+  // SetLineIn's rules for a line that FitLine ended at Q: out of line, as few lines need them.
+  template <class TWork>
+  const uint8_t* TypesetLine(int16_t* Wide, TLineWidths& Widths, const int32_t* CW,
+                             const uint8_t* P, int Width, const uint8_t* Q,
+                             LineFitter::TFitText& Fit, TWork& Work) const;
   template <class TWork>
   int32_t PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work);
   // The two-byte advances for the widths' current key.
