@@ -22,6 +22,7 @@
 //                           count
 //   MainFormMenu.cpp        the page area's menu: font family, text and page colours
 //   MainFormLibrary.cpp     the library: its store, its panel, adding a folder
+//   MainFormMarks.cpp       bookmarks and memos: Ctrl+B, the ribbon, the memo, the panel, export
 //   MainFormOptions.cpp     the reader's own options: margins, line spacing, reading behaviour
 //   MainFormPreferences.cpp the settings panel (환경 설정) and its model
 #pragma once
@@ -63,6 +64,9 @@ class TLibraryStore;
 class TLibraryList;
 class TFolderScan;
 class TBookSearch;
+class TMarkList;
+struct TMarkItem;
+struct TLibraryBookmark;
 
 // Moving through the book: the "이동" question and its answer that names no page.
 inline const std::string GoToCaption = "이동";
@@ -475,6 +479,27 @@ class TMainForm : public TPlatformWindowEvents,
   // Entries the folder scan looks at per step, between which the window runs.
   static constexpr int ScanStepEntries = 64;
 
+  // Bookmarks and memos (MainFormMarks.cpp), kept in the library with the book.
+  // Ctrl+B and the 책갈피·메모 button: a bookmark on the page read (the first page of the view);
+  // when a page of the view has one, away with it (a memo written on it stays, without the
+  // ribbon).
+  void ToggleBookmark();
+  // Ctrl+M: the memo of the page read (its bookmark's, else the memo alone there, else a new memo
+  // without a ribbon) in the memo editor.
+  void WriteMemo();
+  bool PageHasRibbon(int32_t Page) const;
+  // The bookmarks panel (Ctrl+Shift+B): the book's bookmarks, memos and highlights.
+  void OpenMarksPanel();
+  void CloseMarksPanel();
+  bool MarksPanelOpen() const;
+  const TMarkList* MarkList() const { return FMarkList.get(); }
+  // The marks of the open book read again from the store (after any change of them).
+  void LoadMarks();
+  static inline const std::string MemoCaption = "메모";
+  static inline const std::string MemoPrompt =
+      "이 쪽에 남길 메모를 쓰세요. 줄을 바꾸려면 Enter, 마치려면 Ctrl+Enter를 누르세요.";
+  static inline const std::string ExportCaption = "책갈피와 메모 내보내기";
+
   // Appearance menu (MainFormMenu.cpp)
   // The page area's context menu; built once with the pieces.
   TPlatformMenu pmBook;
@@ -567,6 +592,24 @@ class TMainForm : public TPlatformWindowEvents,
   TParagraphMode ParagraphModeFor(const std::string& Canonical) const;
   // Reads the open book again in the way ParagraphModeFor gives, at the same place.
   void ReadBookAgain();
+  // Bookmarks and memos (MainFormMarks.cpp).
+  class TMarksEvents;
+  bool MarksUsable();
+  void ForgetMarks();
+  void MarksRelaidOut();
+  void ApplyHighlightLayer();
+  void UpdateTagButton();
+  int64_t PlaceOfPage(int32_t Page) const;
+  void EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text, int32_t Page);
+  void DrawRibbon(int32_t Page, const TPageRect& R);
+  void PlaceMarksPanel();
+  void RefreshMarksPanel(int Current = -1);
+  const TMarkItem* MarkAtRow(int Row) const;
+  void MarkActivated(int Row);
+  void MarkMemoEdited(int Row);
+  void MarkRemoved(int Row);
+  void MarksExportRequested();
+  static bool WriteExportFile(const std::string& Path, const std::string& Text, std::string& Error);
   void RestoreTypesetting();
   void RememberTypesetting();
   void OpenLastBook();
@@ -635,6 +678,10 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TFolderScan> FScan;                    // a 폴더 추가 in progress
   std::unique_ptr<TSettingsModel> FSettingsModel;        // made with the settings panel
   std::unique_ptr<TPlatformSettingsPanel> FSettingsPanel;
+  std::unique_ptr<TMarkList> FMarkList;                  // the open book's marks
+  bool FMarksWarned = false;                             // "no library for marks" said once
+  std::unique_ptr<TMarksEvents> FMarksEvents;            // declared before the panel that calls it
+  std::unique_ptr<TPlatformMarksPanel> FMarksPanel;
   int FScanAdded = 0;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
   std::vector<std::unique_ptr<TOrbBaseControl>> FPieces;
@@ -679,6 +726,28 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TPlatformSearchPanel> FSearchPanel;
   std::unique_ptr<TBookSearch> FSearch;
   int32_t FSearchCurrent = -1;  // the match shown last; -1 none
+};
+
+// The bookmarks panel's events.
+class TMainForm::TMarksEvents : public TPlatformMarksPanelEvents {
+ public:
+  explicit TMarksEvents(TMainForm& Form) : F(Form) {}
+  void MarkActivated(int Row) override {
+    F.Guarded([&] { F.MarkActivated(Row); });
+  }
+  void MarkMemoEdited(int Row) override {
+    F.Guarded([&] { F.MarkMemoEdited(Row); });
+  }
+  void MarkRemoved(int Row) override {
+    F.Guarded([&] { F.MarkRemoved(Row); });
+  }
+  void MarksExportRequested() override {
+    F.Guarded([&] { F.MarksExportRequested(); });
+  }
+  void MarksCloseRequested() override { F.CloseMarksPanel(); }
+
+ private:
+  TMainForm& F;
 };
 
 // The panel's events, kept apart from the window's own (both have rows and a close request).

@@ -208,6 +208,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   // Marks name places in the old book.
   for (std::vector<TTextMark>& layer : FMarks) layer.clear();
   ForgetSearch();
+  ForgetMarks();
   FText.swap(text);
   text.reset();
   FFileSize = size;
@@ -223,6 +224,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   InvalidatePageCount();
   RememberLastBook();
   RecordInLibrary();
+  LoadMarks();
 }
 
 TParagraphMode TMainForm::ParagraphModeFor(const std::string& Canonical) const {
@@ -293,6 +295,7 @@ void TMainForm::ReadBookAgain() {
   GoToPage(-1);
   FLayout.ClearAnchor();
   FLayout.Clear();
+  ForgetMarks();
   FText.swap(text);
   text.reset();
   FFileSize = size;
@@ -321,6 +324,7 @@ void TMainForm::ReadBookAgain() {
   if (FCurrentPage < 0) GoToPage(0);
   InvalidatePageCount();
   SaveReadingPosition();
+  LoadMarks();
 }
 
 void TMainForm::RestoreReadingPosition() {

@@ -115,8 +115,7 @@ void TMainForm::CreateComponents() {
   dibSmall = tool(kSmall, ctDown, four, "글자 작게");
   dibProgress = fixed(kProgress);
 
-  // Initial states: the bookmarks are not built; the reading buttons appear with a book.
-  for (TOrbDIBButton* b : {dibTag}) b->SetEnabled(false);
+  // Initial states: the reading buttons appear with a book.
   for (TOrbDIBButton* b :
        {dibPrevPage, dibNextPage, dibOnePage, dibTwoPage, dibMarkPen, dibTag, dibLarge, dibSmall})
     b->SetVisible(false);
@@ -127,6 +126,7 @@ void TMainForm::CreateComponents() {
   dibBookList->OnClick = [this](TOrbBaseControl*) { dibBookListClick(); };
   dibSearch->OnClick = [this](TOrbBaseControl*) { Guarded([this] { OpenSearch(); }); };
   dibOption->OnClick = [this](TOrbBaseControl*) { Guarded([this] { dibOptionClick(); }); };
+  dibTag->OnClick = [this](TOrbBaseControl*) { Guarded([this] { ToggleBookmark(); }); };
   dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     dibPrevPageMouseDown();
   };

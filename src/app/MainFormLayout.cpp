@@ -77,6 +77,7 @@ void TMainForm::Paginate() {
   TFontWidths widths(*FTextFont);
   const int32_t anchorPage = FLayout.Paginate(*FText, widths);
   SearchRelaidOut();
+  MarksRelaidOut();
 
   if (anchorPage != -1) {
     GoToPage(anchorPage);

@@ -186,6 +186,15 @@ void TMainForm::FormKeyDown(int Key, TShiftState Shift) {
       case 'C':
         CopySelection();
         return;
+      case 'B':
+        if (Shift & ssShift)
+          OpenMarksPanel();
+        else
+          ToggleBookmark();
+        return;
+      case 'M':
+        WriteMemo();
+        return;
       case vkOemPlus:
       case vkAdd:
         if (FViewState == 1) ChangeTextSize(+1);
@@ -206,6 +215,10 @@ void TMainForm::FormKeyDown(int Key, TShiftState Shift) {
   }
   if (Key == vkF11) {
     ToggleFullScreen();
+    return;
+  }
+  if (Key == vkEscape && MarksPanelOpen()) {
+    CloseMarksPanel();
     return;
   }
   if (Key == vkEscape && SearchOpen()) {

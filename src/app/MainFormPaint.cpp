@@ -101,10 +101,13 @@ void TMainForm::dibBookSheetPaint() {
         (FHighlightSheet != DIBForm->Color() || FHighlightText != FTextFont->Color()))
       UpdateHighlightMarks(false);
     DrawPage(FCurrentPage, FLayout.LeftPageRect());
+    DrawRibbon(FCurrentPage, FLayout.LeftPageRect());
     if (FPageMode == 2) {
       DrawGutterShadow();
-      if (FCurrentPage + 1 < FLayout.PageCount())
+      if (FCurrentPage + 1 < FLayout.PageCount()) {
         DrawPage(FCurrentPage + 1, FLayout.RightPageRect());
+        DrawRibbon(FCurrentPage + 1, FLayout.RightPageRect());
+      }
     }
     if (!Dragging) PlaceProgressMarker();
   }

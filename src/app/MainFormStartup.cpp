@@ -15,6 +15,7 @@
 #include "LibraryList.h"
 #include "LibraryStore.h"
 #include "MainForm.h"
+#include "MarkList.h"
 #include "OpenTovaDialog.h"
 #include "OrbCpu.h"
 #include "OrbDIB32.h"
@@ -55,10 +56,12 @@ TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
 TMainForm::~TMainForm() {
   FormDestroy();
   if (FResources) SetGlyphItemSource(nullptr);
-  // The panel lives inside the window.
+  // The panels live inside the window.
   FScan.reset();
   FLibraryPanel.reset();
   FSettingsPanel.reset();
+  FMarksPanel.reset();
+  FSearchPanel.reset();
   // The pieces go before the surface, the surface before the skin image and the window.
   DestroyComponents();
   dcSkin.reset();

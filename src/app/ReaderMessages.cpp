@@ -126,6 +126,21 @@ std::string MsgLibraryRecovered(const std::string& BrokenPath) {
          " 파일로 옮겨 두고 새 서재를 시작하지만, 책과 읽던 곳은 그대로입니다.";
 }
 
+std::string MsgMarksNeedLibrary() {
+  return "책갈피와 메모는 서재에 남는데, 서재 파일을 열 수 없어 남길 수 없습니다. 책은 그대로 "
+         "읽을 수 있습니다.";
+}
+
+std::string MsgMarkNotKept() {
+  return "책갈피나 메모를 서재에 남기지 못했습니다. 잠시 뒤에 다시 해 보세요. 이미 남긴 것은 "
+         "그대로입니다.";
+}
+
+std::string MsgExportFailed(const std::string& Path) {
+  return "책갈피와 메모를 " + Quoted(Path) +
+         " 파일로 내보내지 못했습니다. 폴더가 있는지, 쓰기 권한이 있는지 확인하세요.";
+}
+
 std::string MsgHelpNotOpened(const std::string& Path, bool Exists) {
   if (!Exists) return "도움말 " + Quoted(Path) + " 파일이 없습니다. 타비넬을 다시 설치하세요.";
   return "도움말을 보여 줄 웹 브라우저를 찾지 못했습니다. 웹 브라우저에서 " + Quoted(Path) +

@@ -47,6 +47,12 @@ std::string MsgHistoryNotKept(const EHistoryError& Error);
 std::string MsgNoHistoryFolder();
 // The library failed its check at start: it was moved aside to BrokenPath and a new one begun.
 std::string MsgLibraryRecovered(const std::string& BrokenPath);
+// Bookmarks and memos are kept in the library, which could not be opened.
+std::string MsgMarksNeedLibrary();
+// A bookmark, memo or highlight could not be written to the library.
+std::string MsgMarkNotKept();
+// The export could not be written to Path.
+std::string MsgExportFailed(const std::string& Path);
 // The help page Path could not be shown: it is not there, or no program (a web browser) took it.
 std::string MsgHelpNotOpened(const std::string& Path, bool Exists);
 // The settings (window place, fonts, colours) could not be written to File.

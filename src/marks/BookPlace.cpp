@@ -140,12 +140,22 @@ std::optional<TTextAnchor> AnchorOf(const TTovaText& Text, TBookPlace Place) {
   return AnchorsOf(Text, {Place}).front();
 }
 
+std::vector<std::optional<TTextAnchor>> EndAnchorsOf(const TTovaText& Text,
+                                                     const std::vector<TBookPlace>& Places) {
+  std::vector<TBookPlace> lasts;
+  lasts.reserve(Places.size());
+  for (const TBookPlace place : Places) lasts.push_back(place <= 0 ? 0 : place - 1);
+  std::vector<std::optional<TTextAnchor>> ends = AnchorsOf(Text, lasts);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    if (!ends[i] || Places[i] <= 0) continue;
+    const uint8_t* end = EndOf(Text.Paragraphs(ends[i]->ParagraphIndex));
+    ends[i]->Text += CharSize(ends[i]->Text, end);
+  }
+  return ends;
+}
+
 std::optional<TTextAnchor> EndAnchorOf(const TTovaText& Text, TBookPlace Place) {
-  if (Place <= 0) return AnchorOf(Text, 0);
-  const auto last = AnchorOf(Text, Place - 1);
-  if (!last) return std::nullopt;
-  const uint8_t* end = EndOf(Text.Paragraphs(last->ParagraphIndex));
-  return TTextAnchor{last->ParagraphIndex, last->Text + CharSize(last->Text, end)};
+  return EndAnchorsOf(Text, {Place}).front();
 }
 
 std::string ExcerptAt(const TTovaText& Text, TBookPlace Place, int Characters) {

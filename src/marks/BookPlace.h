@@ -31,6 +31,9 @@ std::vector<std::optional<TTextAnchor>> AnchorsOf(const TTovaText& Text,
 // Just past the character with Place - 1 characters before it: the end of a stretch that ends
 // before the character Place (whatever blanks follow). None when the book is shorter.
 std::optional<TTextAnchor> EndAnchorOf(const TTovaText& Text, TBookPlace Place);
+// The same for many ends in one walk.
+std::vector<std::optional<TTextAnchor>> EndAnchorsOf(const TTovaText& Text,
+                                                     const std::vector<TBookPlace>& Places);
 
 // Up to Characters characters of the book from the character at Place on, as UTF-8, with runs of
 // blanks (line ends too) shown as one space and none at either end. Empty past the book's end.

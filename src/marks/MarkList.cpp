@@ -68,6 +68,11 @@ void TMarkList::Load(const TLibraryStore& Store, int64_t BookId, const TTovaText
   places.reserve(FItems.size());
   for (const TMarkItem& item : FItems) places.push_back(item.Place);
   const std::vector<std::optional<TTextAnchor>> anchors = AnchorsOf(Text, places);
+  std::vector<TBookPlace> ends;
+  for (const TMarkItem& item : FItems)
+    if (item.Kind == TMarkKind::Highlight) ends.push_back(item.End);
+  const std::vector<std::optional<TTextAnchor>> endAnchors = EndAnchorsOf(Text, ends);
+  size_t nextEnd = 0;
   const TBookPlace total = std::max<TBookPlace>(CharactersInBook(Text), 1);
   for (size_t i = 0; i < FItems.size(); ++i) {
     TMarkItem& item = FItems[i];
@@ -75,6 +80,11 @@ void TMarkList::Load(const TLibraryStore& Store, int64_t BookId, const TTovaText
     // changed since).
     item.Found = anchors[i] && ExcerptFits(Text, item.Place, item.Text);
     if (item.Found) item.Anchor = *anchors[i];
+    if (item.Kind == TMarkKind::Highlight) {
+      const auto& end = endAnchors[nextEnd++];
+      if (item.Found && end) item.EndAnchor = *end;
+      item.Found = item.Found && end.has_value();
+    }
     item.Percent = static_cast<int>(std::min<TBookPlace>(item.Place * 100 / total, 100));
   }
 }

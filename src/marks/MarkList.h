@@ -32,6 +32,7 @@ struct TMarkItem {
   // In the loaded book: whether the place still holds the text it was set on, and where.
   bool Found = false;
   TTextAnchor Anchor;
+  TTextAnchor EndAnchor;  // highlights: just past the last character
   int Percent = 0;    // the place's share of the book's characters, 0..100
   int32_t Page = -1;  // in the current layout; -1 not known
 };
