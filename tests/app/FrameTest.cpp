@@ -204,7 +204,7 @@ TEST_F(Frame, PiecesCutTheirSkinAndStartReady) {
       {"dibOnePage", 0, 266, 28, 4, ctDown, "단면 보기", false, true},
       {"dibTwoPage", 112, 266, 28, 4, ctDown, "양면 보기", false, false},  // two pages already
       {"dibMarkPen", 0, 301, 28, 4, ctDownUp, "형광펜 (Ctrl+H)", false, true},
-      {"dibTag", 112, 301, 28, 4, ctDown, "책갈피, 메모", false, false},
+      {"dibTag", 112, 301, 28, 4, ctDown, "책갈피, 메모", false, true},
       {"dibLarge", 0, 336, 28, 4, ctDown, "글자 크게", false, false},  // 19 points already
       {"dibSmall", 112, 336, 28, 4, ctDown, "글자 작게", false, true},
       {"dibProgress", 105, 33, 46, 1, ctDown, "", false, true},

@@ -55,7 +55,7 @@ TEST_F(Navigation, ReadingButtonsFollowTheViewState) {
   for (TOrbDIBButton* b : ReadingButtons()) EXPECT_TRUE(b->Visible());
   EXPECT_TRUE(Form->dibProgress->Visible());
   EXPECT_TRUE(Form->dibMarkPen->Enabled());
-  EXPECT_FALSE(Form->dibTag->Enabled());
+  EXPECT_TRUE(Form->dibTag->Enabled()) << "bookmarks are built";
   EXPECT_FALSE(Form->dibPrevPage->Enabled());
   EXPECT_TRUE(Form->dibNextPage->Enabled());
   EXPECT_FALSE(Form->dibTwoPage->Enabled()) << "the button of the mode in force is disabled";
