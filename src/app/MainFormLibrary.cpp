@@ -186,7 +186,11 @@ void TMainForm::RowRemoved(int Row) {
   } catch (const ELibraryError& error) {
     ReportToStderr("library: " + std::string(error.what()));
   }
-  if (id == FLibraryBookId) FLibraryBookId = 0;
+  if (id == FLibraryBookId) {
+    // Its bookmarks went with it.
+    FLibraryBookId = 0;
+    LoadMarks();
+  }
   RefreshLibraryPanel(next);
 }
 

@@ -64,6 +64,8 @@ uint32_t Blend(uint32_t Under, uint32_t Over, int Alpha256) {
 }  // namespace
 
 bool TMainForm::MarksUsable() {
+  // The open book's entry was taken out of the library meanwhile: it comes back with this mark.
+  if (FLibrary && FLibraryBookId == 0 && !FFileName.empty()) RecordInLibrary();
   if (FLibrary && FLibraryBookId != 0) return true;
   if (!FMarksWarned) {
     FMarksWarned = true;

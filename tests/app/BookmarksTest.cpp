@@ -21,6 +21,7 @@
 #include "OrbDIBPaintControl.h"
 #include "OrbPixel.h"
 #include "ReaderFixture.h"
+#include "platform/FakeLibraryPanel.h"
 #include "platform/FakeMarksPanel.h"
 
 namespace fs = std::filesystem;
@@ -294,6 +295,28 @@ TEST_F(Bookmarks, ThePanelOpensRewordsDeletesAndExports) {
   EXPECT_NE(Messages()[0].find(bad), std::string::npos) << Messages()[0];
   Panel().PressEscape();
   EXPECT_FALSE(Panel().Visible());
+}
+
+TEST_F(Bookmarks, TheOpenBookTakenOutOfTheLibraryLosesItsMarksAndComesBackWithTheNext) {
+  Start();
+  Form->OpenBook(Book());
+  Form->SetPageMode(1);
+  Form->GoToPage(4);
+  Press('B', ssCtrl);
+  ASSERT_TRUE(Form->PageHasRibbon(4));
+  // 서재: the open book is the selected row; Delete takes it (and its bookmarks) out.
+  Form->dibBookListClick();
+  ASSERT_NE(Platform.LibraryPanel(), nullptr);
+  Platform.LibraryPanel()->PressDelete();
+  Platform.LibraryPanel()->PressEscape();
+  EXPECT_TRUE(Form->Library()->Books().empty());
+  EXPECT_FALSE(Form->PageHasRibbon(4));
+  // A bookmark set now brings the book back into the library with it; no message.
+  Form->GoToPage(6);
+  Press('B', ssCtrl);
+  EXPECT_TRUE(Form->PageHasRibbon(6));
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Bookmarks, PlacesAChangedFileNoLongerHoldsAreKeptAndShownAsNotFound) {
