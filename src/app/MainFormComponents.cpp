@@ -127,6 +127,10 @@ void TMainForm::CreateComponents() {
   dibSearch->OnClick = [this](TOrbBaseControl*) { Guarded([this] { OpenSearch(); }); };
   dibOption->OnClick = [this](TOrbBaseControl*) { Guarded([this] { dibOptionClick(); }); };
   dibTag->OnClick = [this](TOrbBaseControl*) { Guarded([this] { ToggleBookmark(); }); };
+  // The right button on it shows the bookmarks panel (as Ctrl+Shift+B does).
+  dibTag->OnMouseDown = [this](TOrbBaseControl*, TMouseButton Button, TShiftState, int, int) {
+    if (Button == TMouseButton::mbRight) Guarded([this] { OpenMarksPanel(); });
+  };
   dibPrevPage->OnMouseDown = [this](TOrbBaseControl*, TMouseButton, TShiftState, int, int) {
     dibPrevPageMouseDown();
   };

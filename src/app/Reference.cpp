@@ -194,6 +194,12 @@ constexpr TRefAction kMouse[] = {
      "창을 최대화하거나 원래 크기로 돌립니다.",
      {},
      0},
+    {{"right-click on the bookmark button", nullptr},
+     {"책갈피·메모 단추를 오른쪽 단추로 누르기", nullptr},
+     "the list of the book's bookmarks, memos and highlights, as Ctrl+Shift+B",
+     "책의 책갈피·메모·형광펜 목록을 엽니다. Ctrl+Shift+B와 같습니다.",
+     {},
+     0},
 };
 
 constexpr TRefFile kFiles[] = {

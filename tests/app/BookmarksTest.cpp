@@ -255,6 +255,16 @@ TEST_F(Bookmarks, ThePanelOpensRewordsDeletesAndExports) {
   EXPECT_EQ(cell(3, 1), "21쪽");
   EXPECT_EQ(Panel().Status(), "책갈피 3개, 메모 1개, 형광펜 0개");
 
+  // The right button on the 책갈피·메모 button shows it too, and sets no bookmark.
+  Panel().PressEscape();
+  Time += 1000;
+  const int x = Form->dibTag->Left() + Form->dibTag->Width() / 2;
+  const int y = Form->dibTag->Top() + Form->dibTag->Height() / 2;
+  Win().Press(x, y, Time, TMouseButton::mbRight);
+  Win().Release(x, y, Time + 10, TMouseButton::mbRight);
+  EXPECT_TRUE(Panel().Visible());
+  EXPECT_EQ(Stored().size(), 4u);
+
   // Open: the panel closes and the page with the mark is shown.
   Panel().Activate(1);
   EXPECT_FALSE(Panel().Visible());
