@@ -597,7 +597,6 @@ class TMainForm : public TPlatformWindowEvents,
   bool MarksUsable();
   void ForgetMarks();
   void MarksRelaidOut();
-  void ApplyHighlightLayer();
   void UpdateTagButton();
   int64_t PlaceOfPage(int32_t Page) const;
   void EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text, int32_t Page);

@@ -76,7 +76,6 @@ bool TMainForm::MarksUsable() {
 
 void TMainForm::ForgetMarks() {
   if (FMarkList) FMarkList->Clear();
-  SetMarks(TMarkLayer::Highlights, {});
 }
 
 void TMainForm::LoadMarks() {
@@ -90,7 +89,6 @@ void TMainForm::LoadMarks() {
     }
   }
   FMarkList->AssignPages(Pages());
-  ApplyHighlightLayer();
   UpdateTagButton();
   RefreshMarksPanel();
   if (dibBookSheet) dibBookSheet->Invalidate();
@@ -101,27 +99,6 @@ void TMainForm::MarksRelaidOut() {
   FMarkList->AssignPages(Pages());
   UpdateTagButton();
   if (FMarksPanel && FMarksPanel->Visible()) RefreshMarksPanel(FMarksPanel->CurrentRow());
-}
-
-void TMainForm::ApplyHighlightLayer() {
-  std::vector<TTextMark> marks;
-  if (FMarkList && FText) {
-    for (const TMarkItem& item : FMarkList->Items()) {
-      if (item.Kind != TMarkKind::Highlight || !item.Found || !item.EndAnchor.Text) continue;
-      // One mark a paragraph the stretch touches.
-      for (int32_t p = item.Anchor.ParagraphIndex; p <= item.EndAnchor.ParagraphIndex; ++p) {
-        const TTovaParagraph paragraph = FText->Paragraphs(p);
-        const uint8_t* from = p == item.Anchor.ParagraphIndex ? item.Anchor.Text : paragraph.Text();
-        const uint8_t* to = p == item.EndAnchor.ParagraphIndex
-                                ? item.EndAnchor.Text
-                                : paragraph.Text() + std::max(paragraph.Length() - 1, 0);
-        if (to <= from) continue;
-        marks.push_back(TTextMark{p, static_cast<int32_t>(from - paragraph.Text()),
-                                  static_cast<int32_t>(to - from), HighlightSwatch(item.Colour)});
-      }
-    }
-  }
-  SetMarks(TMarkLayer::Highlights, std::move(marks));
 }
 
 bool TMainForm::PageHasRibbon(int32_t Page) const {
@@ -371,6 +348,7 @@ void TMainForm::MarkMemoEdited(int Row) {
   if (item.Kind == TMarkKind::Highlight) {
     try {
       FLibrary->SetHighlightMemo(item.Id, text, Now());
+      LoadHighlights();
     } catch (const ELibraryError& error) {
       ReportToStderr("library: " + std::string(error.what()));
       ShowMessage(MsgMarkNotKept());
@@ -390,9 +368,10 @@ void TMainForm::MarkRemoved(int Row) {
   if (!found || !FLibrary) return;
   const TMarkItem item = *found;
   try {
-    if (item.Kind == TMarkKind::Highlight)
+    if (item.Kind == TMarkKind::Highlight) {
       FLibrary->RemoveHighlight(item.Id);
-    else
+      LoadHighlights();
+    } else
       FLibrary->RemoveBookmark(item.Id);
   } catch (const ELibraryError& error) {
     ReportToStderr("library: " + std::string(error.what()));

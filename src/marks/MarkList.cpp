@@ -12,10 +12,10 @@ struct TColourEntry {
   TColor Swatch;  // 0x00BBGGRR
 };
 constexpr TColourEntry kColours[kHighlightColourCount] = {
-    {"노랑", 0x0066E6FF},
-    {"초록", 0x008CDCA0},
-    {"분홍", 0x00C8AAFF},
-    {"하늘", 0x00FFC896},
+    {"노랑", 0x0000D8FF},
+    {"초록", 0x0060D860},
+    {"파랑", 0x00FFA040},
+    {"분홍", 0x00B070FF},
 };
 
 int32_t ColourIndex(int32_t Colour) {

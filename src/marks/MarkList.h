@@ -17,7 +17,7 @@ enum class TMarkKind { Bookmark, Memo, Highlight };
 
 // The four highlighter colours: their names and how the panel's swatch shows them.
 constexpr int kHighlightColourCount = 4;
-const char* HighlightColourName(int32_t Colour);  // "노랑", "초록", "분홍", "하늘"
+const char* HighlightColourName(int32_t Colour);  // "노랑", "초록", "파랑", "분홍"
 TColor HighlightSwatch(int32_t Colour);
 
 struct TMarkItem {

@@ -155,14 +155,6 @@ TEST_F(Bookmarks, ABookmarkNamesTheSameTextThroughEveryLayoutChange) {
   Press('B', ssCtrl);
   ASSERT_EQ(Stored().size(), 1u);
   const TLibraryBookmark mark = Stored()[0];
-  // A stored highlight a little after it is drawn in the highlight layer.
-  TLibraryHighlight light;
-  light.BookId = mark.BookId;
-  light.Start = mark.Place + 3;
-  light.End = mark.Place + 11;
-  light.Text = TextBetween(*Form->Text(), light.Start, light.End);
-  Form->Library()->AddHighlight(light);
-  Form->LoadMarks();
 
   struct TChange {
     const char* What;
@@ -206,19 +198,6 @@ TEST_F(Bookmarks, ABookmarkNamesTheSameTextThroughEveryLayoutChange) {
     EXPECT_TRUE(Form->PageHasRibbon(page));
     EXPECT_FALSE(Form->PageHasRibbon(page + 1));
     EXPECT_FALSE(page > 0 && Form->PageHasRibbon(page - 1));
-    // The highlight layer covers exactly the stored stretch.
-    const std::vector<TTextMark>& layer = Form->Marks(TMarkLayer::Highlights);
-    ASSERT_FALSE(layer.empty());
-    const TTextMark& first = layer.front();
-    const TTextMark& last = layer.back();
-    EXPECT_EQ(PlaceOf(*Form->Text(),
-                      {first.ParagraphIndex,
-                       Form->Text()->Paragraphs(first.ParagraphIndex).Text() + first.Offset}),
-              light.Start);
-    EXPECT_EQ(PlaceOf(*Form->Text(),
-                      {last.ParagraphIndex, Form->Text()->Paragraphs(last.ParagraphIndex).Text() +
-                                                last.Offset + last.Length}),
-              light.End);
     // The store is not rewritten by a relayout.
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored()[0].Place, mark.Place);

@@ -61,7 +61,7 @@ TEST_F(MarkExportTest, TheDocumentHasTheTitleThenEachItemWithPagePlaceDateTextAn
             "\n"
             "> 첫째 문단은 줄이 짧게\n"
             "\n"
-            "## 2. 형광펜 (분홍) — 41쪽, 90%\n"
+            "## 2. 형광펜 (파랑) — 41쪽, 90%\n"
             "\n"
             "2026-12-15 01:00\n"
             "\n"
