@@ -3,11 +3,13 @@
 //   tav_text_bench --benchmark_counters_tabular=true
 //
 // LoadFromFile/CP949 reads a hard-wrapped CP949 book from the page cache, splits, tests, joins and
-// makes the paragraphs; its x_memcpy counter is its throughput as a fraction of a memcpy of the
-// same bytes, both timed (best of several) in the same process right after the run. Goal: 0.15.
-// LoadFromFile/UTF8 loads the same book written in UTF-8 (detected and transcoded; bytes_per_second
-// counts the UTF-8 file's bytes); its x_cp949 counter is its time over the CP949 load's, timed the
-// same way. Goal: 2.5 at most. LoadFromFile/UTF8/paths/N is the UTF-8 load on each vector path of
+// makes the paragraphs between empty lines; LoadFromFile/CP949/auto does the same with the
+// paragraph finder's guess (the reader's default). Their x_memcpy counter is the throughput as a
+// fraction of a memcpy of the same bytes, both timed (best of several) in the same process right
+// after the run. Goal: 0.15. LoadFromFile/UTF8 (and /auto) loads the same book written in UTF-8
+// (detected and transcoded; bytes_per_second counts the UTF-8 file's bytes); its x_cp949 counter
+// is its time over the CP949 load's in the same paragraph mode, timed the same way. Goal: 2.5 at
+// most. LoadFromFile/UTF8/paths/N is the UTF-8 load on each vector path of
 // the converter (0 none, 1 SSE2, 2 also 64-byte vectors); x_sse2 is its time over the load on
 // path 1, the two timed in turn. Transcode/UTF8/paths/N times the conversion alone on each path.
 // Every load runs on one thread.
@@ -49,8 +51,10 @@ double MemcpySecondsPerByte(size_t n) {
   return best / static_cast<double>(n);
 }
 
-double LoadSeconds(const std::string& path, int rounds) {
+double LoadSeconds(const std::string& path, int rounds,
+                   TParagraphMode mode = TParagraphMode::BlankLines) {
   TTovaText text;
+  text.SetParagraphMode(mode);
   double best = 1e9;
   for (int i = 0; i < rounds; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -72,11 +76,12 @@ void Memcpy(benchmark::State& state) {
 }
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 
-void LoadFromFileCP949(benchmark::State& state) {
+void LoadFromFileCP949(benchmark::State& state, TParagraphMode mode) {
   const std::string path = BenchBook(kBookMB, false);
   const size_t n = std::filesystem::file_size(path);
   (void)ReadAll(path);  // into the page cache
   TTovaText text;
+  text.SetParagraphMode(mode);
   int64_t paragraphs = 0;
   for (auto _ : state) {
     text.LoadFromFile(path);
@@ -84,20 +89,25 @@ void LoadFromFileCP949(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
   // The floor, measured here as well so the ratio comes from one process and one moment.
-  const double load = LoadSeconds(path, 5) / static_cast<double>(n);
+  const double load = LoadSeconds(path, 5, mode) / static_cast<double>(n);
   state.counters["x_memcpy"] = MemcpySecondsPerByte(n) / load;
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
 }
-BENCHMARK(LoadFromFileCP949)->Name("LoadFromFile/CP949")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileCP949, blank, TParagraphMode::BlankLines)
+    ->Name("LoadFromFile/CP949")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileCP949, auto, TParagraphMode::Auto) -> Name("LoadFromFile/CP949/auto")
+    -> Unit(benchmark::kMillisecond);
 
 // The same book in UTF-8: found valid to its last byte, transcoded, then loaded as CP949.
-void LoadFromFileUTF8(benchmark::State& state) {
+void LoadFromFileUTF8(benchmark::State& state, TParagraphMode mode) {
   const std::string cp949 = BenchBook(kBookMB, false);
   const std::string path = BenchBook(kBookMB, true);
   const size_t n = std::filesystem::file_size(path);
   (void)ReadAll(path);
   (void)ReadAll(cp949);
   TTovaText text;
+  text.SetParagraphMode(mode);
   text.LoadFromFile(path);  // the code point table fills on first use
   int64_t paragraphs = 0;
   for (auto _ : state) {
@@ -106,11 +116,15 @@ void LoadFromFileUTF8(benchmark::State& state) {
   }
   if (text.Encoding() != TTextEncoding::UTF8) state.SkipWithError("book not taken as UTF-8");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
-  state.counters["x_cp949"] = LoadSeconds(path, 5) / LoadSeconds(cp949, 5);
+  state.counters["x_cp949"] = LoadSeconds(path, 5, mode) / LoadSeconds(cp949, 5, mode);
   state.counters["paragraphs"] = static_cast<double>(paragraphs);
   state.counters["unmappable"] = static_cast<double>(text.UnmappableCount());
 }
-BENCHMARK(LoadFromFileUTF8)->Name("LoadFromFile/UTF8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileUTF8, blank, TParagraphMode::BlankLines)
+    ->Name("LoadFromFile/UTF8")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFromFileUTF8, auto, TParagraphMode::Auto) -> Name("LoadFromFile/UTF8/auto")
+    -> Unit(benchmark::kMillisecond);
 
 // The whole UTF-8 load on each vector path of the converter.
 void LoadFromFileUTF8Paths(benchmark::State& state) {

@@ -6,7 +6,8 @@
 TBookLoader::TBookLoader(size_t ExpectedSize, TParagraphMode Mode)
     : FParagraphMode(Mode),
       FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
-      FRawCapacity(std::min(ExpectedSize, MaxSize)) {}
+      FRawCapacity(std::min(ExpectedSize, MaxSize)),
+      FSplitter(Mode == TParagraphMode::Auto) {}
 
 uint8_t* TBookLoader::Room(size_t Count) {
   if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
@@ -61,7 +62,7 @@ void TBookLoader::FallBackToCp949() {
   FUtf8.reset();
   FOut.reset();
   FOutSize = 0;
-  FSplitter = TLineSplitter();
+  FSplitter = TLineSplitter(FParagraphMode == TParagraphMode::Auto);
 }
 
 void TBookLoader::Advance(bool Last) {
@@ -128,8 +129,8 @@ TLoadedBook TBookLoader::Finish() {
   const TLineTable& lines = book.Lines;
   if (!lines.IsText) return book;
   if (FParagraphMode != TParagraphMode::BlankLines) {
-    TParagraphFinder finder(text, lines);
-    if (FParagraphMode == TParagraphMode::EveryLine) finder.SetLayout({});
+    // Only the automatic mode gathered the evidence; without it every line is a paragraph.
+    TParagraphFinder finder(lines);
     book.Paragraphs = finder.Join(text);
     return book;
   }

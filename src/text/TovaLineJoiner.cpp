@@ -26,11 +26,12 @@ TParagraphIndex JoinLines(uint8_t* Buffer, const TLineTable& Lines, bool Join, u
   uint32_t prevIndent = 0;
   size_t pieceStart = 0, pieceLength = 0, lastZero = 0;
   size_t start = 0;
-  uint32_t L = count ? LineLength(Buffer) : 0;
+  const uint8_t* const limit = Buffer + end + 1;
+  uint32_t L = count ? LineLength(Buffer, limit) : 0;
   for (size_t i = 0; i < count; ++i) {
     // The next line is found before this one moves.
     const size_t next = i + 1 < count ? LineAfter(Buffer, start, L, end) : end;
-    const uint32_t nextL = i + 1 < count ? LineLength(Buffer + next) : 0;
+    const uint32_t nextL = i + 1 < count ? LineLength(Buffer + next, limit) : 0;
     uint32_t indent = 0;
     while (indent < L && Buffer[start + indent] == ' ') ++indent;
 

@@ -37,8 +37,9 @@ inline uint64_t ControlMaskTail(const uint8_t* Data, size_t Count) {
 
 }  // namespace
 
-TLineSplitter::TLineSplitter() {
+TLineSplitter::TLineSplitter(bool Evidence) {
   FLines.Short.assign(TLineTable::kShort, 0);
+  if (Evidence) FLines.Evidence = std::make_unique<TLayoutEvidence>();
 }
 
 // The hot loop works on local copies of the state: writes through the byte buffer could alias the
@@ -50,6 +51,7 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
   size_t lines = FLines.Lines, long3 = FLines.Long3, long150 = FLines.Long150;
   size_t controls = FLines.Controls;
   uint32_t* const lengths = FLines.Short.data();
+  TLayoutEvidence* const evidence = FLines.Evidence.get();
 
   for (size_t base = Begin; base < End; base += 64) {
     for (uint64_t m = NextMask(Buffer + base); m; m &= m - 1) {
@@ -78,6 +80,8 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
           ++lengths[len];
         else
           FLines.Longer.push_back(static_cast<uint32_t>(len));
+        // The line is final: what it shows is read while it is in the cache.
+        if (evidence) evidence->Add(Buffer + lineStart, static_cast<uint32_t>(len));
         // What the line's dropped bytes left behind, and the LF of a CR LF.
         for (size_t g = w + 1; g < runStart; ++g) Buffer[g] = kLineGap;
         lineStart = w = runStart;
@@ -121,6 +125,8 @@ TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
     // The last line had no line end; its 0 may take the spare byte.
     Buffer[FWrite] = 0;
     CountLine(FWrite - FLineStart);
+    if (FLines.Evidence)
+      FLines.Evidence->Add(Buffer + FLineStart, static_cast<uint32_t>(FWrite - FLineStart));
     ++FWrite;
   }
   // Dropped bytes after the last line.
@@ -131,7 +137,7 @@ TLineTable TLineSplitter::Finish(uint8_t* Buffer, size_t Size) {
 }
 
 TLineTable SplitLines(uint8_t* Buffer, size_t Size) {
-  TLineSplitter splitter;
+  TLineSplitter splitter(true);
   return splitter.Finish(Buffer, Size);
 }
 

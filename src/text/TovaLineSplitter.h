@@ -9,7 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "TovaLineEvidence.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Between a line's terminating 0 and the next line's first byte the splitter leaves only this byte
 // (for a dropped CR, or the LF of a CR LF). The split never leaves a byte below 32 but 0 in a line,
@@ -29,6 +36,25 @@ inline uint32_t LineLength(const uint8_t* Line) {
   return static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(Line)));
 }
 
+// The same, for a line known to end before Limit, where bytes up to Limit may be read: a look at
+// 64 bytes at a time finds the end of most lines of a book in one step, with no call.
+inline uint32_t LineLength(const uint8_t* Line, const uint8_t* Limit) {
+  const uint8_t* p = Line;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto zeros16 = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+  };
+  for (; Limit - p >= 64; p += 64) {
+    const uint64_t m = zeros16(0) | zeros16(1) << 16 | zeros16(2) << 32 | zeros16(3) << 48;
+    if (m) return static_cast<uint32_t>(p - Line) + static_cast<uint32_t>(__builtin_ctzll(m));
+  }
+#endif
+  while (*p) ++p;
+  return static_cast<uint32_t>(p - Line);
+}
+
 // What the split found. Line 0 starts at offset 0; LineAfter leads from each to the next.
 struct TLineTable {
   size_t Lines = 0;
@@ -43,6 +69,8 @@ struct TLineTable {
   static constexpr uint32_t kShort = 4096;
   std::vector<uint32_t> Short;
   std::vector<uint32_t> Longer;
+  // What the paragraph finder decides by, when the splitter was asked to gather it.
+  std::unique_ptr<TLayoutEvidence> Evidence;
 
   // Few long lines among the lines that are not nearly empty. A text without any line longer than
   // 3 bytes is not taken as hard-wrapped: joining it could not change anything, since the full-line
@@ -59,7 +87,8 @@ struct TLineTable {
 // bytes it leaves behind become kLineGap.
 class TLineSplitter {
  public:
-  TLineSplitter();
+  // Evidence: gather the paragraph finder's evidence line by line as well.
+  explicit TLineSplitter(bool Evidence = false);
 
   // Bytes [0, End) of Buffer are there; handles what it can of them. Buffer may have moved since
   // the last call (only offsets are kept), but its first End bytes must be the same.
@@ -91,7 +120,7 @@ class TLineSplitter {
   size_t FRunStart = 0;   // first byte not yet written or skipped
 };
 
-// Convenience: the whole split of a buffer in one call.
+// Convenience: the whole split of a buffer in one call, with the finder's evidence.
 TLineTable SplitLines(uint8_t* Buffer, size_t Size);
 
 // Mean length of the longest fifth of the lines longer than 3 bytes (at least one line), integer

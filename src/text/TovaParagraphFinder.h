@@ -40,13 +40,15 @@ struct TBookLayout {
 
 class TParagraphFinder {
  public:
-  // Reads what decides the layout from the lines as the splitter left them in Buffer.
-  TParagraphFinder(const uint8_t* Buffer, const TLineTable& Lines);
+  // Decides the layout from the evidence the splitter gathered; without it, every line is a
+  // paragraph.
+  explicit TParagraphFinder(const TLineTable& Lines);
 
   const TBookLayout& Layout() const { return FLayout; }
   void SetLayout(const TBookLayout& Layout) { FLayout = Layout; }
 
-  // Joins the lines in place by Layout() and trims each paragraph; the buffer must be the one read.
+  // Joins the lines in place by Layout() and trims each paragraph; the buffer must be the one
+  // split into Lines.
   TParagraphIndex Join(uint8_t* Buffer);
 
   // The evidence, for tests and tuning: boundaries between two non-empty lines, those the
@@ -56,35 +58,17 @@ class TParagraphFinder {
   size_t KeptSpaces() const { return FKeptSpaces; }
 
  private:
-  struct TLineInfo {
-    uint32_t Content;    // bytes up to the last that is not a space; 0 for an empty line
-    uint16_t FirstWord;  // bytes of the first word after the indent
-    uint8_t Indent;      // leading spaces (a full-width space counts two)
-    uint8_t Flags;
-  };
-  enum : uint8_t { kEndsSentence = 1, kTrailingSpace = 2, kHeading = 4 };
-
-  // What the line of L bytes at P shows: read again in each pass instead of kept, since a table of
-  // them would cost a large book more than reading the lines' ends again.
-  static TLineInfo Info(const uint8_t* P, uint32_t L);
-  void Decide();
+  void Decide(const TLayoutEvidence& E);
   // The next line's first word would have fitted on line A: A ends short of the width.
   bool Short(const TLineInfo& A, const TLineInfo& B) const {
     return A.Content + 1u + B.FirstWord <= FLayout.Width;
   }
   bool Breaks(const TLineInfo& A, const TLineInfo& B) const;  // line B starts a paragraph
 
-  const uint8_t* FBuffer;
   size_t FCount;
   size_t FEnd;
   TBookLayout FLayout;
-  size_t FNonEmpty = 0;
-  size_t FIndented = 0;
-  size_t FBlankAfter = 0;  // non-empty lines followed by an empty one
   size_t FBoundaries = 0;
   size_t FWrapBoundaries = 0;
   size_t FKeptSpaces = 0;
-  size_t FUnindented = 0;             // boundaries where the second line has no indent
-  size_t FUnindentedMidSentence = 0;  // of them, after a line that does not end a sentence
-  uint32_t FMedian = 0;               // length of the median non-empty line
 };
