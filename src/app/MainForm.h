@@ -304,6 +304,9 @@ class TMainForm : public TPlatformWindowEvents,
   void CopySelection();
   // Where highlights are kept; the reader starts with one in memory.
   void SetHighlightStore(std::unique_ptr<THighlightStore> Store);
+  // The store the reader keeps highlights in: the library's database (memory for a book outside
+  // it).
+  std::unique_ptr<THighlightStore> MakeLibraryHighlightStore() const;
   void dibBookSheetMouseDown(TMouseButton Button, int X, int Y);
   void dibBookSheetMouseMove(int X, int Y);
   void dibBookSheetMouseUp(TMouseButton Button, int X, int Y);
@@ -710,7 +713,7 @@ class TMainForm : public TPlatformWindowEvents,
   TPoint FPressAt;            // page-area pixels of the last press
   TTextPos FSelectFrom;       // where the press was
   TTextPos FCopyFrom, FCopyTo;
-  std::unique_ptr<THighlightStore> FHighlightStore = MakeMemoryHighlightStore();
+  std::unique_ptr<THighlightStore> FHighlightStore = MakeLibraryHighlightStore();
   // The page and text colours the Highlights layer was made for.
   TColor FHighlightSheet = 0, FHighlightText = 0;
   std::vector<THighlight> FHighlights;

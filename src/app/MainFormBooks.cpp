@@ -215,7 +215,6 @@ void TMainForm::OpenBook(const std::string& FileName) {
   FFileName = canonical;
   FTitle = BookTitle(FileName);
   SetViewState(1);
-  LoadHighlights();
   RestoreReadingPosition();
   Paginate();
   if (FCurrentPage < 0) GoToPage(0);
@@ -224,6 +223,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   InvalidatePageCount();
   RememberLastBook();
   RecordInLibrary();
+  LoadHighlights();
   LoadMarks();
 }
 

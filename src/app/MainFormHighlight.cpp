@@ -2,14 +2,18 @@
 // drawn under its text (the Highlights mark layer; the selection being dragged is the Selection
 // layer), the menu of a highlight, and copying text to the clipboard.
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <utility>
 
+#include "BookPlace.h"
 #include "FontWidths.h"
+#include "LibraryStore.h"
 #include "MainForm.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBFormSkin.h"
 #include "OrbDIBPaintControl.h"
+#include "ReaderMessages.h"
 #include "SearchQuery.h"
 #include "TovaFont.h"
 #include "TovaText.h"
@@ -25,7 +29,7 @@ constexpr TColor Hues[HighlightColourCount] = {0x0000D8FF, 0x0060D860, 0x00FFA04
 constexpr int LightShare = 110, DarkShare = 100, DarkScale = 176;
 const char* const HueNames[HighlightColourCount] = {"노랑", "초록", "파랑", "분홍"};
 
-class TMemoryHighlightStore final : public THighlightStore {
+class TMemoryHighlightStore : public THighlightStore {
  public:
   std::vector<THighlight> Load(const THighlightBook& Book) override { return FBooks[Book.Path]; }
   int64_t Add(const THighlightBook& Book, const THighlight& Mark) override {
@@ -42,15 +46,126 @@ class TMemoryHighlightStore final : public THighlightStore {
     std::erase_if(FBooks[Book.Path], [&](const THighlight& h) { return h.Id == Id; });
   }
 
+ protected:
+  std::map<std::string, std::vector<THighlight>>& Books() { return FBooks; }
+
  private:
   std::map<std::string, std::vector<THighlight>> FBooks;
   int64_t FLastId = 0;
+};
+
+// Highlights kept in the library's database: a book in the library keeps its highlights there as
+// counts of characters with the text they were set on, so they outlive the reader and every layout
+// or paragraph change. A highlight whose place a changed file no longer holds stays in the
+// database (the bookmarks panel lists it as not found) but is not drawn. A book outside the
+// library, or a change the database refuses (said on standard error), is kept in memory only,
+// under a negative id the database never gives.
+class TLibraryHighlightStore final : public THighlightStore {
+ public:
+  explicit TLibraryHighlightStore(const std::unique_ptr<TLibraryStore>& Library)
+      : FLibrary(Library) {}
+
+  std::vector<THighlight> Load(const THighlightBook& Book) override {
+    std::vector<THighlight> out = FMemory.Load(Book);
+    if (!InLibrary(Book)) return out;
+    try {
+      const std::vector<TLibraryHighlight> stored = FLibrary->Highlights(Book.LibraryId);
+      std::vector<TBookPlace> starts, ends;
+      for (const TLibraryHighlight& h : stored) {
+        starts.push_back(h.Start);
+        ends.push_back(h.End);
+      }
+      const auto from = AnchorsOf(*Book.Text, starts);
+      const auto to = EndAnchorsOf(*Book.Text, ends);
+      for (size_t i = 0; i < stored.size(); ++i) {
+        if (!from[i] || !to[i] || !ExcerptFits(*Book.Text, stored[i].Start, stored[i].Text))
+          continue;
+        out.push_back({stored[i].Id, PosOf(*Book.Text, *from[i]), PosOf(*Book.Text, *to[i]),
+                       stored[i].Colour, stored[i].Memo});
+      }
+    } catch (const ELibraryError& error) {
+      ReportToStderr("library: " + std::string(error.what()));
+    }
+    return out;
+  }
+
+  int64_t Add(const THighlightBook& Book, const THighlight& Mark) override {
+    if (InLibrary(Book)) {
+      TLibraryHighlight h;
+      h.BookId = Book.LibraryId;
+      h.Start = PlaceOf(*Book.Text, AnchorAt(*Book.Text, Mark.From));
+      h.End = PlaceOf(*Book.Text, AnchorAt(*Book.Text, Mark.To));
+      h.Colour = Mark.Colour;
+      h.Text = TextBetween(*Book.Text, h.Start, h.End);
+      h.Memo = Mark.Memo;
+      h.Created = h.Modified = std::time(nullptr);
+      try {
+        return FLibrary->AddHighlight(h);
+      } catch (const ELibraryError& error) {
+        ReportToStderr("library: " + std::string(error.what()));
+      }
+    }
+    THighlight kept = Mark;
+    kept.Id = --FLastMemoryId;
+    FMemory.Keep(Book, kept);
+    return kept.Id;
+  }
+
+  void Change(const THighlightBook& Book, const THighlight& Mark) override {
+    if (Mark.Id < 0) return FMemory.Change(Book, Mark);
+    if (!FLibrary) return;
+    try {
+      const int64_t now = std::time(nullptr);
+      FLibrary->SetHighlightColour(Mark.Id, Mark.Colour, now);
+      FLibrary->SetHighlightMemo(Mark.Id, Mark.Memo, now);
+    } catch (const ELibraryError& error) {
+      ReportToStderr("library: " + std::string(error.what()));
+    }
+  }
+
+  void Remove(const THighlightBook& Book, int64_t Id) override {
+    if (Id < 0) return FMemory.Remove(Book, Id);
+    if (!FLibrary) return;
+    try {
+      FLibrary->RemoveHighlight(Id);
+    } catch (const ELibraryError& error) {
+      ReportToStderr("library: " + std::string(error.what()));
+    }
+  }
+
+ private:
+  // The memory part: highlights kept under the ids given here.
+  class TKept : public TMemoryHighlightStore {
+   public:
+    void Keep(const THighlightBook& Book, const THighlight& Mark) {
+      Books()[Book.Path].push_back(Mark);
+    }
+  };
+
+  bool InLibrary(const THighlightBook& Book) const {
+    return FLibrary && Book.LibraryId != 0 && Book.Text;
+  }
+  static TTextAnchor AnchorAt(const TTovaText& Text, const TTextPos& Pos) {
+    return {Pos.Paragraph, Text.Paragraphs(Pos.Paragraph).Text() + Pos.Offset};
+  }
+  static TTextPos PosOf(const TTovaText& Text, const TTextAnchor& At) {
+    return {At.ParagraphIndex,
+            static_cast<int32_t>(At.Text - Text.Paragraphs(At.ParagraphIndex).Text())};
+  }
+
+  const std::unique_ptr<TLibraryStore>& FLibrary;
+  TKept FMemory;
+  int64_t FLastMemoryId = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<THighlightStore> MakeMemoryHighlightStore() {
   return std::make_unique<TMemoryHighlightStore>();
+}
+
+std::unique_ptr<THighlightStore> TMainForm::MakeLibraryHighlightStore() const {
+  return std::make_unique<TLibraryHighlightStore>(FLibrary);
 }
 
 void TMainForm::SetHighlightStore(std::unique_ptr<THighlightStore> Store) {

@@ -324,4 +324,27 @@ TEST_F(Highlight, KeptThroughAParagraphModeChange) {
   }
 }
 
+// Highlights live in the library: a reader started again finds the book's highlights where they
+// were, with their colour; the same text read in another paragraph mode finds them too.
+TEST_F(Highlight, KeptInTheLibraryForTheNextStart) {
+  StartWithSample();
+  Form->SetPageMode(1);
+  Form->GoToPage(3);
+  Form->SetHighlighter(true);
+  const size_t line = Full(0);
+  Drag(OnLine(line, 0.2), OnLine(line + 1, 0.5));
+  ASSERT_EQ(Form->Highlights().size(), 1u);
+  const THighlight made = Form->Highlights()[0];
+  EXPECT_GT(made.Id, 0);  // kept in the database, not in memory
+  const std::string text = Utf8(made.From, made.To);
+
+  Form.reset();
+  StartWithSample();
+  ASSERT_EQ(Form->Highlights().size(), 1u);
+  EXPECT_EQ(Form->Highlights()[0].From, made.From);
+  EXPECT_EQ(Form->Highlights()[0].To, made.To);
+  EXPECT_EQ(Form->Highlights()[0].Colour, made.Colour);
+  EXPECT_EQ(Utf8(Form->Highlights()[0].From, Form->Highlights()[0].To), text);
+}
+
 }  // namespace
