@@ -16,7 +16,10 @@ TPanelColours PanelColours(const TPlatformPanelStyle& Style) {
   c.Page = ToQColor(Style.Page);
   c.Text = ToQColor(Style.Text);
   c.Accent = ToQColor(Style.Accent);
-  c.Field = Mix(c.Page, QColor(Qt::white), 0.55);
+  // Fields are a little lighter than a light page; on a dark page (light text) a little lighter
+  // still but dark, so the light text keeps its contrast in them.
+  const bool dark = c.Page.lightnessF() < c.Text.lightnessF();
+  c.Field = dark ? Mix(c.Page, c.Text, 0.12) : Mix(c.Page, QColor(Qt::white), 0.55);
   c.Line = Mix(c.Page, c.Text, 0.25);
   c.Header = Mix(c.Page, c.Text, 0.08);
   c.Hover = Mix(c.Page, c.Accent, 0.18);
