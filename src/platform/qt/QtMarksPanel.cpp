@@ -122,24 +122,7 @@ void TQtMarksPanel::SetBounds(const TRect& Area) {
 
 void TQtMarksPanel::SetStyle(const TPlatformPanelStyle& Style) {
   FStyle = Style;
-  const TPanelColours c = PanelColours(Style);
-  ApplyPanelStyle(
-      this, Style,
-      QStringLiteral(
-          "QTreeWidget { background: %3; color: %2; border: 1px solid %5;"
-          "  alternate-background-color: %6; selection-background-color: %4;"
-          "  selection-color: %1; outline: 0; }"
-          "QTreeWidget::item { padding: 3px 4px; }"
-          "QTreeWidget::item:hover { background: %7; }"
-          "QTreeWidget::item:selected { background: %4; color: %1; }"
-          "QHeaderView::section { background: %6; color: %2; border: none;"
-          "  border-bottom: 1px solid %5; padding: 4px; }"
-          "QPushButton { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 4px 10px; }"
-          "QPushButton:hover { background: %7; }"
-          "QPushButton:disabled { color: %5; }")
-          .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
-               c.Header.name(), c.Hover.name()));
+  ApplyPanelStyle(this, Style, QString());
   FList->setAlternatingRowColors(true);
   ApplyRowColours();
 }
