@@ -31,7 +31,8 @@ class Highlight : public ReaderTest {
   // The first line of the view from line K on that holds a dozen bytes or more, as the line after
   // it does (both on page Page when it is 0 or 1).
   size_t Full(size_t K, int Page = -1) {
-    const std::vector<TViewLine>& L = Form->ViewLines().Lines();
+    const TViewLines view = Form->ViewLines();
+    const std::vector<TViewLine>& L = view.Lines();
     for (; K + 1 < L.size(); ++K)
       if (L[K].Q - L[K].P >= 12 && L[K + 1].Q - L[K + 1].P >= 12 &&
           (Page < 0 || (L[K].Page == Page && L[K + 1].Page == Page)))
@@ -83,14 +84,16 @@ TEST_F(Highlight, DragAcrossTheFoldMarksAndCopies) {
   EXPECT_EQ(Form->dibMarkPen->EnabledIndex(), Form->dibMarkPen->PressedIndex()) << "shown on";
 
   const size_t rightFirst = [&] {
-    const auto& L = Form->ViewLines().Lines();
+    const TViewLines view = Form->ViewLines();
+    const auto& L = view.Lines();
     return size_t(std::find_if(L.begin(), L.end(), [](auto& V) { return V.Page == 1; }) -
                   L.begin());
   }();
   // From the left page's last full lines to the right page's first ones.
   size_t left = 0;
   {
-    const std::vector<TViewLine>& L = Form->ViewLines().Lines();
+    const TViewLines view = Form->ViewLines();
+    const std::vector<TViewLine>& L = view.Lines();
     for (size_t k = 0; k + 1 < rightFirst; ++k)
       if (L[k].Q - L[k].P >= 12 && L[k + 1].Q - L[k + 1].P >= 12) left = k;
   }
