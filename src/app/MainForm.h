@@ -650,7 +650,7 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TOrbEncryptionFile> FResources;
   std::array<bool, 5> FFamilyLoaded{};  // by family 1 .. 4: its glyph item was loaded
   bool FSplashTried = false;            // the splash picture was decoded (or failed to be)
-  std::string FLastBook;              // canonical path of the book read last
+  std::string FLastBook;                // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
   bool FReopenLastBook = true;
   bool FClicksTurnPages = true;
@@ -680,9 +680,9 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TFolderScan> FScan;                    // a 폴더 추가 in progress
   std::unique_ptr<TSettingsModel> FSettingsModel;        // made with the settings panel
   std::unique_ptr<TPlatformSettingsPanel> FSettingsPanel;
-  std::unique_ptr<TMarkList> FMarkList;                  // the open book's marks
-  bool FMarksWarned = false;                             // "no library for marks" said once
-  std::unique_ptr<TMarksEvents> FMarksEvents;            // declared before the panel that calls it
+  std::unique_ptr<TMarkList> FMarkList;        // the open book's marks
+  bool FMarksWarned = false;                   // "no library for marks" said once
+  std::unique_ptr<TMarksEvents> FMarksEvents;  // declared before the panel that calls it
   std::unique_ptr<TPlatformMarksPanel> FMarksPanel;
   int FScanAdded = 0;
   // The skin pieces, in creation order; they leave DIBForm when destroyed.
