@@ -1,6 +1,7 @@
 #include "TovaLineEvidence.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,13 +14,28 @@ uint16_t Pair(const uint8_t* P) {
 }
 
 // The last character of [P, P + N) closes a sentence: . ? ! or a closing quote, an ellipsis, a
-// closing corner bracket, or the endings 다 and 요.
+// closing corner bracket, or the endings 다 and 요. Lines end in either about as often, so the test
+// is made without a branch on the bytes.
 bool EndsSentence(const uint8_t* P, uint32_t N) {
-  const uint8_t b = P[N - 1];
   // These bytes are below every second byte, so each is a character of its own.
-  if (b == '.' || b == '?' || b == '!' || b == '"' || b == '\'') return true;
-  if (b < 0x80 || N < 2) return false;
-  switch (Pair(P + N - 2)) {
+  static constexpr auto kFinal = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {'.', '?', '!', '"', '\''}) t[static_cast<uint8_t>(c)] = true;
+    return t;
+  }();
+  const uint8_t last = P[N - 1];
+  // The byte before the last (0 for a line of one byte): a pair whose second byte is below 128
+  // matches none of those below.
+  const uint8_t before = static_cast<uint8_t>(P[N - 2 + (N < 2)] & -static_cast<int>(N >= 2));
+#if defined(__SSE2__)
+  const auto w = [](int Pair) { return static_cast<short>(Pair); };
+  //                                   ”           ’           …           」          』
+  const __m128i pairs = _mm_setr_epi16(w(0xA1B1), w(0xA1AF), w(0xA1A6), w(0xA1B9), w(0xA1BB),
+                                       w(0xB4D9), w(0xBFE4), w(0xBFE4));  // 다, 요
+  const __m128i pair = _mm_set1_epi16(static_cast<short>(before << 8 | last));
+  return kFinal[last] | (_mm_movemask_epi8(_mm_cmpeq_epi16(pair, pairs)) != 0);
+#else
+  switch (before << 8 | last) {
     case 0xA1B1:  // ”
     case 0xA1AF:  // ’
     case 0xA1A6:  // …
@@ -29,8 +45,9 @@ bool EndsSentence(const uint8_t* P, uint32_t N) {
     case 0xBFE4:  // 요
       return true;
     default:
-      return false;
+      return kFinal[last];
   }
+#endif
 }
 
 // A chapter heading: 제, a number, and 장 (or 부, 화, 편, 막, 절, 권), alone or before a title.
@@ -85,7 +102,10 @@ TLineInfo LineInfoOf(const uint8_t* p, uint32_t L) {
     else
       break;
   }
-  uint32_t e = L;
+  if (indent == L) return {0, 0, 0, 0};
+  // About half the lines of a book end in a space and half do not: the first is taken off without
+  // a branch, and a second is rare.
+  uint32_t e = L - (p[L - 1] == ' ');
   while (e > indent && p[e - 1] == ' ') --e;
   if (e == indent) return {0, 0, 0, 0};
   const uint32_t w = indent + FirstSpace(p + indent, e - indent);
@@ -121,9 +141,9 @@ void TLayoutEvidence::Add(const uint8_t* p, uint32_t L) {
       ++Reach[k];
       // A space left at the end of the line, or carried to the start of the next (an indent
       // after a sentence end is a new paragraph's).
-      if ((a.Flags & TLineInfo::kTrailingSpace) ||
-          (b.Indent && !(a.Flags & TLineInfo::kEndsSentence)))
-        ++KeptReach[k];
+      // (Counted without a branch: whether a line keeps a space follows no pattern.)
+      KeptReach[k] += (a.Flags & TLineInfo::kTrailingSpace) != 0 ||
+                      (b.Indent != 0 && (a.Flags & TLineInfo::kEndsSentence) == 0);
     }
   }
   if (e) {

@@ -37,13 +37,17 @@ inline uint64_t ControlMaskTail(const uint8_t* Data, size_t Count) {
 
 }  // namespace
 
-TLineSplitter::TLineSplitter(bool Evidence) {
+TLineSplitter::TLineSplitter(bool Evidence) : FControls(new uint16_t[kBatch + 4]) {
   FLines.Short.assign(TLineTable::kShort, 0);
   if (Evidence) FLines.Evidence = std::make_unique<TLayoutEvidence>();
 }
 
 // The hot loop works on local copies of the state: writes through the byte buffer could alias the
 // members, and would keep the compiler from holding them in registers.
+//
+// The control bytes of a stretch of kBatch bytes are listed first, then handled in order: a loop
+// over the 64-byte blocks that stopped at each of them would leave the block's loop at a different
+// count every time (a mispredicted branch for nearly every line of a book).
 template <class TNextMask>
 void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
                         TNextMask&& NextMask) {
@@ -52,12 +56,30 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
   size_t controls = FLines.Controls;
   uint32_t* const lengths = FLines.Short.data();
   TLayoutEvidence* const evidence = FLines.Evidence.get();
+  uint16_t* const at = FControls.get();
 
-  for (size_t base = Begin; base < End; base += 64) {
-    for (uint64_t m = NextMask(Buffer + base); m; m &= m - 1) {
+  for (size_t batch = Begin; batch < End; batch += kBatch) {
+    const size_t batchEnd = std::min(End, batch + kBatch);
+    size_t n = 0;
+    for (size_t base = batch; base < batchEnd; base += 64) {
+      uint64_t m = NextMask(Buffer + base);
+      const auto offset = static_cast<uint16_t>(base - batch);
+      const auto count = static_cast<size_t>(__builtin_popcountll(m));
+      // A block of a book holds no more than a few line ends: the first four places are written
+      // whatever the count (past it they are overwritten or never read). Bit 63 stands in for
+      // an empty mask.
+      uint16_t* const o = at + n;
+      for (int k = 0; k < 4; ++k) {
+        o[k] = static_cast<uint16_t>(offset + __builtin_ctzll(m | 1ull << 63));
+        m &= m - 1;
+      }
+      for (size_t k = 4; m; m &= m - 1) o[k++] = static_cast<uint16_t>(offset + __builtin_ctzll(m));
+      n += count;
+    }
+    for (size_t i = 0; i < n; ++i) {
       // Only bytes below 32 need work. The usual "text CR LF" costs one write per line: the 0
       // over the CR. Bring the ordinary bytes before s up to the write offset first.
-      const size_t s = base + static_cast<size_t>(__builtin_ctzll(m));
+      const size_t s = batch + at[i];
       if (s < runStart) continue;  // the LF of a CR LF pair, already handled with its CR
       const size_t run = s - runStart;
       if (w != runStart && run) std::memmove(Buffer + w, Buffer + runStart, run);
@@ -68,7 +90,6 @@ void TLineSplitter::Run(uint8_t* Buffer, size_t Begin, size_t End, size_t Limit,
         // CR LF: the CR is dropped and the LF ends the line, both at once.
         b = 10;
         runStart = s + 2;
-        m &= ~(2ull << (s - base));  // the LF's bit, when it is in this block (bit 64 shifts out)
       }
       if (b == 0 || b == 10) {
         Buffer[w] = 0;

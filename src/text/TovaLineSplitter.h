@@ -113,7 +113,11 @@ class TLineSplitter {
       FLines.Longer.push_back(static_cast<uint32_t>(Length));
   }
 
+  static constexpr size_t kBatch = 64 * 256;  // bytes whose control bytes are listed at a time
+  static_assert(kBatch <= 65536);
+
   TLineTable FLines;
+  std::unique_ptr<uint16_t[]> FControls;  // offsets in the stretch, kBatch + 4 of them
   size_t FDone = 0;       // bytes handled so far
   size_t FLineStart = 0;  // offset of the current line's first byte
   size_t FWrite = 0;      // write offset in the current line; never past the read offset
