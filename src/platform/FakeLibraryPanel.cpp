@@ -3,30 +3,11 @@
 #include "platform/FakePlatform.h"
 
 TFakeLibraryPanel::TFakeLibraryPanel(TFakePlatform& Platform, TPlatformLibraryPanelEvents& Events)
-    : FPlatform(Platform), FEvents(Events) {
-  FPlatform.FLibraryPanel = this;
-}
-
-TFakeLibraryPanel::~TFakeLibraryPanel() {
-  if (FPlatform.FLibraryPanel == this) FPlatform.FLibraryPanel = nullptr;
-}
-
-void TFakeLibraryPanel::SetRows(const std::vector<TPlatformLibraryRow>& Rows, int Current) {
-  FRows = Rows;
-  FCurrent = Current >= 0 && Current < static_cast<int>(Rows.size()) ? Current : -1;
-}
+    : TFakeRowsPanel(Platform.FLibraryPanel, Events) {}
 
 void TFakeLibraryPanel::SetProgress(int Done, int Total) {
   FDone = Done;
   FTotal = Total;
-}
-
-std::string TFakeLibraryPanel::Cell(int Row, const std::string& Column) const {
-  if (Row < 0 || Row >= static_cast<int>(FRows.size())) return {};
-  for (size_t i = 0; i < FColumns.size(); ++i) {
-    if (FColumns[i] == Column && i < FRows[Row].Cells.size()) return FRows[Row].Cells[i];
-  }
-  return {};
 }
 
 void TFakeLibraryPanel::TypeFilter(const std::string& Text) {

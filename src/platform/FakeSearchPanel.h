@@ -4,28 +4,21 @@
 
 #include <string>
 
+#include "platform/FakePanel.h"
 #include "platform/PlatformSearchPanel.h"
 
-class TFakePlatform;
-
-class TFakeSearchPanel : public TPlatformSearchPanel {
+class TFakeSearchPanel
+    : public TFakePanel<TFakeSearchPanel, TPlatformSearchPanel, TPlatformSearchPanelEvents> {
  public:
   TFakeSearchPanel(TFakePlatform& Platform, TPlatformSearchPanelEvents& Events);
-  ~TFakeSearchPanel() override;
 
   // TPlatformSearchPanel
-  void SetBounds(const TRect& Area) override { FBounds = Area; }
-  void SetStyle(const TPlatformPanelStyle& Style) override { FStyle = Style; }
   void SetQuery(const std::string& Text) override { FQuery = Text; }
   std::string Query() const override { return FQuery; }
   void SetRowCount(int Count, bool Reset) override;
   void SetCurrentRow(int Row) override { FCurrent = Row; }
   void SetStatus(const std::string& Text) override { FStatus = Text; }
-  void SetVisible(bool Visible) override { FVisible = Visible; }
-  bool Visible() const override { return FVisible; }
 
-  const TRect& Bounds() const { return FBounds; }
-  const TPlatformPanelStyle& Style() const { return FStyle; }
   int RowCount() const { return FCount; }
   int CurrentRow() const { return FCurrent; }
   const std::string& Status() const { return FStatus; }
@@ -43,11 +36,6 @@ class TFakeSearchPanel : public TPlatformSearchPanel {
   void PressEscape() { FEvents.SearchCloseRequested(); }
 
  private:
-  TFakePlatform& FPlatform;
-  TPlatformSearchPanelEvents& FEvents;
-  TRect FBounds;
-  TPlatformPanelStyle FStyle;
   std::string FQuery, FStatus;
   int FCount = 0, FCurrent = -1, FResets = 0;
-  bool FVisible = false;
 };

@@ -7,13 +7,7 @@
 
 TFakeSettingsPanel::TFakeSettingsPanel(TFakePlatform& Platform,
                                        TPlatformSettingsPanelEvents& Events)
-    : FPlatform(Platform), FEvents(Events) {
-  FPlatform.FSettingsPanel = this;
-}
-
-TFakeSettingsPanel::~TFakeSettingsPanel() {
-  if (FPlatform.FSettingsPanel == this) FPlatform.FSettingsPanel = nullptr;
-}
+    : TFakePanel(Platform.FSettingsPanel, Events) {}
 
 void TFakeSettingsPanel::SetGroups(const std::vector<TPlatformSettingsGroup>& Groups) {
   FGroups = Groups;

@@ -6,24 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/FakePanel.h"
 #include "platform/PlatformSettingsPanel.h"
 
-class TFakePlatform;
-
-class TFakeSettingsPanel : public TPlatformSettingsPanel {
+class TFakeSettingsPanel
+    : public TFakePanel<TFakeSettingsPanel, TPlatformSettingsPanel, TPlatformSettingsPanelEvents> {
  public:
   TFakeSettingsPanel(TFakePlatform& Platform, TPlatformSettingsPanelEvents& Events);
-  ~TFakeSettingsPanel() override;
 
   // TPlatformSettingsPanel
-  void SetBounds(const TRect& Area) override { FBounds = Area; }
-  void SetStyle(const TPlatformPanelStyle& Style) override { FStyle = Style; }
   void SetGroups(const std::vector<TPlatformSettingsGroup>& Groups) override;
-  void SetVisible(bool Visible) override { FVisible = Visible; }
-  bool Visible() const override { return FVisible; }
 
-  const TRect& Bounds() const { return FBounds; }
-  const TPlatformPanelStyle& Style() const { return FStyle; }
   const std::vector<TPlatformSettingsGroup>& Groups() const { return FGroups; }
   // How many times the groups were given.
   int Updates() const { return FUpdates; }
@@ -44,11 +37,6 @@ class TFakeSettingsPanel : public TPlatformSettingsPanel {
  private:
   bool Locate(const std::string& Group, const std::string& Row, int& G, int& R) const;
 
-  TFakePlatform& FPlatform;
-  TPlatformSettingsPanelEvents& FEvents;
-  TRect FBounds;
-  TPlatformPanelStyle FStyle;
   std::vector<TPlatformSettingsGroup> FGroups;
   int FUpdates = 0;
-  bool FVisible = false;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformLibraryPanel.h"
+#include "platform/PlatformPanel.h"
 #include "platform/PlatformTypes.h"
 
 // One row as shown: cells in column order, UTF-8, plain text (never read as markup).
@@ -31,19 +31,4 @@ class TPlatformMarksPanelEvents {
   virtual void MarksCloseRequested() {}    // Esc or the close button
 };
 
-class TPlatformMarksPanel {
- public:
-  virtual ~TPlatformMarksPanel() = default;
-  // Where the panel lies, in the main window's client pixels.
-  virtual void SetBounds(const TRect& Area) = 0;
-  virtual void SetStyle(const TPlatformPanelStyle& Style) = 0;
-  virtual void SetColumns(const std::vector<std::string>& Titles) = 0;
-  // The rows, and the one to select (-1: none).
-  virtual void SetRows(const std::vector<TPlatformMarkRow>& Rows, int Current) = 0;
-  virtual int CurrentRow() const = 0;
-  // The line under the list (counts, what was done).
-  virtual void SetStatus(const std::string& Text) = 0;
-  // Shows the panel with the keyboard in its list, or hides it.
-  virtual void SetVisible(bool Visible) = 0;
-  virtual bool Visible() const = 0;
-};
+using TPlatformMarksPanel = TPlatformRowsPanel<TPlatformMarkRow>;

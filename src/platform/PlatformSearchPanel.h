@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/PlatformLibraryPanel.h"
+#include "platform/PlatformPanel.h"
 #include "platform/PlatformTypes.h"
 
 // One match as listed: its page and its context, UTF-8.
@@ -30,12 +30,8 @@ class TPlatformSearchPanelEvents {
   virtual void SearchCloseRequested() {}
 };
 
-class TPlatformSearchPanel {
+class TPlatformSearchPanel : public TPlatformPanel {
  public:
-  virtual ~TPlatformSearchPanel() = default;
-  // Where the panel lies, in the main window's client pixels.
-  virtual void SetBounds(const TRect& Area) = 0;
-  virtual void SetStyle(const TPlatformPanelStyle& Style) = 0;
   virtual void SetQuery(const std::string& Text) = 0;
   virtual std::string Query() const = 0;
   // How many rows the list has; rows already shown keep their texts (a growing count only adds).
@@ -45,7 +41,4 @@ class TPlatformSearchPanel {
   virtual void SetCurrentRow(int Row) = 0;
   // The line under the list (how many matches, a message).
   virtual void SetStatus(const std::string& Text) = 0;
-  // Shows the panel with the keyboard in its field, or hides it.
-  virtual void SetVisible(bool Visible) = 0;
-  virtual bool Visible() const = 0;
 };

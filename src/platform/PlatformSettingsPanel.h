@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformLibraryPanel.h"
+#include "platform/PlatformPanel.h"
 #include "platform/PlatformTypes.h"
 
 enum class TPlatformSettingKind { Choice, Toggle, Colour };
@@ -41,15 +41,9 @@ class TPlatformSettingsPanelEvents {
   virtual void SettingsCloseRequested() {}  // Esc or the close button
 };
 
-class TPlatformSettingsPanel {
+class TPlatformSettingsPanel : public TPlatformPanel {
  public:
-  virtual ~TPlatformSettingsPanel() = default;
-  // Where the panel lies, in the main window's client pixels.
-  virtual void SetBounds(const TRect& Area) = 0;
-  virtual void SetStyle(const TPlatformPanelStyle& Style) = 0;
   // The groups and their rows with their values. Values given here are shown, never reported
   // back as changes; a group shown stays shown when the groups keep their captions.
   virtual void SetGroups(const std::vector<TPlatformSettingsGroup>& Groups) = 0;
-  virtual void SetVisible(bool Visible) = 0;
-  virtual bool Visible() const = 0;
 };

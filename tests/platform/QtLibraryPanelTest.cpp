@@ -36,21 +36,15 @@ class QtLibraryPanelTest : public TQtPanelTest<TPlatformLibraryPanel, TQtLibrary
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ShowPanel(
         [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateLibraryPanel(w, e); },
-        0x00806040));
-    Panel().SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
-    Panel().SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
-                     {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
-                     {{"별", "/책/시", "100%", "12", "2026-12-01 09:30", "20 KB"}, false}},
-                    0);
-    Panel().SetVisible(true);
-    QApplication::processEvents();
+        [](TQtLibraryPanel& Panel) {
+          Panel.SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
+          Panel.SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
+                         {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
+                         {{"별", "/책/시", "100%", "12", "2026-12-01 09:30", "20 KB"}, false}},
+                        0);
+        }));
   }
-  QPushButton* Button(const char* Text) {
-    for (QPushButton* b : Panel().findChildren<QPushButton*>())
-      if (b->text() == QString::fromUtf8(Text)) return b;
-    ADD_FAILURE() << "no button " << Text;
-    return nullptr;
-  }
+  QPushButton* Button(const char* Text) { return FindButton(&Panel(), Text); }
 };
 
 TEST_F(QtLibraryPanelTest, KoreanFromTheInputMethodReachesTheFilter) {
@@ -126,6 +120,11 @@ TEST_F(QtLibraryPanelTest, ButtonsFollowTheSelectedRowAndTheScan) {
   EXPECT_FALSE(locate->isEnabled());
   Panel().SetVisible(false);
   EXPECT_FALSE(Panel().Visible());
+}
+
+TEST_F(QtLibraryPanelTest, ClosesAndHandsTheKeyboardBack) {
+  ExpectClosingAndTheKeyboard();
+  EXPECT_EQ(QApplication::focusWidget(), Panel().FilterField());
 }
 
 }  // namespace

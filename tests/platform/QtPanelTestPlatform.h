@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/QtPlatform.h"
 
@@ -41,29 +43,63 @@ class TQtEnvironment : public ::testing::Environment {
 };
 inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
+// The push button captioned Text in In (a test failure when there is none).
+inline QPushButton* FindButton(QWidget* In, const char* Text) {
+  for (QPushButton* b : In->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8(Text)) return b;
+  ADD_FAILURE() << "no button " << Text;
+  return nullptr;
+}
+
 // A main window shown on the offscreen screen with one of the platform's panels on it, placed and
 // styled as the reader places its panels. TBase is the panel's platform interface, TQtPanel its Qt
-// class, TEvents the test's events (the window's and the panel's).
+// class, TEvents the test's events (the window's and the panel's; closing the panel logs "close").
 template <class TBase, class TQtPanel, class TEvents>
 class TQtPanelTest : public ::testing::Test {
  protected:
-  // Shows the window and makes the panel on it: Create(platform, window, events) returns it.
-  template <class TCreate>
-  void ShowPanel(TCreate Create, TColor Accent) {
+  // Shows the window and makes the panel on it (Create(platform, window, events) returns it),
+  // places and styles it, lets Fill(panel) give it what it shows, and shows it.
+  template <class TCreate, class TFill>
+  void ShowPanel(TCreate Create, TFill Fill, TColor Accent = 0x00806040,
+                 TRect Area = TRect::FromBounds(30, 40, 600, 400), int Width = 700,
+                 int Height = 480) {
     FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
-    FWindow->SetBounds(20, 20, 700, 480);
+    FWindow->SetBounds(20, 20, Width, Height);
     FWindow->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
     FPanel = Create(TQtEnvironment::Get(), *FWindow, FEvents);
-    Panel().SetBounds(TRect::FromBounds(30, 40, 600, 400));
+    Panel().SetBounds(Area);
     Panel().SetStyle(
         TPlatformPanelStyle{0x00E9FDFF, 0x00202020, Accent, 0x00A0A0A0, "NanumGothic", 10});
+    Fill(Panel());
+    Panel().SetVisible(true);
+    QApplication::processEvents();
   }
   void TearDown() override {
     FPanel.reset();
     FWindow.reset();
   }
   TQtPanel& Panel() { return *dynamic_cast<TQtPanel*>(FPanel.get()); }
+
+  // What every panel does: the close button and Esc wherever the keyboard is in it (here on a
+  // button) ask for it to close; hidden, it gives the keyboard back to the window, and shown
+  // again it takes it.
+  void ExpectClosingAndTheKeyboard() {
+    QPushButton* close = FindButton(&Panel(), "닫기");
+    ASSERT_TRUE(close);
+    FEvents.Log.clear();
+    QTest::mouseClick(close, Qt::LeftButton);
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Escape);
+    EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"close", "close"}));
+    Panel().SetVisible(false);
+    EXPECT_FALSE(Panel().Visible());
+    EXPECT_EQ(QApplication::focusWidget(), dynamic_cast<QWidget*>(FWindow.get()));
+    Panel().SetVisible(true);
+    EXPECT_TRUE(Panel().Visible());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(Panel().isAncestorOf(QApplication::focusWidget()));
+  }
 
   TEvents FEvents;
   std::unique_ptr<TPlatformWindow> FWindow;

@@ -39,9 +39,7 @@ class QtSearchPanelTest : public TQtPanelTest<TPlatformSearchPanel, TQtSearchPan
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ShowPanel(
         [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateSearchPanel(w, e); },
-        0x00A0C0D0));
-    Panel().SetVisible(true);
-    QApplication::processEvents();
+        [](TQtSearchPanel&) {}, 0x00A0C0D0));
   }
 };
 
@@ -78,6 +76,11 @@ TEST_F(QtSearchPanelTest, ThousandsOfRowsAreAskedForOnlyWhenShown) {
   const QRect r = list->visualRect(list->model()->index(5001, 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(FEvents.Log.back(), "row 5001");
+}
+
+TEST_F(QtSearchPanelTest, ClosesAndHandsTheKeyboardBack) {
+  ExpectClosingAndTheKeyboard();
+  EXPECT_EQ(QApplication::focusWidget(), Panel().Field());
 }
 
 }  // namespace

@@ -52,42 +52,21 @@ std::vector<TPlatformSettingsGroup> Groups(int Margins, bool Clicks, TColor Page
   return g;
 }
 
-class QtSettingsPanelTest : public ::testing::Test {
+class QtSettingsPanelTest : public TQtPanelTest<TPlatformSettingsPanel, TQtSettingsPanel, TEvents> {
  protected:
   void SetUp() override {
-    FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
-    FWindow->SetBounds(20, 20, 760, 520);
-    FWindow->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
-    FPanel = TQtEnvironment::Get().CreateSettingsPanel(*FWindow, FEvents);
-    Panel().SetBounds(TRect::FromBounds(30, 40, 680, 440));
-    Panel().SetStyle(
-        TPlatformPanelStyle{0x00E9FDFF, 0x00202020, 0x00806040, 0x00A0A0A0, "NanumGothic", 10});
-    Panel().SetGroups(Groups(1, true, 0xE9FDFF));
-    Panel().SetVisible(true);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ShowPanel(
+        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateSettingsPanel(w, e); },
+        [](TQtSettingsPanel& Panel) { Panel.SetGroups(Groups(1, true, 0xE9FDFF)); }, 0x00806040,
+        TRect::FromBounds(30, 40, 680, 440), 760, 520));
   }
-  void TearDown() override {
-    FPanel.reset();
-    FWindow.reset();
-  }
-  TQtSettingsPanel& Panel() { return *dynamic_cast<TQtSettingsPanel*>(FPanel.get()); }
   QComboBox* Combo(int G, int R) { return qobject_cast<QComboBox*>(Panel().Editor(G, R)); }
-  QPushButton* Button(QWidget* In, const char* Text) {
-    for (QPushButton* b : In->findChildren<QPushButton*>())
-      if (b->text() == QString::fromUtf8(Text)) return b;
-    ADD_FAILURE() << "no button " << Text;
-    return nullptr;
-  }
+  QPushButton* Button(QWidget* In, const char* Text) { return FindButton(In, Text); }
   std::vector<QToolButton*> Swatches(int G, int R) {
     std::vector<QToolButton*> out;
     for (QToolButton* b : Panel().Editor(G, R)->findChildren<QToolButton*>()) out.push_back(b);
     return out;
   }
-
-  TEvents FEvents;
-  std::unique_ptr<TPlatformWindow> FWindow;
-  std::unique_ptr<TPlatformSettingsPanel> FPanel;
 };
 
 TEST_F(QtSettingsPanelTest, RowsAreBuiltFromTheGroupsWithTheirValues) {
@@ -170,6 +149,11 @@ TEST_F(QtSettingsPanelTest, NewValuesAreShownWithoutBeingReportedAndTheGroupStay
 
   Panel().SetVisible(false);
   EXPECT_FALSE(Panel().Visible());
+}
+
+TEST_F(QtSettingsPanelTest, ClosesAndHandsTheKeyboardBack) {
+  ExpectClosingAndTheKeyboard();
+  EXPECT_EQ(QApplication::focusWidget(), Panel().GroupList());
 }
 
 }  // namespace

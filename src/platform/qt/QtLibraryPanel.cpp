@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,42 +10,24 @@
 #include <QTreeWidget>
 
 #include "QtConvert.h"
-#include "QtPanelStyle.h"
 
 TQtLibraryPanel::TQtLibraryPanel(QWidget* Owner, TPlatformLibraryPanelEvents& Events)
-    : QFrame(Owner), FEvents(Events) {
-  setObjectName(QStringLiteral("libraryPanel"));
-  setAutoFillBackground(true);
-  hide();
-
-  FTitle = new QLabel(QStringLiteral("서재"), this);
-  FTitle->setObjectName(QStringLiteral("panelTitle"));
-  FClose = new QPushButton(QStringLiteral("닫기"), this);
+    : TQtRowsPanel(Owner, QStringLiteral("libraryPanel"), QStringLiteral("서재")), FEvents(Events) {
   FFilter = new QLineEdit(this);
   FFilter->setPlaceholderText(QStringLiteral("제목이나 폴더로 찾기"));
   FFilter->setClearButtonEnabled(true);
-  FList = new QTreeWidget(this);
-  FList->setRootIsDecorated(false);
-  FList->setUniformRowHeights(true);
-  FList->setAllColumnsShowFocus(true);
-  FList->setSelectionMode(QAbstractItemView::SingleSelection);
-  FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabOrder(FFilter, FList);
   FList->header()->setStretchLastSection(false);
   FProgress = new QProgressBar(this);
   FProgress->setTextVisible(false);
   FProgress->setMaximumHeight(10);
   FCancel = new QPushButton(QStringLiteral("취소"), this);
-  FStatus = new QLabel(this);
   FAddFolder = new QPushButton(QStringLiteral("폴더 추가"), this);
   FLocate = new QPushButton(QStringLiteral("다른 위치에서 찾기"), this);
   FRemove = new QPushButton(QStringLiteral("목록에서 빼기"), this);
   FProgress->hide();
   FCancel->hide();
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(FTitle);
-  top->addWidget(FFilter, 1);
-  top->addWidget(FClose);
   auto* scan = new QHBoxLayout;
   scan->addWidget(FProgress, 1);
   scan->addWidget(FCancel);
@@ -55,23 +36,14 @@ TQtLibraryPanel::TQtLibraryPanel(QWidget* Owner, TPlatformLibraryPanelEvents& Ev
   bottom->addWidget(FAddFolder);
   bottom->addWidget(FLocate);
   bottom->addWidget(FRemove);
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(14, 12, 14, 12);
-  all->setSpacing(8);
-  all->addLayout(top);
+  QVBoxLayout* all = LayOut(FFilter, {});
   all->addWidget(FList, 1);
   all->addLayout(scan);
   all->addLayout(bottom);
 
-  FFilter->installEventFilter(this);
-  FList->installEventFilter(this);
+  WatchKeys({FFilter});
   connect(FFilter, &QLineEdit::textEdited,
           [this](const QString& Text) { FEvents.FilterChanged(FromQString(Text)); });
-  connect(FList, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* Item, int) {
-    FEvents.RowActivated(FList->indexOfTopLevelItem(Item));
-  });
-  connect(FList, &QTreeWidget::currentItemChanged, [this] { UpdateButtons(); });
-  connect(FClose, &QPushButton::clicked, [this] { FEvents.PanelCloseRequested(); });
   connect(FAddFolder, &QPushButton::clicked, [this] { FEvents.AddFolderRequested(); });
   connect(FCancel, &QPushButton::clicked, [this] { FEvents.ScanCancelled(); });
   connect(FLocate, &QPushButton::clicked, [this] {
@@ -83,125 +55,55 @@ TQtLibraryPanel::TQtLibraryPanel(QWidget* Owner, TPlatformLibraryPanelEvents& Ev
   UpdateButtons();
 }
 
-bool TQtLibraryPanel::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress) return QFrame::eventFilter(Watched, Event);
-  const auto* key = static_cast<QKeyEvent*>(Event);
-  switch (key->key()) {
-    case Qt::Key_Escape:
-      FEvents.PanelCloseRequested();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // Enter in the field opens the book the list has selected, as Enter in the list does.
-      if (const int row = CurrentRow(); row >= 0) FEvents.RowActivated(row);
-      return true;
-    case Qt::Key_Delete:
-      if (Watched != FList) break;
-      if (const int row = CurrentRow(); row >= 0) FEvents.RowRemoved(row);
-      return true;
+bool TQtLibraryPanel::KeyPressed(QObject* Watched, const QKeyEvent& Key) {
+  switch (Key.key()) {
     case Qt::Key_Down:
     case Qt::Key_Up:
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
       // The arrows move through the list while the keyboard stays in the field.
       if (Watched == FFilter && FList->topLevelItemCount() > 0) {
-        QKeyEvent copy(key->type(), key->key(), key->modifiers());
+        QKeyEvent copy(Key.type(), Key.key(), Key.modifiers());
         QCoreApplication::sendEvent(FList, &copy);
         return true;
       }
-      break;
+      return false;
     default:
-      break;
+      // Enter in the field opens the book the list has selected, as Enter in the list does.
+      return TQtRowsPanel::KeyPressed(Watched, Key);
   }
-  return QFrame::eventFilter(Watched, Event);
 }
 
-void TQtLibraryPanel::SetBounds(const TRect& Area) {
-  setGeometry(ToQRect(Area));
+QString TQtLibraryPanel::OwnRules(const TPanelColours& Colours) const {
+  return QStringLiteral(
+             "QProgressBar { background: %1; border: 1px solid %2; border-radius: 4px; }"
+             "QProgressBar::chunk { background: %3; border-radius: 3px; }")
+      .arg(Colours.Field.name(), Colours.Line.name(), Colours.Accent.name());
 }
 
-void TQtLibraryPanel::SetStyle(const TPlatformPanelStyle& Style) {
-  FStyle = Style;
-  const TPanelColours c = PanelColours(Style);
-  ApplyPanelStyle(
-      this, Style,
-      QStringLiteral("QProgressBar { background: %1; border: 1px solid %2; border-radius: 4px; }"
-                     "QProgressBar::chunk { background: %3; border-radius: 3px; }")
-          .arg(c.Field.name(), c.Line.name(), c.Accent.name()));
-  FList->setAlternatingRowColors(true);
-  ApplyRowColours();
-}
-
-void TQtLibraryPanel::SetColumns(const std::vector<std::string>& Titles) {
-  QStringList labels;
-  for (const std::string& title : Titles) labels << ToQString(title);
-  FList->setColumnCount(static_cast<int>(labels.size()));
-  FList->setHeaderLabels(labels);
+QHeaderView::ResizeMode TQtLibraryPanel::ResizeMode(int Column, int Count) const {
   // The title takes what the other columns leave; those fit their contents.
-  for (int i = 0; i < labels.size(); ++i)
-    FList->header()->setSectionResizeMode(
-        i, i == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+  return Column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents;
 }
 
-void TQtLibraryPanel::SetRows(const std::vector<TPlatformLibraryRow>& Rows, int Current) {
-  FList->setUpdatesEnabled(false);
-  FList->clear();
-  FMissing.clear();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(Rows.size()));
-  for (const TPlatformLibraryRow& row : Rows) {
-    auto* item = new QTreeWidgetItem;
-    for (size_t i = 0; i < row.Cells.size(); ++i) {
-      item->setText(static_cast<int>(i), ToQString(row.Cells[i]));
-      // Numbers line up on the right.
-      if (i >= 2) item->setTextAlignment(static_cast<int>(i), Qt::AlignRight | Qt::AlignVCenter);
-    }
-    item->setToolTip(0, ToQString(row.Cells.size() > 1 ? row.Cells[1] : std::string()));
-    items << item;
-    FMissing.push_back(row.Missing);
+void TQtLibraryPanel::FillItem(QTreeWidgetItem& Item, const TPlatformLibraryRow& Row) const {
+  for (size_t i = 0; i < Row.Cells.size(); ++i) {
+    Item.setText(static_cast<int>(i), ToQString(Row.Cells[i]));
+    // Numbers line up on the right.
+    if (i >= 2) Item.setTextAlignment(static_cast<int>(i), Qt::AlignRight | Qt::AlignVCenter);
   }
-  FList->addTopLevelItems(items);
-  ApplyRowColours();
-  if (Current >= 0 && Current < FList->topLevelItemCount())
-    FList->setCurrentItem(FList->topLevelItem(Current));
-  FList->setUpdatesEnabled(true);
-  UpdateButtons();
-}
-
-void TQtLibraryPanel::ApplyRowColours() {
-  const QColor dimmed = ToQColor(FStyle.Dimmed);
-  for (int i = 0; i < FList->topLevelItemCount() && i < static_cast<int>(FMissing.size()); ++i) {
-    QTreeWidgetItem* item = FList->topLevelItem(i);
-    for (int c = 0; c < FList->columnCount(); ++c) {
-      if (FMissing[i]) {
-        item->setForeground(c, dimmed);
-        QFont font = item->font(c);
-        font.setItalic(true);
-        item->setFont(c, font);
-      } else {
-        item->setData(c, Qt::ForegroundRole, QVariant());
-      }
-    }
-  }
-}
-
-int TQtLibraryPanel::CurrentRow() const {
-  QTreeWidgetItem* item = FList->currentItem();
-  return item ? FList->indexOfTopLevelItem(item) : -1;
+  Item.setToolTip(0, ToQString(Row.Cells.size() > 1 ? Row.Cells[1] : std::string()));
 }
 
 void TQtLibraryPanel::UpdateButtons() {
   const int row = CurrentRow();
   FRemove->setEnabled(row >= 0);
-  FLocate->setEnabled(row >= 0 && row < static_cast<int>(FMissing.size()) && FMissing[row]);
+  FLocate->setEnabled(row >= 0 && row < static_cast<int>(FRows.size()) &&
+                      FRows[static_cast<size_t>(row)].Missing);
 }
 
 void TQtLibraryPanel::SetFilter(const std::string& Text) {
   FFilter->setText(ToQString(Text));
-}
-
-void TQtLibraryPanel::SetStatus(const std::string& Text) {
-  FStatus->setText(ToQString(Text));
 }
 
 void TQtLibraryPanel::SetProgress(int Done, int Total) {
@@ -213,14 +115,6 @@ void TQtLibraryPanel::SetProgress(int Done, int Total) {
   if (Total > 0) FProgress->setValue(Done);
 }
 
-void TQtLibraryPanel::SetVisible(bool Visible) {
-  if (!Visible) {
-    // The keyboard goes back to the book.
-    if (parentWidget()) parentWidget()->setFocus();
-    hide();
-    return;
-  }
-  show();
-  raise();
+void TQtLibraryPanel::TakeKeyboard() {
   FFilter->setFocus();
 }

@@ -3,51 +3,30 @@
 // come from the core's style, as the library panel's do.
 #pragma once
 
-#include <QFrame>
-
-#include <vector>
-
+#include "QtPanel.h"
 #include "platform/PlatformMarksPanel.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-
-class TQtMarksPanel : public QFrame, public TPlatformMarksPanel {
+class TQtMarksPanel : public TQtRowsPanel<TPlatformMarksPanel, TPlatformMarkRow> {
  public:
   TQtMarksPanel(QWidget* Owner, TPlatformMarksPanelEvents& Events);
 
-  // TPlatformMarksPanel
-  void SetBounds(const TRect& Area) override;
-  void SetStyle(const TPlatformPanelStyle& Style) override;
-  void SetColumns(const std::vector<std::string>& Titles) override;
-  void SetRows(const std::vector<TPlatformMarkRow>& Rows, int Current) override;
-  int CurrentRow() const override;
-  void SetStatus(const std::string& Text) override;
-  void SetVisible(bool Visible) override;
-  bool Visible() const override { return isVisible(); }
-
   // The parts, for tests.
-  QTreeWidget* List() const { return FList; }
   QPushButton* OpenButton() const { return FOpen; }
   QPushButton* MemoButton() const { return FMemo; }
   QPushButton* RemoveButton() const { return FRemove; }
   QPushButton* ExportButton() const { return FExport; }
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
-  void UpdateButtons();
-  void ApplyRowColours();
+  void CloseRequested() override { FEvents.MarksCloseRequested(); }
+  QHeaderView::ResizeMode ResizeMode(int Column, int Count) const override;
+  void FillItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const override;
+  void DecorateItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const override;
+  void RowsShown() override;
+  void UpdateButtons() override;
+  void ActivateRow(int Row) override { FEvents.MarkActivated(Row); }
+  void RemoveRow(int Row) override { FEvents.MarkRemoved(Row); }
 
   TPlatformMarksPanelEvents& FEvents;
-  TPlatformPanelStyle FStyle;
-  std::vector<TPlatformMarkRow> FRows;  // as last given (missing rows, swatches)
-  QLabel* FTitle = nullptr;
-  QPushButton* FClose = nullptr;
-  QTreeWidget* FList = nullptr;
-  QLabel* FStatus = nullptr;
   QPushButton* FOpen = nullptr;
   QPushButton* FMemo = nullptr;
   QPushButton* FRemove = nullptr;

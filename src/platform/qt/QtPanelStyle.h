@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-#include "platform/PlatformLibraryPanel.h"
+#include "platform/PlatformPanel.h"
 
 class QWidget;
 

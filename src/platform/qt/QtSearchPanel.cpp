@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "QtConvert.h"
-#include "QtPanelStyle.h"
 
 namespace {
 
@@ -129,17 +128,11 @@ class TMatchDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TQtSearchPanel::TQtSearchPanel(QWidget* Owner, TPlatformSearchPanelEvents& Events)
-    : QFrame(Owner), FEvents(Events) {
-  setObjectName(QStringLiteral("searchPanel"));
-  setAutoFillBackground(true);
-  hide();
-
-  FTitle = new QLabel(QStringLiteral("검색"), this);
-  FTitle->setObjectName(QStringLiteral("panelTitle"));
+    : TQtPanel(Owner, QStringLiteral("searchPanel"), QStringLiteral("검색")), FEvents(Events) {
   FField = new QLineEdit(this);
   FField->setPlaceholderText(QStringLiteral("찾을 말 (Enter 다음, Shift+Enter 이전)"));
   FField->setClearButtonEnabled(true);
-  FClose = new QPushButton(QStringLiteral("닫기"), this);
+  setTabOrder(FField, FClose);
   FModel = new TQtSearchModel(FEvents);
   FModel->setParent(this);
   FList = new QListView(this);
@@ -150,32 +143,18 @@ TQtSearchPanel::TQtSearchPanel(QWidget* Owner, TPlatformSearchPanelEvents& Event
   FList->setItemDelegate(new TMatchDelegate(*FModel, FList));
   FStatus = new QLabel(this);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(FTitle);
-  top->addWidget(FField, 1);
-  top->addWidget(FClose);
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(14, 12, 14, 12);
-  all->setSpacing(8);
-  all->addLayout(top);
+  QVBoxLayout* all = LayOut(FField, {});
   all->addWidget(FList, 1);
   all->addWidget(FStatus);
 
-  FField->installEventFilter(this);
-  FList->installEventFilter(this);
+  WatchKeys({FField, FList});
   connect(FList, &QListView::clicked,
           [this](const QModelIndex& Index) { FEvents.SearchRowActivated(Index.row()); });
-  connect(FClose, &QPushButton::clicked, [this] { FEvents.SearchCloseRequested(); });
 }
 
-bool TQtSearchPanel::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress) return QFrame::eventFilter(Watched, Event);
-  const auto* key = static_cast<QKeyEvent*>(Event);
-  const bool shift = key->modifiers() & Qt::ShiftModifier;
-  switch (key->key()) {
-    case Qt::Key_Escape:
-      FEvents.SearchCloseRequested();
-      return true;
+bool TQtSearchPanel::KeyPressed(QObject* Watched, const QKeyEvent& Key) {
+  const bool shift = Key.modifiers() & Qt::ShiftModifier;
+  switch (Key.key()) {
     case Qt::Key_F3:
       FEvents.SearchRequested(Query(), !shift);
       return true;
@@ -187,32 +166,26 @@ bool TQtSearchPanel::eventFilter(QObject* Watched, QEvent* Event) {
         FEvents.SearchRequested(Query(), !shift);
       return true;
     default:
-      break;
+      return false;
   }
-  return QFrame::eventFilter(Watched, Event);
 }
 
-void TQtSearchPanel::SetBounds(const TRect& Area) {
-  setGeometry(ToQRect(Area));
+QString TQtSearchPanel::OwnRules(const TPanelColours& Colours) const {
+  return QStringLiteral(
+             "QListView { background: %3; color: %2; border: 1px solid %5;"
+             "  selection-background-color: %4; selection-color: %1; outline: 0; }"
+             "QListView::item:hover { background: %6; }")
+      .arg(Colours.Page.name(), Colours.Text.name(), Colours.Field.name(), Colours.Accent.name(),
+           Colours.Line.name(), Colours.Hover.name());
 }
 
-void TQtSearchPanel::SetStyle(const TPlatformPanelStyle& Style) {
-  FStyle = Style;
-  const TPanelColours c = PanelColours(Style);
-  ApplyPanelStyle(
-      this, Style,
-      QStringLiteral("QListView { background: %3; color: %2; border: 1px solid %5;"
-                     "  selection-background-color: %4; selection-color: %1; outline: 0; }"
-                     "QListView::item:hover { background: %6; }")
-          .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
-               c.Hover.name()));
-  const QColor page = c.Page, text = c.Text, accent = c.Accent;
-  const QString field = c.Field.name();
+void TQtSearchPanel::Restyled() {
+  const TPanelColours c = PanelColours(FStyle);
   auto* delegate = static_cast<TMatchDelegate*>(FList->itemDelegate());
-  delegate->Accent = accent;
-  delegate->Text = text;
-  delegate->Dim = Mix(text, page, 0.45);
-  delegate->Tint = Mix(QColor(field), accent, 0.30);
+  delegate->Accent = c.Accent;
+  delegate->Text = c.Text;
+  delegate->Dim = Mix(c.Text, c.Page, 0.45);
+  delegate->Tint = Mix(QColor(c.Field.name()), c.Accent, 0.30);
   FList->viewport()->update();
 }
 
@@ -242,14 +215,7 @@ void TQtSearchPanel::SetStatus(const std::string& Text) {
   FStatus->setText(ToQString(Text));
 }
 
-void TQtSearchPanel::SetVisible(bool Visible) {
-  if (!Visible) {
-    if (parentWidget()) parentWidget()->setFocus();
-    hide();
-    return;
-  }
-  show();
-  raise();
+void TQtSearchPanel::TakeKeyboard() {
   FField->setFocus();
   FField->selectAll();
 }

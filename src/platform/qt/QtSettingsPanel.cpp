@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,7 +11,6 @@
 #include <QToolButton>
 
 #include "QtConvert.h"
-#include "QtPanelStyle.h"
 
 namespace {
 
@@ -22,14 +20,8 @@ const char* const SwatchColour = "swatchColour";
 }  // namespace
 
 TQtSettingsPanel::TQtSettingsPanel(QWidget* Owner, TPlatformSettingsPanelEvents& Events)
-    : QFrame(Owner), FEvents(Events) {
-  setObjectName(QStringLiteral("settingsPanel"));
-  setAutoFillBackground(true);
-  hide();
-
-  FTitle = new QLabel(QStringLiteral("환경 설정"), this);
-  FTitle->setObjectName(QStringLiteral("panelTitle"));
-  FClose = new QPushButton(QStringLiteral("닫기"), this);
+    : TQtPanel(Owner, QStringLiteral("settingsPanel"), QStringLiteral("환경 설정")),
+      FEvents(Events) {
   FGroupList = new QListWidget(this);
   FGroupList->setObjectName(QStringLiteral("settingsGroups"));
   FGroupList->setFixedWidth(120);
@@ -38,10 +30,6 @@ TQtSettingsPanel::TQtSettingsPanel(QWidget* Owner, TPlatformSettingsPanelEvents&
   FReset = new QPushButton(QStringLiteral("기본값으로"), this);
   FReset->setToolTip(QStringLiteral("모든 설정을 처음 상태로 되돌립니다"));
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(FTitle);
-  top->addStretch(1);
-  top->addWidget(FClose);
   auto* middle = new QHBoxLayout;
   middle->setSpacing(14);
   middle->addWidget(FGroupList);
@@ -49,58 +37,36 @@ TQtSettingsPanel::TQtSettingsPanel(QWidget* Owner, TPlatformSettingsPanelEvents&
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
   bottom->addWidget(FReset);
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(14, 12, 14, 12);
-  all->setSpacing(10);
-  all->addLayout(top);
+  QVBoxLayout* all = LayOut(nullptr, {}, 10);
   all->addLayout(middle, 1);
   all->addLayout(bottom);
 
   connect(FGroupList, &QListWidget::currentRowChanged, [this](int Row) {
     if (Row >= 0 && Row < FPages->count()) FPages->setCurrentIndex(Row);
   });
-  connect(FClose, &QPushButton::clicked, [this] { FEvents.SettingsCloseRequested(); });
   connect(FReset, &QPushButton::clicked, [this] { FEvents.SettingsResetRequested(); });
 }
 
-void TQtSettingsPanel::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_Escape) {
-    FEvents.SettingsCloseRequested();
-    return;
-  }
-  QFrame::keyPressEvent(Event);
-}
-
-void TQtSettingsPanel::SetBounds(const TRect& Area) {
-  setGeometry(ToQRect(Area));
-}
-
-void TQtSettingsPanel::SetStyle(const TPlatformPanelStyle& Style) {
-  FStyle = Style;
-  const TPanelColours c = PanelColours(Style);
-  ApplyPanelStyle(
-      this, Style,
-      QStringLiteral(
-          "#settingsGroups { background: %3; color: %2; border: 1px solid %5;"
-          "  border-radius: 4px; outline: 0; padding: 4px 0; }"
-          "#settingsGroups::item { padding: 6px 12px; }"
-          "#settingsGroups::item:hover { background: %6; }"
-          "#settingsGroups::item:selected { background: %4; color: %1; }"
-          "QComboBox { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
-          "  padding: 3px 8px; min-width: 9em; }"
-          "QComboBox:disabled { color: %5; }"
-          "QComboBox QAbstractItemView { background: %3; color: %2; border: 1px solid %5;"
-          "  selection-background-color: %4; selection-color: %1; outline: 0; }"
-          "QCheckBox { color: %2; spacing: 8px; }"
-          "QCheckBox:disabled { color: %5; }"
-          "QToolButton { border: 1px solid %5; border-radius: 3px; }"
-          "QToolButton:checked { border: 2px solid %4; }"
-          "#colourSample { border: 1px solid %5; border-radius: 3px; }"
-          "#settingsPage QLabel:disabled { color: %5; }")
-          .arg(c.Page.name(), c.Text.name(), c.Field.name(), c.Accent.name(), c.Line.name(),
-               c.Hover.name()));
-  // Each swatch and the sample show their own colour whatever the sheet says.
-  ShowValues();
+QString TQtSettingsPanel::OwnRules(const TPanelColours& Colours) const {
+  return QStringLiteral(
+             "#settingsGroups { background: %3; color: %2; border: 1px solid %5;"
+             "  border-radius: 4px; outline: 0; padding: 4px 0; }"
+             "#settingsGroups::item { padding: 6px 12px; }"
+             "#settingsGroups::item:hover { background: %6; }"
+             "#settingsGroups::item:selected { background: %4; color: %1; }"
+             "QComboBox { background: %3; color: %2; border: 1px solid %5; border-radius: 4px;"
+             "  padding: 3px 8px; min-width: 9em; }"
+             "QComboBox:disabled { color: %5; }"
+             "QComboBox QAbstractItemView { background: %3; color: %2; border: 1px solid %5;"
+             "  selection-background-color: %4; selection-color: %1; outline: 0; }"
+             "QCheckBox { color: %2; spacing: 8px; }"
+             "QCheckBox:disabled { color: %5; }"
+             "QToolButton { border: 1px solid %5; border-radius: 3px; }"
+             "QToolButton:checked { border: 2px solid %4; }"
+             "#colourSample { border: 1px solid %5; border-radius: 3px; }"
+             "#settingsPage QLabel:disabled { color: %5; }")
+      .arg(Colours.Page.name(), Colours.Text.name(), Colours.Field.name(), Colours.Accent.name(),
+           Colours.Line.name(), Colours.Hover.name());
 }
 
 bool TQtSettingsPanel::SameShape(const std::vector<TPlatformSettingsGroup>& Groups) const {
@@ -254,14 +220,6 @@ QWidget* TQtSettingsPanel::Editor(int Group, int Row) const {
   return rows[static_cast<size_t>(Row)];
 }
 
-void TQtSettingsPanel::SetVisible(bool Visible) {
-  if (!Visible) {
-    // The keyboard goes back to the book.
-    if (parentWidget()) parentWidget()->setFocus();
-    hide();
-    return;
-  }
-  show();
-  raise();
+void TQtSettingsPanel::TakeKeyboard() {
   FGroupList->setFocus();
 }

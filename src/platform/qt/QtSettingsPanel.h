@@ -4,48 +4,40 @@
 // the core's style, as the other panels'.
 #pragma once
 
-#include <QFrame>
-
 #include <vector>
 
+#include "QtPanel.h"
 #include "platform/PlatformSettingsPanel.h"
 
-class QLabel;
 class QListWidget;
-class QPushButton;
 class QStackedWidget;
 
-class TQtSettingsPanel : public QFrame, public TPlatformSettingsPanel {
+class TQtSettingsPanel : public TQtPanel<TPlatformSettingsPanel> {
  public:
   TQtSettingsPanel(QWidget* Owner, TPlatformSettingsPanelEvents& Events);
 
   // TPlatformSettingsPanel
-  void SetBounds(const TRect& Area) override;
-  void SetStyle(const TPlatformPanelStyle& Style) override;
   void SetGroups(const std::vector<TPlatformSettingsGroup>& Groups) override;
-  void SetVisible(bool Visible) override;
-  bool Visible() const override { return isVisible(); }
 
   // The parts, for tests: the list of groups, and the widget that edits a row (a QComboBox, a
   // QCheckBox, or the box holding a colour row's buttons); null when there is no such row.
   QListWidget* GroupList() const { return FGroupList; }
   QWidget* Editor(int Group, int Row) const;
 
- protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-
  private:
+  void CloseRequested() override { FEvents.SettingsCloseRequested(); }
+  void TakeKeyboard() override;
+  QString OwnRules(const TPanelColours& Colours) const override;
+  // Each swatch and the sample show their own colour whatever the sheet says.
+  void Restyled() override { ShowValues(); }
   bool SameShape(const std::vector<TPlatformSettingsGroup>& Groups) const;
   void Build();
   void ShowValues();
   QWidget* MakeEditor(int Group, int Row, QWidget* Parent);
 
   TPlatformSettingsPanelEvents& FEvents;
-  TPlatformPanelStyle FStyle;
   std::vector<TPlatformSettingsGroup> FGroups;
   std::vector<std::vector<QWidget*>> FEditors;  // per group, per row
-  QLabel* FTitle = nullptr;
-  QPushButton* FClose = nullptr;
   QListWidget* FGroupList = nullptr;
   QStackedWidget* FPages = nullptr;
   QPushButton* FReset = nullptr;
