@@ -193,6 +193,16 @@ class TMainForm : public TPlatformWindowEvents,
   // The line as pages set it (TPageLayout::SetLine): the breaking rules and the typesetting's.
   const uint8_t* SetLine(const uint8_t* First, const uint8_t* P, int Width) const;
   void Paginate();
+  // Once the window is shown, a book is laid out in steps: the pages up to the place being read
+  // and the view's other page first (at least FirstBytes of text), the rest StepBytes of text per
+  // turn of the event loop, so that the first page shows and the window answers while a large
+  // book is still being laid out; the page count, the marker and the library entry follow when
+  // the table is whole. Whatever needs the whole table finishes it at once (FinishLayout).
+  void SetLayoutSteps(size_t FirstBytes, size_t StepBytes);
+  bool LaidOut() const { return FLayout.Complete(); }
+  void FinishLayout();
+  // Lays out (in steps) until the page Page is whole or the book is done.
+  void LayOutThrough(int32_t Page);
   void HoldAnchor();
   // How lines are set. A change is kept in the settings at once and relays the book out at the
   // same place; a measure other than 0 or TTypesetting::MinMeasure..MaxMeasure is ignored.
@@ -549,6 +559,11 @@ class TMainForm : public TPlatformWindowEvents,
   // Loads a family's glyph item into its store the first time a font takes the family; a damaged
   // item is said at the first show, or at once after it.
   void LoadGlyphFamily(int Family);
+  // One step of a layout in steps (Run: the Paginate it belongs to), and what follows its end.
+  void LayoutStep(uint64_t Run);
+  void LayoutFinished();
+  // The library entry of the open book found by its path without writing it (0: none).
+  int64_t LibraryIdByPath() const;
   void ReportDamagedFamilies();
   // A message said after the current event (at once, to standard error, while taking a snapshot).
   void ShowMessageLater(const std::string& Text);
@@ -650,7 +665,11 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TOrbEncryptionFile> FResources;
   std::array<bool, 5> FFamilyLoaded{};  // by family 1 .. 4: its glyph item was loaded
   bool FSplashTried = false;            // the splash picture was decoded (or failed to be)
-  std::string FLastBook;                // canonical path of the book read last
+  size_t FFirstLayoutBytes = size_t(1) << 20;  // see SetLayoutSteps
+  size_t FLayoutStepBytes = size_t(2) << 20;
+  uint64_t FLayoutRun = 0;          // counts Paginate calls: a step of an earlier one stops
+  bool FRecordWhenLaidOut = false;  // the book opened is recorded in the library when laid out
+  std::string FLastBook;            // canonical path of the book read last
   TParagraphMode FParagraphMode = DefaultParagraphMode;
   bool FReopenLastBook = true;
   bool FClicksTurnPages = true;

@@ -216,13 +216,22 @@ void TMainForm::OpenBook(const std::string& FileName) {
   FTitle = BookTitle(FileName);
   SetViewState(1);
   RestoreReadingPosition();
+  FRecordWhenLaidOut = false;
   Paginate();
   if (FCurrentPage < 0) GoToPage(0);
-  dibProgress->SetVisible(true);
+  dibProgress->SetVisible(FLayout.Complete());
   InvalidateCaption();
   InvalidatePageCount();
   RememberLastBook();
-  RecordInLibrary();
+  // The library entry holds the page count: it is written once the whole table is known (and the
+  // first page does not wait for the book's fingerprint). Until then a book the library knows is
+  // found by its path, so the first page shows its highlights and ribbons.
+  if (FLayout.Complete()) {
+    RecordInLibrary();
+  } else {
+    FLibraryBookId = LibraryIdByPath();
+    FRecordWhenLaidOut = true;
+  }
   LoadHighlights();
   LoadMarks();
 }

@@ -258,6 +258,8 @@ void TMainForm::dibRightBorderPaint() {
 }
 
 void TMainForm::dibBottomRightPaint() {
+  // The count comes once the whole book is laid out.
+  if (FViewState == 1 && !FLayout.Complete()) return;
   DrawPageCount(FLayout.PageCount());
 }
 

@@ -75,9 +75,32 @@ const uint8_t* TMainForm::FitLine(const uint8_t* P, int Width) const {
 void TMainForm::Paginate() {
   if (FViewState == 0 || FText->ParagraphCount() == 0) return;
   TFontWidths widths(*FTextFont);
-  const int32_t anchorPage = FLayout.Paginate(*FText, widths);
-  SearchRelaidOut();
+  ++FLayoutRun;
+  int32_t anchorPage = -1;
+  // The panels that name pages (search rows, the bookmarks panel) need the whole table at once.
+  const bool steps = FShownOnce && !FSnapshot && !MarksPanelOpen() &&
+                     !(FSearch && FSearchPanel && FSearchPanel->Visible());
+  if (steps) {
+    anchorPage = FLayout.PaginateStart(*FText, widths, FFirstLayoutBytes);
+    // The view to show: the anchor's page, or the current one when no anchor is held. It is laid
+    // out, with the page after the view begun (so no later line claims the anchor).
+    auto ready = [&] {
+      const int32_t page = anchorPage != -1        ? anchorPage
+                           : FLayout.Anchor().Text ? -1
+                                                   : std::max(FCurrentPage, 0);
+      return page != -1 && FLayout.PageCount() > page + FPageMode;
+    };
+    while (!FLayout.Complete() && !ready())
+      if (const int32_t found = FLayout.PaginateMore(*FText, widths, FLayoutStepBytes); found != -1)
+        anchorPage = found;
+  } else {
+    anchorPage = FLayout.Paginate(*FText, widths);
+  }
+  if (FLayout.Complete()) SearchRelaidOut();
+  // Ribbons of the pages laid out so far; the rest follow with each step.
   MarksRelaidOut();
+  // The marker would stand for a share of a page count not known yet.
+  dibProgress->SetVisible(FLayout.Complete());
 
   if (anchorPage != -1) {
     GoToPage(anchorPage);
@@ -89,6 +112,69 @@ void TMainForm::Paginate() {
 
   InvalidatePageCount();
   UpdatePageButtons();
+  if (!FLayout.Complete()) FWindow->StartTimer(0, [this, run = FLayoutRun] { LayoutStep(run); });
+}
+
+void TMainForm::SetLayoutSteps(size_t FirstBytes, size_t StepBytes) {
+  FFirstLayoutBytes = std::max<size_t>(FirstBytes, 1);
+  FLayoutStepBytes = std::max<size_t>(StepBytes, 1);
+}
+
+void TMainForm::LayoutStep(uint64_t Run) {
+  if (Run != FLayoutRun || FLayout.Complete() || FViewState != 1) return;
+  TFontWidths widths(*FTextFont);
+  FLayout.PaginateMore(*FText, widths, FLayoutStepBytes);
+  if (FLayout.Complete()) {
+    LayoutFinished();
+  } else {
+    MarksRelaidOut();
+    FWindow->StartTimer(0, [this, Run] { LayoutStep(Run); });
+  }
+}
+
+void TMainForm::LayOutThrough(int32_t Page) {
+  if (FViewState != 1) return;
+  TFontWidths widths(*FTextFont);
+  bool more = false;
+  while (!FLayout.Complete() && FLayout.PageCount() <= Page) {
+    FLayout.PaginateMore(*FText, widths, FLayoutStepBytes);
+    more = true;
+  }
+  if (!more) return;
+  if (FLayout.Complete())
+    LayoutFinished();
+  else
+    MarksRelaidOut();
+}
+
+void TMainForm::FinishLayout() {
+  if (FLayout.Complete() || FViewState != 1) return;
+  ++FLayoutRun;
+  TFontWidths widths(*FTextFont);
+  FLayout.PaginateMore(*FText, widths, SIZE_MAX);
+  LayoutFinished();
+}
+
+void TMainForm::LayoutFinished() {
+  SearchRelaidOut();
+  InvalidatePageCount();
+  UpdatePageButtons();
+  UpdatePageInfo();
+  dibProgress->SetVisible(true);
+  if (!Dragging) PlaceProgressMarker();
+  dibProgress->Invalidate();
+  if (FRecordWhenLaidOut) {
+    FRecordWhenLaidOut = false;
+    const int64_t known = FLibraryBookId;
+    RecordInLibrary();
+    // A book new to the library (or moved) has its entry now: its marks are read from it.
+    if (FLibraryBookId != known) {
+      LoadHighlights();
+      LoadMarks();
+      return;
+    }
+  }
+  MarksRelaidOut();
 }
 
 void TMainForm::SetTypesetting(const TTypesetting& Options) {

@@ -80,8 +80,19 @@ void TMainForm::RecordInLibrary() {
   if (FLibraryPanel && FLibraryPanel->Visible()) RefreshLibraryPanel(FLibraryBookId);
 }
 
+int64_t TMainForm::LibraryIdByPath() const {
+  if (!FLibrary || FFileName.empty()) return 0;
+  try {
+    if (const std::optional<TLibraryBook> book = FLibrary->FindByPath(FFileName)) return book->Id;
+  } catch (const ELibraryError& error) {
+    ReportToStderr("library: " + std::string(error.what()));
+  }
+  return 0;
+}
+
 void TMainForm::RecordLibraryProgress() {
-  if (!FLibrary || FLibraryBookId == 0) return;
+  // The share read follows once the whole book is laid out.
+  if (!FLibrary || FLibraryBookId == 0 || !FLayout.Complete()) return;
   try {
     FLibrary->RecordProgress(FLibraryBookId, PageCount(), ReadPercent(), Now());
   } catch (const ELibraryError& error) {

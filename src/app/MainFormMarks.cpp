@@ -253,6 +253,8 @@ bool TMainForm::MarksPanelOpen() const {
 
 void TMainForm::OpenMarksPanel() {
   if (FViewState != 1) return;
+  // The list names pages.
+  FinishLayout();
   if (!FMarksPanel) {
     FMarksEvents = std::make_unique<TMarksEvents>(*this);
     FMarksPanel = FPlatform.CreateMarksPanel(*FWindow, *FMarksEvents);

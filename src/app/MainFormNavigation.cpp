@@ -22,7 +22,7 @@ int32_t TMainForm::LastView() const {
 
 void TMainForm::UpdatePageButtons() {
   dibPrevPage->SetEnabled(FCurrentPage != 0);
-  dibNextPage->SetEnabled(FCurrentPage != LastView());
+  dibNextPage->SetEnabled(!FLayout.Complete() || FCurrentPage != LastView());
 }
 
 void TMainForm::GoToPage(int32_t Index) {
@@ -53,6 +53,7 @@ void TMainForm::GoToFirstPage() {
 
 void TMainForm::GoToLastPage() {
   if (FViewState != 1) return;
+  FinishLayout();
   GoToPage(LastView());
   FLayout.ClearAnchor();
 }
@@ -65,7 +66,7 @@ int TMainForm::ReadPercent() const {
 }
 
 std::string TMainForm::PageInfo() const {
-  if (FViewState != 1 || FCurrentPage < 0 || PageCount() <= 0) return {};
+  if (FViewState != 1 || FCurrentPage < 0 || PageCount() <= 0 || !FLayout.Complete()) return {};
   return std::to_string(FCurrentPage + 1) + " / " + std::to_string(PageCount());
 }
 
@@ -105,6 +106,7 @@ bool ParseGoTo(const std::string& Input, int32_t PageCount, int32_t& Page) {
 }
 
 void TMainForm::GoToDialog() {
+  FinishLayout();
   if (FViewState != 1 || PageCount() <= 0) return;
   std::string input = std::to_string(FCurrentPage + 1);
   const std::string prompt = "쪽 번호(1-" + std::to_string(PageCount()) + ") 또는 백분율(예: 50%):";
@@ -150,6 +152,8 @@ void TMainForm::SetPageMode(uint8_t Mode) {
 
 void TMainForm::NextPage() {
   const int32_t n = FCurrentPage + FPageMode;
+  // The next view may lie past the pages laid out so far while the rest is still being laid out.
+  LayOutThrough(n + FPageMode - 1);
   if (n < FLayout.PageCount()) {
     GoToPage(n);
     dibBookSheet->Invalidate();
@@ -354,7 +358,9 @@ void TMainForm::PlaceProgressMarker() {
 
 void TMainForm::dibBottomBorderMouseDown(TMouseButton Button, int X) {
   // A press on the marker's track jumps there, the marker centred on the press.
-  if (Button != TMouseButton::mbLeft || FViewState != 1 || PageCount() <= 0) return;
+  if (Button != TMouseButton::mbLeft || FViewState != 1) return;
+  FinishLayout();
+  if (PageCount() <= 0) return;
   const int lo = TrackLeft();
   const int hi = std::max(TrackRight(), lo);
   const int left = std::clamp(X - dibProgress->Width() / 2, lo, hi);

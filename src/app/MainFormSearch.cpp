@@ -59,6 +59,8 @@ void TMainForm::PlaceSearchPanel() {
 
 void TMainForm::FindNext(const std::string& Query, bool Forward) {
   if (FViewState != 1) return;
+  // Matches are named by their pages.
+  FinishLayout();
   if (!FSearch || FSearch->Query().Utf8() != Query) {
     TSearchQuery query;
     std::string message;

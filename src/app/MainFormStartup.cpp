@@ -282,6 +282,7 @@ void TMainForm::FormShow() {
   if (!FOptions.Books.empty()) {
     Guarded([&] { OpenBook(FOptions.Books.front()); });
     if (FOptions.Page && FViewState == 1) {
+      FinishLayout();
       GoToPage(std::min<int64_t>(*FOptions.Page, FLayout.PageCount() - 1) & 0x7FFFFFFF);
       // The page asked for is the place now, not the one the history held.
       FLayout.ClearAnchor();

@@ -221,6 +221,7 @@ template <class TWork>
 void TPageLayout::Clear() {
   FPages.assign(1, TPageEntry{});
   FPageCount = 0;
+  FNext = TResumePoint{};
 }
 
 void TPageLayout::HoldAnchor(int32_t Index) {
@@ -240,17 +241,37 @@ int32_t TPageLayout::PaginateCounted(const TTovaText& Text, TLineWidths& Widths,
   return AnchorPage;
 }
 
+int32_t TPageLayout::PaginateStart(const TTovaText& Text, TLineWidths& Widths, size_t Budget) {
+  TNoWork Work;
+  return PaginateWith(Text, Widths, Work, Budget);
+}
+
+int32_t TPageLayout::PaginateMore(const TTovaText& Text, TLineWidths& Widths, size_t Budget) {
+  if (Complete()) return -1;
+  TNoWork Work;
+  return Resume(Text, Widths, Work, Budget);
+}
+
 template <class TWork>
-int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work) {
-  const int ParagraphCount = Text.ParagraphCount();
-  if (ParagraphCount == 0) return -1;
-  int32_t AnchorPage = -1;
+int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work,
+                                  size_t Budget) {
+  if (Text.ParagraphCount() == 0) return -1;
   // A relayout usually needs about as many pages as the last one: start with that much room
   // rather than a fixed large block that every relayout would have to touch again.
   const size_t Room = std::max<size_t>(InitialPageRoom, FPages.size() + FPages.size() / 4);
   FPages.clear();
   FPages.reserve(Room);
+  FPages.push_back(TPageEntry{0, Text.Paragraphs(0).Text()});
+  FNext = TResumePoint{0, Text.Paragraphs(0).Text(),
+                       TextRect(FLeftPageRect, Widths.PixelSize()).Height};
+  return Resume(Text, Widths, Work, Budget);
+}
 
+template <class TWork>
+int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& Work,
+                            size_t Budget) {
+  const int ParagraphCount = Text.ParagraphCount();
+  int32_t AnchorPage = -1;
   const int S = Widths.PixelSize();
   const int Advance = LineAdvance(S);
   const TPageRect Column = TextRect(FLeftPageRect, S);
@@ -260,13 +281,13 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
   int16_t* const Wide = CheckWideWidths(Widths);
   const int32_t* const CW = Widths.CharWidths();
 
-  FPages.push_back(TPageEntry{0, Text.Paragraphs(0).Text()});
-  int RemainingHeight = H;
-  for (int I = 0; I < ParagraphCount; ++I) {
+  int RemainingHeight = FNext.RemainingHeight;
+  size_t Done = 0;  // bytes of text laid out by this call, counted at paragraph ends
+  for (int I = FNext.Paragraph; I < ParagraphCount; ++I) {
     const TTovaParagraph& Paragraph = Text.Paragraphs(I);
     const uint8_t* const First = Paragraph.Text();
     const uint8_t* const End = First + Paragraph.Length();
-    const uint8_t* P = First;
+    const uint8_t* P = I == FNext.Paragraph ? FNext.Text : First;
     const bool AnchorHere = FAnchor.Text != nullptr && FAnchor.ParagraphIndex == I;
     // The bit masks of a window stay valid from line to line inside one paragraph.
     TFitText Fit{End, First};
@@ -283,8 +304,21 @@ int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TW
       RemainingHeight -= Advance;
       if (EndsLine(*Q)) break;
       P = Q;
+      if (Done + static_cast<size_t>(P - First) >= Budget) {
+        // A paragraph longer than the budget stops inside itself.
+        FNext = TResumePoint{I, P, RemainingHeight};
+        FPageCount = static_cast<int32_t>(FPages.size()) - 1;
+        return AnchorPage;
+      }
+    }
+    Done += static_cast<size_t>(End - First);
+    if (Done >= Budget && I + 1 < ParagraphCount) {
+      FNext = TResumePoint{I + 1, Text.Paragraphs(I + 1).Text(), RemainingHeight};
+      FPageCount = static_cast<int32_t>(FPages.size()) - 1;
+      return AnchorPage;
     }
   }
+  FNext = TResumePoint{};
   FPages.shrink_to_fit();
   FPageCount = static_cast<int32_t>(FPages.size());
   return AnchorPage;

@@ -11,6 +11,7 @@
 // A paragraph's text ends in a 0 (or a line end) that is no part of any line: FitLine returns
 // either where the next line starts or that terminating byte.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -107,6 +108,17 @@ class TPageLayout {
   // table is then left as it was).
   int32_t Paginate(const TTovaText& Text, TLineWidths& Widths);
 
+  // The same layout in steps, so that a large book's first pages can be shown before the rest is
+  // laid out: PaginateStart begins it and PaginateMore goes on, each returning once about Budget
+  // bytes of text were laid out in the call (at a line's end) or the book is done. Each returns
+  // the anchor's page when the call found it, else -1. Until Complete() the table holds the pages
+  // begun so far and PageCount() those whose end is known (all but the last begun); the pages
+  // are those Paginate gives. Text, the widths, the page rectangles and the typesetting must stay
+  // as they were between the steps (a change starts the layout again).
+  int32_t PaginateStart(const TTovaText& Text, TLineWidths& Widths, size_t Budget);
+  int32_t PaginateMore(const TTovaText& Text, TLineWidths& Widths, size_t Budget);
+  bool Complete() const { return FNext.Paragraph < 0; }
+
   // What fitting lines costs, for checking that it stays in proportion to the text: the steps the
   // fitter takes and the bytes it reads ahead, added to Work. Lays out as Paginate does.
   int32_t PaginateCounted(const TTovaText& Text, TLineWidths& Widths, size_t& Work);
@@ -134,12 +146,23 @@ class TPageLayout {
                              const uint8_t* P, int Width, const uint8_t* Q,
                              LineFitter::TFitText& Fit, TWork& Work) const;
   template <class TWork>
-  int32_t PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work);
+  int32_t PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work,
+                       size_t Budget = SIZE_MAX);
+  template <class TWork>
+  int32_t Resume(const TTovaText& Text, TLineWidths& Widths, TWork& Work, size_t Budget);
   // The two-byte advances for the widths' current key.
   int16_t* CheckWideWidths(TLineWidths& Widths) const;
 
   std::vector<TPageEntry> FPages = std::vector<TPageEntry>(1);
   int32_t FPageCount = 0;
+  // Where a layout in steps goes on: the next line's paragraph (-1: no layout is under way) and
+  // start, and the height left on the page begun last.
+  struct TResumePoint {
+    int32_t Paragraph = -1;
+    const uint8_t* Text = nullptr;
+    int RemainingHeight = 0;
+  };
+  TResumePoint FNext;
   TTextAnchor FAnchor;
   TPageRect FLeftPageRect;   // the only page, or the left one, relative to the page area
   TPageRect FRightPageRect;  // the right page in two-page mode

@@ -308,6 +308,59 @@ TEST_F(Bookmarks, TheOpenBookTakenOutOfTheLibraryLosesItsMarksAndComesBackWithTh
   EXPECT_TRUE(Messages().empty());
 }
 
+// A shown window lays a book out in steps (here one line per step): the book's marks are read at
+// once, so a ribbon hangs over its page as soon as that page is laid out; the library entry is
+// written with the whole page count; the panel, which names pages, finishes the layout first.
+TEST_F(Bookmarks, RibbonsAndTheEntryFollowALayoutInSteps) {
+  Start();
+  const std::string path = Book();
+  Form->OpenBook(path);
+  Form->SetPageMode(1);
+  Form->GoToPage(6);
+  Press('B', ssCtrl);
+  const int32_t pages = Form->PageCount();
+  Form->GoToPage(0);
+  Form->OpenBook(Book("books/other.txt"));
+
+  // The book again, at its first page: the layout is under way when the page turns reach 6.
+  Form->SetLayoutSteps(1, 1);
+  Form->OpenBook(path);
+  ASSERT_FALSE(Form->LaidOut());
+  ASSERT_EQ(Form->CurrentPage(), 0);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(RibbonShown(Form->LeftPageRect())) << Form->CurrentPage();
+    Form->NextPage();
+  }
+  ASSERT_EQ(Form->CurrentPage(), 6);
+  ASSERT_FALSE(Form->LaidOut());
+  EXPECT_TRUE(RibbonShown(Form->LeftPageRect()));
+  Form->NextPage();
+  EXPECT_FALSE(RibbonShown(Form->LeftPageRect()));
+  Win().AdvanceTime(0);
+  ASSERT_TRUE(Form->LaidOut());
+  EXPECT_EQ(Form->Library()->FindByPath(path)->Pages, pages);
+
+  // A book new to the library gets its entry, with the whole count, once laid out.
+  const std::string fresh = Book("books/fresh.txt");
+  Form->OpenBook(fresh);
+  ASSERT_FALSE(Form->LaidOut());
+  Win().AdvanceTime(0);
+  ASSERT_TRUE(Form->LaidOut());
+  const auto entry = Form->Library()->FindByPath(fresh);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Pages, Form->PageCount());
+
+  // The panel names pages: opened during a relayout it finishes it.
+  Form->OpenBook(path);
+  Form->GoToPage(0);
+  Form->dibSmallMouseDown();
+  ASSERT_FALSE(Form->LaidOut());
+  Press('B', ssCtrl | ssShift);
+  EXPECT_TRUE(Form->LaidOut());
+  ASSERT_EQ(Panel().Rows().size(), 1u);
+  EXPECT_EQ(Panel().Rows()[0].Cells[1], std::to_string(PageHolding(Stored()[0].Place) + 1) + "쪽");
+}
+
 TEST_F(Bookmarks, PlacesAChangedFileNoLongerHoldsAreKeptAndShownAsNotFound) {
   Start();
   const std::string path = Book();

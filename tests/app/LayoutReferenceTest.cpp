@@ -220,6 +220,7 @@ class LayoutReference : public ReaderTest {
   // number of pages, or -1 after the first difference.
   int Compare(const std::string& What) {
     Form->Paginate();
+    Form->FinishLayout();  // a shown window lays a large book out in steps
     const auto ref = RefPages(*Form);
     const auto& got = Form->Pages();
     EXPECT_EQ(got.size(), ref.size()) << What;

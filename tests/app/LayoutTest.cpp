@@ -170,6 +170,80 @@ TEST_F(Layout, AnchorSurvivesSizeChangesUpAndDown) {
   EXPECT_EQ(Form->Anchor().Text, nullptr);
 }
 
+// Once the window is shown a book is laid out in steps: the view at the place first, the rest
+// between events. The pages are those of a layout at once, the window turns pages meanwhile, and
+// the page count and the marker come when the table is whole. Steps of one byte stop after every
+// line, inside paragraphs as well as at their ends.
+TEST_F(Layout, LaidOutInStepsTheBookHasTheSamePages) {
+  using TStarts = std::vector<std::pair<int32_t, const uint8_t*>>;
+  auto starts = [&] {
+    TStarts out;
+    for (int32_t i = 0; i < Form->PageCount(); ++i)
+      out.emplace_back(Form->Pages()[i].ParagraphIndex, Form->Pages()[i].Text);
+    return out;
+  };
+  TCommandLine options;
+  options.Books = {Sample()};
+  options.Width = 1280;
+  options.Height = 800;
+  Form = std::make_unique<TMainForm>(Platform, options);
+  Form->SetLayoutSteps(6000, 1);
+  Form->Show();
+  ASSERT_FALSE(Form->LaidOut());
+  EXPECT_EQ(Form->CurrentPage(), 0);
+  EXPECT_GE(Form->PageCount(), 3);
+  EXPECT_FALSE(Form->dibProgress->Visible());
+  EXPECT_EQ(Form->PageInfo(), "");
+  Form->NextPage();
+  EXPECT_EQ(Form->CurrentPage(), 2);
+  EXPECT_FALSE(Form->LaidOut());
+  Win().AdvanceTime(0);
+  ASSERT_TRUE(Form->LaidOut());
+  EXPECT_TRUE(Form->dibProgress->Visible());
+  EXPECT_EQ(Form->CurrentPage(), 2);
+  const TStarts stepped = starts();
+  EXPECT_EQ(Form->PageInfo(), "3 / " + std::to_string(stepped.size()));
+  // The same book laid out at once.
+  Form->SetLayoutSteps(SIZE_MAX, SIZE_MAX);
+  Form->Paginate();
+  ASSERT_TRUE(Form->LaidOut());
+  EXPECT_EQ(starts(), stepped);
+
+  // A relayout at a place far into the book: that place's view is shown before the rest is laid
+  // out, and stays once it is.
+  Form->SetLayoutSteps(1, 1);
+  Form->GoToPage(static_cast<int32_t>(stepped.size()) / 2);
+  const TPageEntry place = Form->Pages()[Form->CurrentPage()];
+  Form->dibSmallMouseDown();
+  ASSERT_FALSE(Form->LaidOut());
+  const int32_t shown = Form->CurrentPage();
+  auto holdsPlace = [&] {
+    const TPageEntry& first = Form->Pages()[Form->CurrentPage()];
+    const TPageEntry& next = Form->Pages()[Form->CurrentPage() + Form->PageMode()];
+    return std::pair(first.ParagraphIndex, first.Text) <=
+               std::pair(place.ParagraphIndex, place.Text) &&
+           std::pair(place.ParagraphIndex, place.Text) < std::pair(next.ParagraphIndex, next.Text);
+  };
+  EXPECT_TRUE(holdsPlace());
+  Win().AdvanceTime(0);
+  ASSERT_TRUE(Form->LaidOut());
+  EXPECT_EQ(Form->CurrentPage(), shown);
+  const TStarts smaller = starts();
+  Form->SetLayoutSteps(SIZE_MAX, SIZE_MAX);
+  Form->Paginate();
+  EXPECT_EQ(starts(), smaller);
+  EXPECT_EQ(Form->CurrentPage(), shown);
+
+  // What needs the whole table finishes it at once: the last page.
+  Form->SetLayoutSteps(1, 1);
+  Form->dibLargeMouseDown();
+  ASSERT_FALSE(Form->LaidOut());
+  Form->GoToLastPage();
+  EXPECT_TRUE(Form->LaidOut());
+  EXPECT_EQ(Form->CurrentPage(), Form->LastView());
+  EXPECT_EQ(starts().size(), stepped.size());
+}
+
 TEST_F(Layout, CurrentPageStaysInsideAShorterTable) {
   StartWithSample();
   Form->GoToPage(Form->LastView());
@@ -195,6 +269,9 @@ TEST_F(Layout, PageTableGrowsPastItsFirstSize) {
   // A page area just tall enough for one line: margins B + 50 above and B below.
   const int s = Font().PixelSize();
   SetSheet(700, 2 * (700 / 2 / 14) + 50 + s);
+  // The book is large: past its first pages it is laid out between events.
+  Win().AdvanceTime(0);
+  ASSERT_TRUE(Form->LaidOut());
   EXPECT_EQ(Form->PageCount(), n);
   EXPECT_EQ(Form->Pages().back().ParagraphIndex, n - 1);
   Form->GoToPage(Form->LastView());
