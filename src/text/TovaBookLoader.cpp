@@ -1,7 +1,33 @@
 #include "TovaBookLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Bytes before the first above 127 in [P, P + N).
+size_t AsciiPrefix(const uint8_t* P, size_t N) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 64 <= N; i += 64) {
+    auto high16 = [&](int k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i + 16 * k));
+      return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v)));
+    };
+    const uint64_t m = high16(0) | high16(1) << 16 | high16(2) << 32 | high16(3) << 48;
+    if (m) return i + static_cast<size_t>(__builtin_ctzll(m));
+  }
+#endif
+  while (i < N && P[i] < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
 
 TBookLoader::TBookLoader(size_t ExpectedSize, TParagraphMode Mode)
     : FParagraphMode(Mode),
@@ -43,7 +69,17 @@ void TBookLoader::Detect() {
   // A few bad sequences in a UTF-8 book (a download cut in a character, a line pasted from a
   // CP949 file) leave it UTF-8; a CP949 book fails the trial within its first few kilobytes.
   FUtf8.emplace(true, std::max<size_t>(1, FRawCapacity / kBadPerSequence));
+  // The second buffer waits for the first byte above 127 (StartTrialBuffer).
+}
+
+void TBookLoader::StartTrialBuffer() {
+  // The ASCII part read so far, split or not yet, is what converting it would have written; the
+  // splitter goes on in the copy as in its own bytes. Its state is kept for a fall back to CP949,
+  // which goes on from the same place in the read buffer.
+  if (FRawUsed) FAsciiSplit.emplace(FSplitter.Clone());
   FOut = AllocTextBlock(FRawCapacity + 1);
+  std::memcpy(FOut.get(), FRaw.get(), FRawUsed);
+  FOutSize = FRawUsed;
 }
 
 void TBookLoader::StartTranscoding(size_t Skip) {
@@ -62,7 +98,11 @@ void TBookLoader::FallBackToCp949() {
   FUtf8.reset();
   FOut.reset();
   FOutSize = 0;
-  FSplitter = TLineSplitter(FParagraphMode == TParagraphMode::Auto);
+  if (FAsciiSplit)
+    FSplitter = std::move(*FAsciiSplit);
+  else
+    FSplitter = TLineSplitter(FParagraphMode == TParagraphMode::Auto);
+  FAsciiSplit.reset();
 }
 
 void TBookLoader::Advance(bool Last) {
@@ -75,7 +115,12 @@ size_t TBookLoader::Prepare(bool Last) {
     if (FRawSize < SampleSize && !Last) return kNothing;
     Detect();
   }
-  if (FMode == TMode::UTF8Trial || FMode == TMode::Transcode) {
+  if (FMode == TMode::UTF8Trial && !FOut) {
+    // Plain ASCII so far: split in the read buffer until a byte above 127.
+    FRawUsed += AsciiPrefix(FRaw.get() + FRawUsed, FRawSize - FRawUsed);
+    if (FRawUsed < FRawSize) StartTrialBuffer();
+  }
+  if (FOut) {
     const uint8_t* in = FRaw.get() + FRawUsed;
     const size_t inSize = FRawSize - FRawUsed;
     FRawUsed += FUtf8 ? FUtf8->Convert(in, inSize, FOut.get(), FOutSize, Last)
@@ -83,7 +128,7 @@ size_t TBookLoader::Prepare(bool Last) {
     if (FUtf8 && FUtf8->Failed()) FallBackToCp949();
   }
   if (Last) return kNothing;  // Finish splits and joins the rest
-  return FMode == TMode::CP949 ? FRawSize : FOutSize;
+  return FOut ? FOutSize : FRawSize;
 }
 
 void TBookLoader::Split(size_t End) {
@@ -115,7 +160,8 @@ TLoadedBook TBookLoader::Finish() {
     FEncoding = TTextEncoding::CP949;
   }
   book.Encoding = FEncoding;
-  if (FMode == TMode::CP949) {
+  if (!FOut) {
+    // CP949, or plain ASCII split where it was read.
     book.Block = std::move(FRaw);
     book.Size = FRawSize;
   } else {

@@ -7,7 +7,9 @@
 // as UTF-8 on trial into a second buffer; more bad sequences than a UTF-8 book has end the trial
 // (a CP949 book within its first kilobytes), and the book is split from its untouched read buffer
 // as CP949 from the start. So a CP949 file that happens to be valid UTF-8 for its first kilobytes
-// is still taken as CP949: the whole file decides.
+// is still taken as CP949: the whole file decides. Plain ASCII is the same in both: up to its
+// first byte above 127 a book on trial is split in the read buffer, and the second buffer starts
+// as a copy of that part (a book all ASCII never needs one, and costs its size once, not twice).
 
 #include <cstddef>
 #include <cstdint>
@@ -69,9 +71,11 @@ class TBookLoader {
   size_t Prepare(bool Last);
   void Detect();
   void StartTranscoding(size_t Skip);
+  void StartTrialBuffer();
   void FallBackToCp949();
   void Split(size_t End);
-  uint8_t* Text() const { return FMode == TMode::CP949 ? FRaw.get() : FOut.get(); }
+  // The text being split: the read buffer, or the converted text once there is any.
+  uint8_t* Text() const { return FOut ? FOut.get() : FRaw.get(); }
 
   TParagraphMode FParagraphMode;
   TMode FMode = TMode::Undetected;
@@ -85,4 +89,6 @@ class TBookLoader {
   std::optional<TUtf8ToCp949> FUtf8;
   std::optional<TUtf16ToCp949> FUtf16;
   TLineSplitter FSplitter;
+  // The split of the ASCII part in the read buffer, where a fall back to CP949 resumes.
+  std::optional<TLineSplitter> FAsciiSplit;
 };

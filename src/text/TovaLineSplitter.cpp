@@ -42,6 +42,25 @@ TLineSplitter::TLineSplitter(bool Evidence) : FControls(new uint16_t[kBatch + 4]
   if (Evidence) FLines.Evidence = std::make_unique<TLayoutEvidence>();
 }
 
+TLineSplitter TLineSplitter::Clone() const {
+  TLineSplitter copy(FLines.Evidence != nullptr);
+  TLineTable& t = copy.FLines;
+  t.Lines = FLines.Lines;
+  t.End = FLines.End;
+  t.Long3 = FLines.Long3;
+  t.Long150 = FLines.Long150;
+  t.Controls = FLines.Controls;
+  t.IsText = FLines.IsText;
+  t.Short = FLines.Short;
+  t.Longer = FLines.Longer;
+  if (FLines.Evidence) *t.Evidence = *FLines.Evidence;
+  copy.FDone = FDone;
+  copy.FLineStart = FLineStart;
+  copy.FWrite = FWrite;
+  copy.FRunStart = FRunStart;
+  return copy;
+}
+
 // The hot loop works on local copies of the state: writes through the byte buffer could alias the
 // members, and would keep the compiler from holding them in registers.
 //

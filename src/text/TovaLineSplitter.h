@@ -98,6 +98,8 @@ class TLineSplitter {
   TLineTable Finish(uint8_t* Buffer, size_t Size);
 
   size_t Count() const { return FLines.Lines; }
+  // A splitter in the same state, to go on from here in another copy of the bytes.
+  TLineSplitter Clone() const;
 
  private:
   template <class TNextMask>

@@ -202,6 +202,73 @@ TEST(TovaBookLoader, ReadsWhatIsInMemory) {
   EXPECT_TRUE(Load(cases[0].file, n, n).Paragraphs == want);
 }
 
+// A book whose first few hundred kilobytes are plain ASCII (the same bytes in UTF-8 and CP949) is
+// split where it was read until its first byte above 127; what follows decides the encoding, and a
+// fall back to CP949 goes on from the split of the ASCII part. Every line is a paragraph here, so
+// the paragraphs are the lines, trimmed, whatever pieces the book arrives in.
+TEST(TovaBookLoader, BookThatStartsInPlainAscii) {
+  std::string ascii;
+  Paras asciiLines;
+  for (int i = 0; ascii.size() < 3 * TBookLoader::ChunkSize + 12345; ++i) {
+    std::string line = i % 7 == 0 ? "" : "line " + std::to_string(i) + " of\tplain text";
+    if (i % 5 == 1) line = "  " + line + " ";
+    ascii += line + (i % 3 ? "\r\n" : "\n");
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    const size_t b = line.find_first_not_of(' ');
+    asciiLines.push_back(
+        b == std::string::npos ? "" : line.substr(b, line.find_last_not_of(' ') - b + 1));
+  }
+  // 한글 abc in UTF-8 and in CP949; a lone CP949 lead byte is no UTF-8 either.
+  const std::string utf8Line = "\xED\x95\x9C\xEA\xB8\x80 abc", cp949Line = "\xC7\xD1\xB1\xDB abc";
+  struct Case {
+    const char* name;
+    std::string tail;
+    TTextEncoding encoding;
+    size_t tailLines;  // of cp949Line
+  };
+  std::string utf8Tail, cp949Tail;
+  for (int i = 0; i < 3000; ++i) utf8Tail += utf8Line + "\n", cp949Tail += cp949Line + "\n";
+  const std::vector<Case> cases = {
+      {"ASCII only", "", TTextEncoding::CP949, 0},
+      {"UTF-8 after it", utf8Tail, TTextEncoding::UTF8, 3000},
+      {"CP949 after it", cp949Tail, TTextEncoding::CP949, 3000},
+      {"CP949 after UTF-8 after it", utf8Tail + cp949Tail, TTextEncoding::CP949, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string book = ascii + c.tail;
+    Paras want = asciiLines;
+    for (size_t i = 0; i < c.tailLines; ++i) want.push_back(cp949Line);
+    for (const size_t piece : {TBookLoader::ChunkSize, size_t{4099}, size_t{65536}}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      TBookLoader loader(book.size(), TParagraphMode::EveryLine);
+      for (size_t done = 0; done < book.size();) {
+        const size_t n = std::min(piece, book.size() - done);
+        std::memcpy(loader.Room(n), book.data() + done, n);
+        loader.Commit(n);
+        done += n;
+      }
+      const TLoadedBook got = loader.Finish();
+      EXPECT_EQ(got.Encoding, c.encoding);
+      const uint8_t* const block = got.Block.get();
+      Paras paragraphs;
+      for (size_t k = 0, start = got.Paragraphs.Marks.at(0); k < got.Paragraphs.Count; ++k) {
+        const size_t length = LineLength(block + start);
+        paragraphs.emplace_back(reinterpret_cast<const char*>(block) + start, length);
+        start = ParagraphAfter(block, start, length + 1);
+      }
+      if (c.tailLines || c.tail.empty()) {
+        // Compared whole: a difference would print a book.
+        EXPECT_TRUE(paragraphs == want);
+      } else {
+        // Both tails read as CP949: the UTF-8 lines become bytes of their own.
+        EXPECT_TRUE(std::equal(asciiLines.begin(), asciiLines.end(), paragraphs.begin()));
+        EXPECT_EQ(paragraphs.size(), asciiLines.size() + 6000);
+        EXPECT_EQ(paragraphs.back(), cp949Line);
+      }
+    }
+  }
+}
+
 TEST(TovaBookLoader, ReadThatThrowsReachesTheCaller) {
   const std::string book = Cp949Book(1300000, 13);
   {
