@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -91,6 +92,13 @@ class TStatement {
                             SQLITE_TRANSIENT));
     return *this;
   }
+  // Binds the values to the parameters from the first on: numbers as integers, strings as text.
+  template <class... TValues>
+  TStatement& BindRow(const TValues&... Values) {
+    int index = 0;
+    (BindValue(++index, Values), ...);
+    return *this;
+  }
   // True while there is a row; false when done.
   bool Step() {
     const int rc = sqlite3_step(FStmt);
@@ -108,6 +116,13 @@ class TStatement {
   }
 
  private:
+  template <class TValue>
+  void BindValue(int Index, const TValue& Value) {
+    if constexpr (std::is_same_v<TValue, std::string>)
+      BindText(Index, Value);
+    else
+      Bind(Index, static_cast<int64_t>(Value));
+  }
   void Check(int Code) {
     if (Code != SQLITE_OK) Fail(FDb, Code);
   }
@@ -164,6 +179,61 @@ TLibraryHighlight HighlightOf(const TStatement& Row) {
   mark.Created = Row.Int(7);
   mark.Modified = Row.Int(8);
   return mark;
+}
+
+// Where a kind of mark is kept: its table, the columns its reader takes (in that order), the
+// order of a book's list.
+template <class TMark>
+struct TMarkTable {
+  const char* Name;
+  const char* Columns;
+  const char* Order;
+  TMark (*Of)(const TStatement&);
+};
+const TMarkTable<TLibraryBookmark> kBookmarks{"bookmarks", kBookmarkColumns, "place, id",
+                                              BookmarkOf};
+const TMarkTable<TLibraryHighlight> kHighlights{"highlights", kHighlightColumns, "start_place, id",
+                                                HighlightOf};
+
+// Sets Column of the mark Id and the time it was modified; false when there is no such mark.
+template <class TMark, class TValue>
+bool SetMarkColumn(sqlite3* Db, const TMarkTable<TMark>& Table, const char* Column, int64_t Id,
+                   const TValue& Value, int64_t Now) {
+  TStatement(Db, (std::string("UPDATE ") + Table.Name + " SET " + Column +
+                  " = ?, modified = ? WHERE id = ?")
+                     .c_str())
+      .BindRow(Value, Now, Id)
+      .Step();
+  return sqlite3_changes(Db) > 0;
+}
+
+template <class TMark>
+bool RemoveMark(sqlite3* Db, const TMarkTable<TMark>& Table, int64_t Id) {
+  TStatement(Db, (std::string("DELETE FROM ") + Table.Name + " WHERE id = ?").c_str())
+      .Bind(1, Id)
+      .Step();
+  return sqlite3_changes(Db) > 0;
+}
+
+template <class TMark>
+std::vector<TMark> MarksOfBook(sqlite3* Db, const TMarkTable<TMark>& Table, int64_t BookId) {
+  TStatement list(Db, (std::string("SELECT ") + Table.Columns + " FROM " + Table.Name +
+                       " WHERE book_id = ? ORDER BY " + Table.Order)
+                          .c_str());
+  list.Bind(1, BookId);
+  std::vector<TMark> marks;
+  while (list.Step()) marks.push_back(Table.Of(list));
+  return marks;
+}
+
+template <class TMark>
+std::optional<TMark> FindMark(sqlite3* Db, const TMarkTable<TMark>& Table, int64_t Id) {
+  TStatement find(
+      Db,
+      (std::string("SELECT ") + Table.Columns + " FROM " + Table.Name + " WHERE id = ?").c_str());
+  find.Bind(1, Id);
+  if (!find.Step()) return std::nullopt;
+  return Table.Of(find);
 }
 
 bool Exists(const std::string& Path) {
@@ -497,135 +567,71 @@ void TLibraryStore::SetParagraphMode(int64_t Id, std::optional<int> Mode) {
 
 int64_t TLibraryStore::AddBookmark(const TLibraryBookmark& Mark) {
   return InTransaction([&]() -> int64_t {
-    TStatement insert(FDb,
-                      "INSERT INTO bookmarks (book_id, ribbon, place, excerpt, memo, created, "
-                      "modified) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    insert.Bind(1, Mark.BookId)
-        .Bind(2, Mark.Ribbon ? 1 : 0)
-        .Bind(3, std::max<TBookPlace>(Mark.Place, 0))
-        .BindText(4, Mark.Excerpt)
-        .BindText(5, Mark.Memo)
-        .Bind(6, Mark.Created)
-        .Bind(7, Mark.Modified)
+    TStatement(FDb,
+               "INSERT INTO bookmarks (book_id, ribbon, place, excerpt, memo, created, "
+               "modified) VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .BindRow(Mark.BookId, Mark.Ribbon ? 1 : 0, std::max<TBookPlace>(Mark.Place, 0),
+                 Mark.Excerpt, Mark.Memo, Mark.Created, Mark.Modified)
         .Step();
     return sqlite3_last_insert_rowid(FDb);
   });
 }
 
 bool TLibraryStore::SetBookmarkMemo(int64_t Id, const std::string& Memo, int64_t Now) {
-  return InTransaction([&] {
-    TStatement(FDb, "UPDATE bookmarks SET memo = ?, modified = ? WHERE id = ?")
-        .BindText(1, Memo)
-        .Bind(2, Now)
-        .Bind(3, Id)
-        .Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction([&] { return SetMarkColumn(FDb, kBookmarks, "memo", Id, Memo, Now); });
 }
 
 bool TLibraryStore::SetBookmarkRibbon(int64_t Id, bool Ribbon, int64_t Now) {
-  return InTransaction([&] {
-    TStatement(FDb, "UPDATE bookmarks SET ribbon = ?, modified = ? WHERE id = ?")
-        .Bind(1, Ribbon ? 1 : 0)
-        .Bind(2, Now)
-        .Bind(3, Id)
-        .Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction(
+      [&] { return SetMarkColumn(FDb, kBookmarks, "ribbon", Id, Ribbon ? 1 : 0, Now); });
 }
 
 bool TLibraryStore::RemoveBookmark(int64_t Id) {
-  return InTransaction([&] {
-    TStatement(FDb, "DELETE FROM bookmarks WHERE id = ?").Bind(1, Id).Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction([&] { return RemoveMark(FDb, kBookmarks, Id); });
 }
 
 std::vector<TLibraryBookmark> TLibraryStore::Bookmarks(int64_t BookId) const {
   RequireOpen();
-  TStatement list(FDb, (std::string("SELECT ") + kBookmarkColumns +
-                        " FROM bookmarks WHERE book_id = ? ORDER BY place, id")
-                           .c_str());
-  list.Bind(1, BookId);
-  std::vector<TLibraryBookmark> marks;
-  while (list.Step()) marks.push_back(BookmarkOf(list));
-  return marks;
+  return MarksOfBook(FDb, kBookmarks, BookId);
 }
 
 std::optional<TLibraryBookmark> TLibraryStore::FindBookmark(int64_t Id) const {
   RequireOpen();
-  TStatement find(
-      FDb, (std::string("SELECT ") + kBookmarkColumns + " FROM bookmarks WHERE id = ?").c_str());
-  find.Bind(1, Id);
-  if (!find.Step()) return std::nullopt;
-  return BookmarkOf(find);
+  return FindMark(FDb, kBookmarks, Id);
 }
 
 int64_t TLibraryStore::AddHighlight(const TLibraryHighlight& Mark) {
   return InTransaction([&]() -> int64_t {
     const TBookPlace start = std::max<TBookPlace>(Mark.Start, 0);
-    TStatement insert(
-        FDb,
-        "INSERT INTO highlights (book_id, start_place, end_place, colour, text, memo, created, "
-        "modified) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.Bind(1, Mark.BookId)
-        .Bind(2, start)
-        .Bind(3, std::max(Mark.End, start))
-        .Bind(4, std::clamp(Mark.Colour, 0, 3))
-        .BindText(5, Mark.Text)
-        .BindText(6, Mark.Memo)
-        .Bind(7, Mark.Created)
-        .Bind(8, Mark.Modified)
+    TStatement(FDb,
+               "INSERT INTO highlights (book_id, start_place, end_place, colour, text, memo, "
+               "created, modified) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        .BindRow(Mark.BookId, start, std::max(Mark.End, start), std::clamp(Mark.Colour, 0, 3),
+                 Mark.Text, Mark.Memo, Mark.Created, Mark.Modified)
         .Step();
     return sqlite3_last_insert_rowid(FDb);
   });
 }
 
 bool TLibraryStore::SetHighlightColour(int64_t Id, int32_t Colour, int64_t Now) {
-  return InTransaction([&] {
-    TStatement(FDb, "UPDATE highlights SET colour = ?, modified = ? WHERE id = ?")
-        .Bind(1, std::clamp(Colour, 0, 3))
-        .Bind(2, Now)
-        .Bind(3, Id)
-        .Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction(
+      [&] { return SetMarkColumn(FDb, kHighlights, "colour", Id, std::clamp(Colour, 0, 3), Now); });
 }
 
 bool TLibraryStore::SetHighlightMemo(int64_t Id, const std::string& Memo, int64_t Now) {
-  return InTransaction([&] {
-    TStatement(FDb, "UPDATE highlights SET memo = ?, modified = ? WHERE id = ?")
-        .BindText(1, Memo)
-        .Bind(2, Now)
-        .Bind(3, Id)
-        .Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction([&] { return SetMarkColumn(FDb, kHighlights, "memo", Id, Memo, Now); });
 }
 
 bool TLibraryStore::RemoveHighlight(int64_t Id) {
-  return InTransaction([&] {
-    TStatement(FDb, "DELETE FROM highlights WHERE id = ?").Bind(1, Id).Step();
-    return sqlite3_changes(FDb) > 0;
-  });
+  return InTransaction([&] { return RemoveMark(FDb, kHighlights, Id); });
 }
 
 std::vector<TLibraryHighlight> TLibraryStore::Highlights(int64_t BookId) const {
   RequireOpen();
-  TStatement list(FDb, (std::string("SELECT ") + kHighlightColumns +
-                        " FROM highlights WHERE book_id = ? ORDER BY start_place, id")
-                           .c_str());
-  list.Bind(1, BookId);
-  std::vector<TLibraryHighlight> marks;
-  while (list.Step()) marks.push_back(HighlightOf(list));
-  return marks;
+  return MarksOfBook(FDb, kHighlights, BookId);
 }
 
 std::optional<TLibraryHighlight> TLibraryStore::FindHighlight(int64_t Id) const {
   RequireOpen();
-  TStatement find(
-      FDb, (std::string("SELECT ") + kHighlightColumns + " FROM highlights WHERE id = ?").c_str());
-  find.Bind(1, Id);
-  if (!find.Step()) return std::nullopt;
-  return HighlightOf(find);
+  return FindMark(FDb, kHighlights, Id);
 }
