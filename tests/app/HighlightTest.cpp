@@ -50,6 +50,20 @@ class Highlight : public ReaderTest {
     Win().Move(WX(To.X), WY(To.Y), T += 10, ssLeft);
     Win().Release(WX(To.X), WY(To.Y), T += 10);
   }
+  // The sample on its third page, one page a view, with the highlighter on.
+  void StartOnPageThreeWithThePen() {
+    StartWithSample();
+    Form->SetPageMode(1);
+    Form->GoToPage(3);
+    Form->SetHighlighter(true);
+  }
+  // Drags from line Full(K) to the line after it, From and To of the way across them; returns
+  // the first of the two lines.
+  size_t DragOverTwoLines(size_t K, double From, double To) {
+    const size_t line = Full(K);
+    Drag(OnLine(line, From), OnLine(line + 1, To));
+    return line;
+  }
   void Click(TPoint P) {
     Platform.Cursor = {Win().Bounds().Left + WX(P.X), Win().Bounds().Top + WY(P.Y)};
     Win().Press(WX(P.X), WY(P.Y), T += 500);
@@ -141,12 +155,8 @@ TEST_F(Highlight, DragAcrossTheFoldMarksAndCopies) {
 // A click on a highlight opens its menu, with the highlighter on or off, and turns no page: the
 // colour, the memo, copying and deleting act on that highlight.
 TEST_F(Highlight, ClickOnAHighlightOffersItsMenu) {
-  StartWithSample();
-  Form->SetPageMode(1);
-  Form->GoToPage(3);
-  Form->SetHighlighter(true);
-  const size_t line = Full(0);
-  Drag(OnLine(line, 0.2), OnLine(line + 1, 0.5));
+  StartOnPageThreeWithThePen();
+  const size_t line = DragOverTwoLines(0, 0.2, 0.5);
   ASSERT_EQ(Form->Highlights().size(), 1u);
   const THighlight made = Form->Highlights()[0];
   Form->SetHighlighter(false);
@@ -207,12 +217,8 @@ TEST_F(Highlight, ClickOnAHighlightOffersItsMenu) {
 // and the glyphs are drawn over it. At two sizes, on one page and on both facing pages, with the
 // same highlight kept through the relayouts.
 TEST_F(Highlight, DrawnUnderTheTextAtTwoSizes) {
-  StartWithSample();
-  Form->SetPageMode(1);
-  Form->GoToPage(3);
-  Form->SetHighlighter(true);
-  const size_t line = Full(4);
-  Drag(OnLine(line, 0.5), OnLine(line + 1, 0.6));
+  StartOnPageThreeWithThePen();
+  DragOverTwoLines(4, 0.5, 0.6);
   ASSERT_EQ(Form->Highlights().size(), 1u);
   const THighlight mark = Form->Highlights()[0];
   const uint32_t tint = RGBToPixel(Form->HighlightColor(mark.Colour)) & 0xFFFFFFu;
@@ -306,10 +312,7 @@ TEST_F(Highlight, TintsReadOnEveryPreset) {
 
 // A change of the way paragraphs are found keeps each highlight on the same characters.
 TEST_F(Highlight, KeptThroughAParagraphModeChange) {
-  StartWithSample();
-  Form->SetPageMode(1);
-  Form->GoToPage(3);
-  Form->SetHighlighter(true);
+  StartOnPageThreeWithThePen();
   Drag(OnLine(Full(1), 0.3), OnLine(Full(6) + 1, 0.5));
   ASSERT_EQ(Form->Highlights().size(), 1u);
   auto characters = [&] {
@@ -330,12 +333,8 @@ TEST_F(Highlight, KeptThroughAParagraphModeChange) {
 // Highlights live in the library: a reader started again finds the book's highlights where they
 // were, with their colour; the same text read in another paragraph mode finds them too.
 TEST_F(Highlight, KeptInTheLibraryForTheNextStart) {
-  StartWithSample();
-  Form->SetPageMode(1);
-  Form->GoToPage(3);
-  Form->SetHighlighter(true);
-  const size_t line = Full(0);
-  Drag(OnLine(line, 0.2), OnLine(line + 1, 0.5));
+  StartOnPageThreeWithThePen();
+  DragOverTwoLines(0, 0.2, 0.5);
   ASSERT_EQ(Form->Highlights().size(), 1u);
   const THighlight made = Form->Highlights()[0];
   EXPECT_GT(made.Id, 0);  // kept in the database, not in memory

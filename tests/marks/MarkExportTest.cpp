@@ -1,10 +1,8 @@
 #include "MarkExport.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,21 +23,7 @@ TMarkItem Item(TMarkKind Kind, std::string Text, std::string Memo, int32_t Page 
 // Dates are the reader's local time: the tests read them in UTC.
 class MarkExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = ::getenv("TZ");
-    FOldTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (FOldTz) {
-      ::setenv("TZ", FOldTz->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  std::optional<std::string> FOldTz;
+  TScopedTimeZone FUtc{"UTC"};
 };
 
 TEST_F(MarkExportTest, TheDocumentHasTheTitleThenEachItemWithPagePlaceDateTextAndMemo) {

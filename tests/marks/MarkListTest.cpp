@@ -1,12 +1,10 @@
 #include "MarkList.h"
+#include "ScopedTimeZone.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,18 +26,6 @@ class MarkListTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(FStore.Open(FDir.File("library.sqlite3")), TLibraryStore::TOpenResult::Created);
     FBook = FStore.RecordOpened("/books/a.txt", TBookFingerprint{1, 1}, 1, 0, 1);
-    const char* tz = ::getenv("TZ");
-    if (tz) FOldTz = tz;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (FOldTz) {
-      ::setenv("TZ", FOldTz->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
   }
   int64_t Bookmark(const TTovaText& Text, TBookPlace Place, bool Ribbon, const std::string& Memo,
                    int64_t Created = 1797292800) {
@@ -66,7 +52,7 @@ class MarkListTest : public ::testing::Test {
   TTempDir FDir{"tav_marks"};
   TLibraryStore FStore;
   int64_t FBook = 0;
-  std::optional<std::string> FOldTz;
+  TScopedTimeZone FUtc{"UTC"};
 };
 
 TEST_F(MarkListTest, ItemsAreFoundInTheBookInPlaceOrderWithTheirPagesAndCells) {
