@@ -633,6 +633,8 @@ class TMainForm : public TPlatformWindowEvents,
   void SaveSettingsOnce();
   // The look the panels over the page share: the page's colours and the text's.
   TPlatformPanelStyle PanelStyle() const;
+  // Where a panel over the whole page area lies: the page area less a small margin.
+  TRect PanelArea() const;
   void BuildSettingsModel();
   void PlaceSettingsPanel();
   // Gives the panel the rows again, each read from the reader, and the page's colours.

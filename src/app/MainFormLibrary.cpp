@@ -21,19 +21,6 @@
 
 namespace {
 
-int64_t Now() {
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
-TColor Mix(TColor A, TColor B, int Percent) {
-  TColor out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>((A >> shift) & 0xFF), b = static_cast<int>((B >> shift) & 0xFF);
-    out |= static_cast<TColor>(a + (b - a) * Percent / 100) << shift;
-  }
-  return out;
-}
-
 // The frame's brown, the colour of the skin's edges and of the help page's headings.
 constexpr TColor kAccent = 0x002A4E7A;
 
@@ -73,7 +60,8 @@ void TMainForm::RecordInLibrary() {
   TBookFingerprint print;
   if (TBookFingerprint::OfFile(FFileName, print) != 0) return;
   try {
-    FLibraryBookId = FLibrary->RecordOpened(FFileName, print, PageCount(), ReadPercent(), Now());
+    FLibraryBookId =
+        FLibrary->RecordOpened(FFileName, print, PageCount(), ReadPercent(), TLibraryStore::Now());
   } catch (const ELibraryError& error) {
     ReportToStderr("library: " + std::string(error.what()));
   }
@@ -94,19 +82,14 @@ void TMainForm::RecordLibraryProgress() {
   // The share read follows once the whole book is laid out.
   if (!FLibrary || FLibraryBookId == 0 || !FLayout.Complete()) return;
   try {
-    FLibrary->RecordProgress(FLibraryBookId, PageCount(), ReadPercent(), Now());
+    FLibrary->RecordProgress(FLibraryBookId, PageCount(), ReadPercent(), TLibraryStore::Now());
   } catch (const ELibraryError& error) {
     ReportToStderr("library: " + std::string(error.what()));
   }
 }
 
 void TMainForm::PlaceLibraryPanel() {
-  if (!FLibraryPanel) return;
-  const int inset = 8;
-  FLibraryPanel->SetBounds(TRect::FromBounds(dibBookSheet->Left() + inset,
-                                             dibBookSheet->Top() + inset,
-                                             std::max(dibBookSheet->Width() - 2 * inset, 1),
-                                             std::max(dibBookSheet->Height() - 2 * inset, 1)));
+  if (FLibraryPanel) FLibraryPanel->SetBounds(PanelArea());
 }
 
 void TMainForm::dibBookListClick() {
@@ -131,7 +114,14 @@ TPlatformPanelStyle TMainForm::PanelStyle() const {
   // The page's colours and the text's, as the reader has chosen them.
   const TColor page = DIBForm->Color();
   const TColor text = FTextFont ? FTextFont->Color() : 0;
-  return TPlatformPanelStyle{page, text, kAccent, Mix(page, text, 45), "NanumGothic", 10};
+  return TPlatformPanelStyle{page, text, kAccent, MixColour(page, text, 45), "NanumGothic", 10};
+}
+
+TRect TMainForm::PanelArea() const {
+  const int inset = 8;
+  return TRect::FromBounds(dibBookSheet->Left() + inset, dibBookSheet->Top() + inset,
+                           std::max(dibBookSheet->Width() - 2 * inset, 1),
+                           std::max(dibBookSheet->Height() - 2 * inset, 1));
 }
 
 void TMainForm::RefreshLibraryPanel(int64_t SelectId) {
@@ -246,7 +236,7 @@ void TMainForm::ScanStep() {
   const bool more = FScan->Step(ScanStepEntries, found);
   if (!found.empty()) {
     try {
-      FScanAdded += FLibrary->AddUnread(found, Now());
+      FScanAdded += FLibrary->AddUnread(found, TLibraryStore::Now());
     } catch (const ELibraryError& error) {
       ReportToStderr("library: " + std::string(error.what()));
     }

@@ -30,19 +30,6 @@
 
 namespace {
 
-int64_t Now() {
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
-TColor MixColour(TColor A, TColor B, int Percent) {
-  TColor out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>((A >> shift) & 0xFF), b = static_cast<int>((B >> shift) & 0xFF);
-    out |= static_cast<TColor>(a + (b - a) * Percent / 100) << shift;
-  }
-  return out;
-}
-
 // The frame's brown (the skin's edges), the ribbon's cloth and the panel's accent.
 constexpr TColor kFrameBrown = 0x002A4E7A;
 // The ribbon: a strip of cloth a little darker and redder than the frame, with a lighter fold
@@ -132,7 +119,7 @@ void TMainForm::ToggleBookmark() {
       for (const int64_t id : ribbons) {
         const auto mark = FLibrary->FindBookmark(id);
         if (mark && !mark->Memo.empty())
-          FLibrary->SetBookmarkRibbon(id, false, Now());
+          FLibrary->SetBookmarkRibbon(id, false, TLibraryStore::Now());
         else
           FLibrary->RemoveBookmark(id);
       }
@@ -142,11 +129,11 @@ void TMainForm::ToggleBookmark() {
       mark.Ribbon = true;
       mark.Place = PlaceOfPage(page);
       mark.Excerpt = ExcerptAt(*FText, mark.Place);
-      mark.Created = mark.Modified = Now();
+      mark.Created = mark.Modified = TLibraryStore::Now();
       // A memo alone on this page takes the ribbon rather than a second mark being made.
       const std::vector<int64_t> memos = FMarkList->BookmarksOn(page, /*Memos=*/true);
       if (!memos.empty())
-        FLibrary->SetBookmarkRibbon(memos.front(), true, Now());
+        FLibrary->SetBookmarkRibbon(memos.front(), true, TLibraryStore::Now());
       else
         FLibrary->AddBookmark(mark);
     }
@@ -179,7 +166,7 @@ void TMainForm::EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text
       if (blank && !Mark->Ribbon)
         FLibrary->RemoveBookmark(Mark->Id);  // a memo alone, emptied: nothing is left of it
       else
-        FLibrary->SetBookmarkMemo(Mark->Id, blank ? std::string() : Text, Now());
+        FLibrary->SetBookmarkMemo(Mark->Id, blank ? std::string() : Text, TLibraryStore::Now());
     } else if (!blank && Page >= 0) {
       TLibraryBookmark memo;
       memo.BookId = FLibraryBookId;
@@ -187,7 +174,7 @@ void TMainForm::EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text
       memo.Place = PlaceOfPage(Page);
       memo.Excerpt = ExcerptAt(*FText, memo.Place);
       memo.Memo = Text;
-      memo.Created = memo.Modified = Now();
+      memo.Created = memo.Modified = TLibraryStore::Now();
       FLibrary->AddBookmark(memo);
     }
   } catch (const ELibraryError& error) {
@@ -239,12 +226,7 @@ void TMainForm::DrawRibbon(int32_t Page, const TPageRect& R) {
 // The panel.
 
 void TMainForm::PlaceMarksPanel() {
-  if (!FMarksPanel) return;
-  const int inset = 8;
-  FMarksPanel->SetBounds(TRect::FromBounds(dibBookSheet->Left() + inset,
-                                           dibBookSheet->Top() + inset,
-                                           std::max(dibBookSheet->Width() - 2 * inset, 1),
-                                           std::max(dibBookSheet->Height() - 2 * inset, 1)));
+  if (FMarksPanel) FMarksPanel->SetBounds(PanelArea());
 }
 
 bool TMainForm::MarksPanelOpen() const {
@@ -264,10 +246,7 @@ void TMainForm::OpenMarksPanel() {
     FMarksPanel->SetVisible(false);
     return;
   }
-  const TColor page = DIBForm->Color();
-  const TColor text = FTextFont ? FTextFont->Color() : 0;
-  FMarksPanel->SetStyle(
-      TPlatformPanelStyle{page, text, kFrameBrown, MixColour(page, text, 45), "NanumGothic", 10});
+  FMarksPanel->SetStyle(PanelStyle());
   PlaceMarksPanel();
   // The row of the first item on the page read or after it.
   int current = -1;
@@ -349,7 +328,7 @@ void TMainForm::MarkMemoEdited(int Row) {
   if (!FPlatform.EditMemo(MemoCaption, MemoPrompt, text)) return;
   if (item.Kind == TMarkKind::Highlight) {
     try {
-      FLibrary->SetHighlightMemo(item.Id, text, Now());
+      FLibrary->SetHighlightMemo(item.Id, text, TLibraryStore::Now());
       LoadHighlights();
     } catch (const ELibraryError& error) {
       ReportToStderr("library: " + std::string(error.what()));
@@ -393,7 +372,7 @@ void TMainForm::MarksExportRequested() {
   std::string path = folder + ExportFileName(title);
   if (!FPlatform.ChooseSaveFile(ExportCaption, "Markdown (*.md)|*.md|모든 파일 (*.*)|*.*", path))
     return;
-  const std::string text = MarksToMarkdown(title, FMarkList->Items(), Now());
+  const std::string text = MarksToMarkdown(title, FMarkList->Items(), TLibraryStore::Now());
   std::string error;
   if (!WriteExportFile(path, text, error)) {
     ReportToStderr(path + ": " + error);

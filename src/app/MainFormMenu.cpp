@@ -87,33 +87,29 @@ void TMainForm::CreateBookMenu() {
     preset.Items.push_back(std::move(p));
   }
 
-  TItem text = item("본문 글꼴 색상", 0);
-  for (int tag = 0; tag < 8; ++tag) {
-    TItem c = item("", tag);
-    c.OnClick = [this](const TItem& S) { miSTCColor1Click(S); };
-    c.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
-      miSTCColor1DrawItem(S, Cv, R, Sel);
-    };
-    text.Items.push_back(std::move(c));
-  }
-  text.Items.push_back(separator());
-  TItem textCustom = item("선택(&S)...", 0);
-  textCustom.OnClick = [this](const TItem& S) { miSTCCustomClick(S); };
-  text.Items.push_back(std::move(textCustom));
-
-  TItem back = item("본문 배경 색상", 0);
-  for (int tag = 0; tag < 8; ++tag) {
-    TItem c = item("", tag);
-    c.OnClick = [this](const TItem& S) { miSBCColor1Click(S); };
-    c.OnDraw = [this](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
-      miSBCColor1DrawItem(S, Cv, R, Sel);
-    };
-    back.Items.push_back(std::move(c));
-  }
-  back.Items.push_back(separator());
-  TItem backCustom = item("선택(&S)...", 0);
-  backCustom.OnClick = [this](const TItem& S) { miSBCCustomClick(S); };
-  back.Items.push_back(std::move(backCustom));
+  // A colour submenu: the eight swatches (tags 0..7, drawn by Draw), then another colour.
+  auto colours = [&](std::string Caption, void (TMainForm::*Click)(const TItem&),
+                     void (TMainForm::*Draw)(const TItem&, TPlatformCanvas&, const TRect&, bool),
+                     void (TMainForm::*Custom)(const TItem&)) {
+    TItem menu = item(std::move(Caption), 0);
+    for (int tag = 0; tag < 8; ++tag) {
+      TItem c = item("", tag);
+      c.OnClick = [this, Click](const TItem& S) { (this->*Click)(S); };
+      c.OnDraw = [this, Draw](const TItem& S, TPlatformCanvas& Cv, const TRect& R, bool Sel) {
+        (this->*Draw)(S, Cv, R, Sel);
+      };
+      menu.Items.push_back(std::move(c));
+    }
+    menu.Items.push_back(separator());
+    TItem custom = item("선택(&S)...", 0);
+    custom.OnClick = [this, Custom](const TItem& S) { (this->*Custom)(S); };
+    menu.Items.push_back(std::move(custom));
+    return menu;
+  };
+  TItem text = colours("본문 글꼴 색상", &TMainForm::miSTCColor1Click,
+                       &TMainForm::miSTCColor1DrawItem, &TMainForm::miSTCCustomClick);
+  TItem back = colours("본문 배경 색상", &TMainForm::miSBCColor1Click,
+                       &TMainForm::miSBCColor1DrawItem, &TMainForm::miSBCCustomClick);
 
   pmBook.Items.clear();
   pmBook.Items.push_back(std::move(font));

@@ -174,12 +174,7 @@ bool TMainForm::SettingsOpen() const {
 }
 
 void TMainForm::PlaceSettingsPanel() {
-  if (!FSettingsPanel) return;
-  const int inset = 8;
-  FSettingsPanel->SetBounds(TRect::FromBounds(dibBookSheet->Left() + inset,
-                                              dibBookSheet->Top() + inset,
-                                              std::max(dibBookSheet->Width() - 2 * inset, 1),
-                                              std::max(dibBookSheet->Height() - 2 * inset, 1)));
+  if (FSettingsPanel) FSettingsPanel->SetBounds(PanelArea());
 }
 
 void TMainForm::RefreshSettingsPanel() {
@@ -217,13 +212,24 @@ void TMainForm::RefreshSettingsPanel() {
   FSettingsPanel->SetGroups(groups);
 }
 
-void TMainForm::SettingChanged(int Group, int Row, int Value) {
-  if (!FSettingsModel) return;
-  const auto& groups = FSettingsModel->Groups();
-  if (Group < 0 || Group >= static_cast<int>(groups.size())) return;
+namespace {
+
+// The setting of row Row of group Group, or null when the model has none there.
+const TSetting* SettingAt(const TSettingsModel* Model, int Group, int Row) {
+  if (!Model) return nullptr;
+  const auto& groups = Model->Groups();
+  if (Group < 0 || Group >= static_cast<int>(groups.size())) return nullptr;
   const auto& rows = groups[static_cast<size_t>(Group)].Rows;
-  if (Row < 0 || Row >= static_cast<int>(rows.size())) return;
-  const TSetting& s = rows[static_cast<size_t>(Row)];
+  if (Row < 0 || Row >= static_cast<int>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(Row)];
+}
+
+}  // namespace
+
+void TMainForm::SettingChanged(int Group, int Row, int Value) {
+  const TSetting* setting = SettingAt(FSettingsModel.get(), Group, Row);
+  if (!setting) return;
+  const TSetting& s = *setting;
   // A choice comes as its index in the list shown.
   if (s.Kind == TSettingKind::Choice) {
     if (Value < 0 || Value >= static_cast<int>(s.Choices.size())) return;
@@ -234,14 +240,9 @@ void TMainForm::SettingChanged(int Group, int Row, int Value) {
 }
 
 void TMainForm::SettingColourRequested(int Group, int Row) {
-  if (!FSettingsModel) return;
-  const auto& groups = FSettingsModel->Groups();
-  if (Group < 0 || Group >= static_cast<int>(groups.size())) return;
-  const auto& rows = groups[static_cast<size_t>(Group)].Rows;
-  if (Row < 0 || Row >= static_cast<int>(rows.size())) return;
-  const TSetting& s = rows[static_cast<size_t>(Row)];
-  if (s.Kind != TSettingKind::Colour) return;
-  TColor colour = static_cast<TColor>(TSettingsModel::Value(s));
+  const TSetting* s = SettingAt(FSettingsModel.get(), Group, Row);
+  if (!s || s->Kind != TSettingKind::Colour) return;
+  TColor colour = static_cast<TColor>(TSettingsModel::Value(*s));
   if (!dlgColorExecute(colour)) return;
   Guarded([&] { FSettingsModel->Set(Group, Row, static_cast<int>(colour & 0xFFFFFF)); });
   RefreshSettingsPanel();

@@ -20,6 +20,16 @@ constexpr bool IsSystemColor(TColor Color) {
   return (Color & 0xFF000000u) == clSystemColor;
 }
 
+// The colour Percent (0..100) of the way from A to B, channel by channel.
+constexpr TColor MixColour(TColor A, TColor B, int Percent) {
+  TColor out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = static_cast<int>((A >> shift) & 0xFF), b = static_cast<int>((B >> shift) & 0xFF);
+    out |= static_cast<TColor>(a + (b - a) * Percent / 100) << shift;
+  }
+  return out;
+}
+
 // System colours the program uses, by their classic index numbers.
 inline constexpr TColor clMenu = clSystemColor | 4;
 inline constexpr TColor clWindow = clSystemColor | 5;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,6 +101,8 @@ class TLibraryStore {
  public:
   // The schema this program writes; migrations bring every older one up to it.
   static constexpr int SchemaVersion = 2;
+  // The time now as the store keeps times: seconds since 1970 (UTC).
+  static int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
   enum class TOpenResult {
     Opened,     // an existing library
