@@ -667,7 +667,10 @@ class TMainForm : public TPlatformWindowEvents,
   std::unique_ptr<TOrbEncryptionFile> FResources;
   std::array<bool, 5> FFamilyLoaded{};  // by family 1 .. 4: its glyph item was loaded
   bool FSplashTried = false;            // the splash picture was decoded (or failed to be)
-  size_t FFirstLayoutBytes = size_t(1) << 20;  // see SetLayoutSteps
+  // A book of up to this much text is laid out whole before its first page is drawn, so the
+  // page count comes with the first frame and nothing on the screen changes after it (a 10 MB book
+  // takes some 20 ms); a larger one shows its first page after this much, the rest in steps.
+  size_t FFirstLayoutBytes = size_t(16) << 20;
   size_t FLayoutStepBytes = size_t(2) << 20;
   uint64_t FLayoutRun = 0;          // counts Paginate calls: a step of an earlier one stops
   bool FRecordWhenLaidOut = false;  // the book opened is recorded in the library when laid out
