@@ -122,6 +122,7 @@ TLayoutEvidence::TLayoutEvidence()
 
 void TLayoutEvidence::Add(const uint8_t* p, uint32_t L) {
   const TLineInfo b = LineInfoOf(p, L);
+  if (L >= kRecorded) Recorded.push_back(b);
   // The length less trailing spaces; only a line of spaces is empty here (one of full-width
   // spaces is not, though it has no content).
   uint32_t e = b.Content;

@@ -35,6 +35,11 @@ struct TLayoutEvidence {
   std::vector<uint32_t> Lengths;     // non-empty lines by length less trailing spaces (capped)
   std::vector<uint32_t> Reach;       // boundaries by reach (capped)
   std::vector<uint32_t> KeptReach;   // of them, where a space was kept at the break
+  // What each line of kRecorded bytes or more showed, in order: the join takes it from here
+  // instead of reading the line again once the book is out of the cache (a shorter line is read
+  // again: keeping it would cost more than reading it).
+  static constexpr uint32_t kRecorded = 32;
+  std::vector<TLineInfo> Recorded;
 
   TLayoutEvidence();
   // The next line, of L bytes at P.

@@ -7,7 +7,10 @@
 
 TParagraphFinder::TParagraphFinder(const TLineTable& Lines)
     : FCount(Lines.Count()), FEnd(Lines.End) {
-  if (Lines.Evidence) Decide(*Lines.Evidence);
+  if (Lines.Evidence) {
+    Decide(*Lines.Evidence);
+    FRecorded = &Lines.Evidence->Recorded;
+  }
 }
 
 void TParagraphFinder::Decide(const TLayoutEvidence& E) {
@@ -77,7 +80,14 @@ TParagraphIndex TParagraphFinder::Join(uint8_t* Buffer) {
   size_t pos = 0;
   const uint8_t* const limit = Buffer + FEnd + 1;
   uint32_t len = count ? LineLength(Buffer, limit) : 0;
-  TLineInfo b = count && !everyLine ? LineInfoOf(Buffer, len) : TLineInfo{};
+  // Each line's facts, in order, once: those the splitter kept, or read from the line.
+  size_t recorded = 0;
+  const auto infoOf = [&](size_t At, uint32_t Length) {
+    if (FRecorded && Length >= TLayoutEvidence::kRecorded && recorded < FRecorded->size())
+      return (*FRecorded)[recorded++];
+    return LineInfoOf(Buffer + At, Length);
+  };
+  TLineInfo b = count && !everyLine ? infoOf(0, len) : TLineInfo{};
   while (i < count) {
     // A paragraph starts where its first line lies; each line joined to it moves onto its end.
     const size_t start = pos;
@@ -92,7 +102,7 @@ TParagraphIndex TParagraphFinder::Join(uint8_t* Buffer) {
     for (; i < count && !everyLine; step()) {
       // Line i joins line i - 1, or starts the next paragraph.
       const TLineInfo a = b;
-      b = LineInfoOf(Buffer + pos, len);  // before anything moves onto it
+      b = infoOf(pos, len);  // before anything moves onto it
       if (Breaks(a, b)) break;
       uint8_t* end = Buffer + start + length;  // the paragraph's 0
       bool space = (a.Flags & TLineInfo::kTrailingSpace) == 0;

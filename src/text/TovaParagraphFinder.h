@@ -41,7 +41,7 @@ struct TBookLayout {
 class TParagraphFinder {
  public:
   // Decides the layout from the evidence the splitter gathered; without it, every line is a
-  // paragraph.
+  // paragraph. Join takes what the splitter kept of each line from Lines, which must outlive it.
   explicit TParagraphFinder(const TLineTable& Lines);
 
   const TBookLayout& Layout() const { return FLayout; }
@@ -67,6 +67,7 @@ class TParagraphFinder {
 
   size_t FCount;
   size_t FEnd;
+  const std::vector<TLineInfo>* FRecorded = nullptr;  // what the splitter saw of the longer lines
   TBookLayout FLayout;
   size_t FBoundaries = 0;
   size_t FWrapBoundaries = 0;
