@@ -22,16 +22,27 @@ bool IsSyllable(const uint8_t* C) {
 }
 
 // Whether the rest of the paragraph from Q holds exactly one syllable (with marks, spaces or
-// other characters around it). Reads no further than the second syllable or the terminator.
-bool OneSyllableLeft(const uint8_t* Q) {
+// other characters around it) and is no wider than Width: a last line of one syllable. Reads no
+// further than the second syllable, the terminator or a line's width of characters (each counted
+// a pixel at the least), so a long run without syllables is not read again for each of its lines.
+// The bytes read are added to Work.
+template <class TWideWidth, class TWork>
+bool OneSyllableLeft(const uint8_t* Q, const int32_t* CW, TWideWidth& WideWidth, int Width,
+                     TWork& Work) {
   int Syllables = 0;
+  int Spent = 0;
   for (const uint8_t* C = Q; !EndsLine(*C);) {
+    Work.Add(1);
     if (*C < 128) {
+      Spent += std::max(CW[*C], 1);
+      if (Spent > Width) return false;
       C += *C == 31 && !EndsLine(C[1]) ? 2 : 1;
       continue;
     }
     if (EndsLine(C[1])) break;
     if (IsSyllable(C) && ++Syllables > 1) return false;
+    Spent += std::max(WideWidth(static_cast<uint16_t>(C[0] << 8 | C[1])), 1);
+    if (Spent > Width) return false;
     C += 2;
   }
   return Syllables == 1;
@@ -68,6 +79,29 @@ const uint8_t* LastWordStart(const uint8_t* P, const uint8_t* Q) {
     C += (B >= 128 || B == 31) && !EndsLine(C[1]) ? 2 : 1;
   }
   return Start;
+}
+
+// Whether a short paragraph [P, End) (End at its terminator) certainly fits on one line of Width
+// pixels: the widths of all its bytes and characters add up to no more than that. FitLine then
+// ends the line at the terminator, since no unit can overflow. False for anything it cannot tell
+// at once (a longer paragraph, a width not read yet, a lone lead byte): the fitter decides those.
+inline bool FitsWhole(const int16_t* Wide, const int32_t* CW, const uint8_t* P, const uint8_t* End,
+                      int Width) {
+  if (End - P > 16) return false;
+  int Sum = 0;
+  while (P < End) {
+    if (*P < 128) {
+      if (EndsLine(*P)) return false;
+      Sum += CW[*P++];
+      continue;
+    }
+    if (End - P < 2 || EndsLine(P[1])) return false;
+    const int W = Wide[PairKey(P)];
+    if (W < 0) return false;
+    Sum += W;
+    P += 2;
+  }
+  return Sum <= Width;
 }
 
 // A line fitted again, narrower, by the typesetting's rules: out of line, so that the common path
@@ -205,7 +239,7 @@ template <class TWork>
     return Q;
   };
   if (FTypesetting.BreakWords) Q = toWordEnd(Q);
-  if (!OneSyllableLeft(Q)) return Q;
+  if (!OneSyllableLeft(Q, CW, wideWidth, Width, Work)) return Q;
   // One more unit goes down, if what stays on the line can still be justified.
   const Justify::TMeasure Full = measure(Q);
   if (Full.Sum <= 1) return Q;
@@ -255,15 +289,22 @@ int32_t TPageLayout::PaginateMore(const TTovaText& Text, TLineWidths& Widths, si
 template <class TWork>
 int32_t TPageLayout::PaginateWith(const TTovaText& Text, TLineWidths& Widths, TWork& Work,
                                   size_t Budget) {
-  if (Text.ParagraphCount() == 0) return -1;
-  // A relayout usually needs about as many pages as the last one: start with that much room
-  // rather than a fixed large block that every relayout would have to touch again.
-  const size_t Room = std::max<size_t>(InitialPageRoom, FPages.size() + FPages.size() / 4);
+  const int ParagraphCount = Text.ParagraphCount();
+  if (ParagraphCount == 0) return -1;
+  const int S = Widths.PixelSize();
+  const int H = TextRect(FLeftPageRect, S).Height;
+  // A relayout usually needs about as many pages as the last one; and every paragraph takes a
+  // line at least. Room for that much at once: grown by doubling instead, a book of a hundred
+  // million empty lines would hold the old table and its copy together, twice the table's memory.
+  const int Advance = std::max(LineAdvance(S), 1);
+  const size_t LinesPerPage = S > 0 && H >= S ? static_cast<size_t>((H - S) / Advance + 1) : 1;
+  const size_t Room = std::max({InitialPageRoom, FPages.size() + FPages.size() / 4,
+                                static_cast<size_t>(ParagraphCount) / LinesPerPage + 2});
   FPages.clear();
   FPages.reserve(Room);
-  FPages.push_back(TPageEntry{0, Text.Paragraphs(0).Text()});
-  FNext = TResumePoint{0, Text.Paragraphs(0).Text(),
-                       TextRect(FLeftPageRect, Widths.PixelSize()).Height};
+  const uint8_t* const First = Text.Paragraphs(0).Text();
+  FPages.push_back(TPageEntry{0, First});
+  FNext = TResumePoint{0, First, H};
   return Resume(Text, Widths, Work, Budget);
 }
 
@@ -283,35 +324,48 @@ int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& W
 
   int RemainingHeight = FNext.RemainingHeight;
   size_t Done = 0;  // bytes of text laid out by this call, counted at paragraph ends
-  for (int I = FNext.Paragraph; I < ParagraphCount; ++I) {
-    const TTovaParagraph& Paragraph = Text.Paragraphs(I);
-    const uint8_t* const First = Paragraph.Text();
-    const uint8_t* const End = First + Paragraph.Length();
+  TTovaText::TWalk Walk(Text, FNext.Paragraph);
+  const uint8_t* First = nullptr;
+  int32_t Length = 0;
+  for (int I = FNext.Paragraph; Walk.Next(First, Length); ++I) {
     const uint8_t* P = I == FNext.Paragraph ? FNext.Text : First;
     const bool AnchorHere = FAnchor.Text != nullptr && FAnchor.ParagraphIndex == I;
-    // The bit masks of a window stay valid from line to line inside one paragraph.
-    TFitText Fit{End, First};
-    for (;;) {
+    const uint8_t* const Last = First + Length - 1;  // the terminator
+    if (P == First && FitsWhole(Wide, CW, First, Last, W - S)) {
+      // A paragraph of one short line (or none): nothing to fit.
+      Work.Add(static_cast<size_t>(Length));
       if (RemainingHeight - S < 0) {
         FPages.push_back(TPageEntry{I, P});
         RemainingHeight = H;
       }
-      // The first line of a paragraph is indented by one pixel size.
-      const uint8_t* Q = SetLineIn(Wide, Widths, CW, P, P == First ? W - S : W, Fit, Work);
-      // At Q exactly both this line and the next claim the anchor; the later claim wins.
-      if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q)
+      if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Last)
         AnchorPage = static_cast<int32_t>(FPages.size()) - 1;
       RemainingHeight -= Advance;
-      if (EndsLine(*Q)) break;
-      P = Q;
-      if (Done + static_cast<size_t>(P - First) >= Budget) {
-        // A paragraph longer than the budget stops inside itself.
-        FNext = TResumePoint{I, P, RemainingHeight};
-        FPageCount = static_cast<int32_t>(FPages.size()) - 1;
-        return AnchorPage;
+    } else {
+      // The bit masks of a window stay valid from line to line inside one paragraph.
+      TFitText Fit{Last + 1, First};
+      for (;;) {
+        if (RemainingHeight - S < 0) {
+          FPages.push_back(TPageEntry{I, P});
+          RemainingHeight = H;
+        }
+        // The first line of a paragraph is indented by one pixel size.
+        const uint8_t* Q = SetLineIn(Wide, Widths, CW, P, P == First ? W - S : W, Fit, Work);
+        // At Q exactly both this line and the next claim the anchor; the later claim wins.
+        if (AnchorHere && FAnchor.Text >= P && FAnchor.Text <= Q)
+          AnchorPage = static_cast<int32_t>(FPages.size()) - 1;
+        RemainingHeight -= Advance;
+        if (EndsLine(*Q)) break;
+        P = Q;
+        if (Done + static_cast<size_t>(P - First) >= Budget) {
+          // A paragraph longer than the budget stops inside itself.
+          FNext = TResumePoint{I, P, RemainingHeight};
+          FPageCount = static_cast<int32_t>(FPages.size()) - 1;
+          return AnchorPage;
+        }
       }
     }
-    Done += static_cast<size_t>(End - First);
+    Done += static_cast<size_t>(Length);
     if (Done >= Budget && I + 1 < ParagraphCount) {
       FNext = TResumePoint{I + 1, Text.Paragraphs(I + 1).Text(), RemainingHeight};
       FPageCount = static_cast<int32_t>(FPages.size()) - 1;
@@ -319,7 +373,8 @@ int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& W
     }
   }
   FNext = TResumePoint{};
-  FPages.shrink_to_fit();
+  // Shrunk only when much is left over: the copy would hold the table twice for a moment.
+  if (FPages.capacity() - FPages.size() > FPages.size() / 4) FPages.shrink_to_fit();
   FPageCount = static_cast<int32_t>(FPages.size());
   return AnchorPage;
 }

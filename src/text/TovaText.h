@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TovaEncoding.h"
+#include "TovaLineJoiner.h"
 #include "TovaParagraph.h"
 #include "TovaParagraphFinder.h"
 #include "TovaTextBlock.h"
@@ -45,6 +46,10 @@ class TTovaText {
   // EditParagraph): its Text() stays valid until the next Clear or load.
   TTovaParagraph Paragraphs(int I) const;
   int ParagraphCount() const { return static_cast<int>(FCount); }
+  // The paragraphs in order from one on, as Paragraphs(I) gives them, for whoever reads the whole
+  // book (the layout): each step walks to the next paragraph in the text block instead of looking
+  // it up, so a book of a million one-byte lines costs its bytes and not a million look-ups.
+  class TWalk;
   // The paragraph to change in place (the first change gives it bytes of its own); later
   // Paragraphs(I) show the change.
   TTovaParagraph& EditParagraph(int I);
@@ -75,6 +80,8 @@ class TTovaText {
   // Makes paragraph I the one found.
   void Find(size_t I) const;
 
+  friend class TWalk;
+
   // Paragraph I starts at FMarks[I / 16] or, past it, where walking from it leads (see
   // TParagraphIndex); so a book of many tiny paragraphs costs little more than its bytes.
   TTovaTextBlock FBlock;
@@ -89,4 +96,41 @@ class TTovaText {
   TTextEncoding FEncoding = TTextEncoding::CP949;
   int64_t FUnmappable = 0;
   TParagraphMode FParagraphMode = TParagraphMode::BlankLines;
+};
+
+class TTovaText::TWalk {
+ public:
+  TWalk(const TTovaText& Text, int From) : FText(Text), FNext(From) {}
+  // The next paragraph's text and its length with the 0; false past the last one. Throws as
+  // Paragraphs does for a first index outside the book.
+  bool Next(const uint8_t*& Text, int32_t& Length) {
+    if (FNext >= FText.ParagraphCount()) return false;
+    if (FStart == SIZE_MAX || !FText.FEdited.empty()) {
+      // The first step, and every step once a paragraph has bytes of its own: a look-up.
+      const TTovaParagraph P = FText.Paragraphs(FNext);
+      FStart =
+          FText.FEdited.empty() ? static_cast<size_t>(P.Text() - FText.FBlock.get()) : SIZE_MAX;
+      FLength = static_cast<size_t>(P.Length());
+      Text = P.Text();
+    } else {
+      const uint8_t* const Block = FText.FBlock.get();
+      FStart = ParagraphAfter(Block, FStart, FLength);
+      const uint8_t* const T = Block + FStart;
+      // Most lines of a hostile book are a few bytes: those are counted here, without a call.
+      size_t N = 0;
+      while (N < 8 && T[N] != 0) ++N;
+      if (N == 8) N += LineLength(T + 8);
+      FLength = N + 1;
+      Text = T;
+    }
+    Length = static_cast<int32_t>(FLength);
+    ++FNext;
+    return true;
+  }
+
+ private:
+  const TTovaText& FText;
+  int FNext;
+  size_t FStart = SIZE_MAX;  // in the block, of the paragraph given last
+  size_t FLength = 0;
 };

@@ -157,21 +157,26 @@ const uint8_t* RefSetLine(TTovaFont& Font, const TTypesetting& T, const uint8_t*
     return Q;
   };
   if (T.BreakWords) q = wordEnd(q);
-  // A last line of one syllable takes one more unit from this one, if this one can still be
+  // A last line of one syllable (the rest holds one and is no wider than the line, each character
+  // counted a pixel at the least) takes one more unit from this one, if this one can still be
   // justified: spaces half a pixel size wider at most, joins a tenth.
   int syllables = 0;
+  int64_t restWidth = 0;
   for (const uint8_t* c = q; !EndsLine(*c);) {
-    if (*c >= 128 && !EndsLine(c[1])) {
+    if (*c >= 128) {
+      if (EndsLine(c[1])) break;
       const uint8_t lead = c[0], trail = c[1];
       syllables += (lead >= 0x81 && lead <= 0xA0 && trail >= 0x41) ||
                    (lead >= 0xA1 && lead <= 0xC6 && trail >= 0x41 && trail < 0xA1) ||
                    (lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1);
+      restWidth += std::max(Font.WideCharWidth(static_cast<uint16_t>(lead << 8 | trail)), 1);
       c += 2;
     } else {
+      restWidth += std::max(Font.CharWidths()[*c], 1);
       c += *c == 31 && !EndsLine(c[1]) ? 2 : 1;
     }
   }
-  if (syllables != 1) return q;
+  if (syllables != 1 || restWidth > Width) return q;
   const int full = RefMeasure(Font, First, P, q).Sum;
   if (full <= 1) return q;
   const uint8_t* r = RefFitLine(Font, First, P, full - 1);

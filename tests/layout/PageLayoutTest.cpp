@@ -452,6 +452,12 @@ TEST_F(LayoutPages, WorkGrowsWithTheTextOnly) {
          for (int I = 0; I < 100000; ++I) S += Ga;
          return S;
        }()},
+      {"a run of one Hanja (two bytes, no syllable)",
+       [] {
+         std::string S;
+         for (int I = 0; I < 100000; ++I) S += "\xCA\xA1";
+         return S;
+       }()},
       {"one-byte lines", OneLineEach},
       {"a run of ASCII with a space at the end of each page",
        [] {
