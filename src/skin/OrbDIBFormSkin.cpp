@@ -16,6 +16,25 @@ constexpr TCursorShape ZoneCursor[9] = {
     TCursorShape::crSizeNESW, TCursorShape::crSizeNESW, TCursorShape::crSizeNWSE,
 };
 
+// The edges each zone drags, across and down: -1 the left (top) one, 1 the right (bottom) one, 0
+// neither.
+constexpr struct {
+  int X, Y;
+} ZoneEdges[9] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+// One axis of a drag of the frame: edge Edge of the span from Pos, Size long, moves by Delta,
+// the span kept Min long at least.
+void DragEdge(int Edge, int Delta, int Min, int& Pos, int& Size) {
+  if (Edge < 0) {
+    if (Min > Size - Delta) Delta = Size - Min;
+    Pos += Delta;
+    Size -= Delta;
+  } else if (Edge > 0) {
+    if (Min > Size + Delta) Delta = Min - Size;
+    Size += Delta;
+  }
+}
+
 }  // namespace
 
 TOrbDIBFormSkin::TOrbDIBFormSkin() {
@@ -108,44 +127,12 @@ void TOrbDIBFormSkin::DragTo(int px, int py) {
   // under it is moving.
   if (px == SizeLastPoint.X && py == SizeLastPoint.Y) return;
   SizeLastPoint = {px, py};
-  int dx = px - SizeStartCursor.X, dy = py - SizeStartCursor.Y;
+  const int dx = px - SizeStartCursor.X, dy = py - SizeStartCursor.Y;
   int L = SizeStartBounds.Left, T = SizeStartBounds.Top, W = SizeStartBounds.Width(),
       H = SizeStartBounds.Height();
   const int MinW = Window()->MinWidth(), MinH = Window()->MinHeight();
-  switch (FHitZone) {
-    case 1:
-    case 5:
-    case 6:
-      if (MinW > W - dx) dx = W - MinW;
-      L += dx;
-      W -= dx;
-      break;
-    case 3:
-    case 7:
-    case 8:
-      if (MinW > W + dx) dx = MinW - W;
-      W += dx;
-      break;
-    default:
-      break;
-  }
-  switch (FHitZone) {
-    case 2:
-    case 5:
-    case 7:
-      if (MinH > H - dy) dy = H - MinH;
-      T += dy;
-      H -= dy;
-      break;
-    case 4:
-    case 6:
-    case 8:
-      if (MinH > H + dy) dy = MinH - H;
-      H += dy;
-      break;
-    default:
-      break;
-  }
+  DragEdge(ZoneEdges[FHitZone].X, dx, MinW, L, W);
+  DragEdge(ZoneEdges[FHitZone].Y, dy, MinH, T, H);
   // Shape and position change in the order that never shows a shape smaller than the window's
   // visible part: growing outwards takes the new shape first.
   if (L > SizeLastOrigin.X || T > SizeLastOrigin.Y) {

@@ -66,6 +66,35 @@ TEST(FormSkin, LeftEdgeStopsAtTheMinimumWidth) {
   EXPECT_FALSE(w.Surface.Dragging());
 }
 
+// Each zone drags its own edges: the same move (30 right, 20 down) from a press in each of the
+// eight zones moves the left or right edge, the top or bottom one, or both.
+TEST(FormSkin, EachZoneDragsItsOwnEdges) {
+  struct {
+    int X, Y;
+    int Zone;
+    TRect Bounds;
+  } cases[] = {
+      {3, 250, 1, TRect::FromBounds(130, 50, 670, 500)},
+      {350, 2, 2, TRect::FromBounds(100, 70, 700, 480)},
+      {697, 250, 3, TRect::FromBounds(100, 50, 730, 500)},
+      {350, 497, 4, TRect::FromBounds(100, 50, 700, 520)},
+      {3, 10, 5, TRect::FromBounds(130, 70, 670, 480)},
+      {3, 490, 6, TRect::FromBounds(130, 50, 670, 520)},
+      {697, 20, 7, TRect::FromBounds(100, 70, 730, 480)},
+      {697, 497, 8, TRect::FromBounds(100, 50, 730, 520)},
+  };
+  for (const auto& c : cases) {
+    TSkinWindow w(700, 500);
+    UseStoredFrame(w.Surface);
+    w.Window->SetMinSize(600, 450);
+    w.Window->Move(c.X, c.Y, 1);
+    ASSERT_EQ(w.Surface.HitZone(), c.Zone) << c.X << "," << c.Y;
+    w.Window->Press(c.X, c.Y, 2);
+    w.Window->Move(c.X + 30, c.Y + 20, 3);
+    EXPECT_EQ(w.Window->Bounds(), c.Bounds) << "zone " << c.Zone;
+  }
+}
+
 TEST(FormSkin, BottomRightCornerStopsAtTheMinimumSize) {
   TSkinWindow w(700, 500);
   UseStoredFrame(w.Surface);
