@@ -612,7 +612,9 @@ class TMainForm : public TPlatformWindowEvents,
   void ReadBookAgain();
   // Bookmarks and memos (MainFormMarks.cpp).
   class TMarksEvents;
-  bool MarksUsable();
+  // Whether a bookmark or memo can be made on the page read now: a page is shown and the book is
+  // in the library (else a warning, once); the book's marks are loaded.
+  bool MarksReadyOnPage();
   void ForgetMarks();
   void MarksRelaidOut();
   void UpdateTagButton();

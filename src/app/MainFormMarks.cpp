@@ -50,10 +50,14 @@ uint32_t Blend(uint32_t Under, uint32_t Over, int Alpha256) {
 
 }  // namespace
 
-bool TMainForm::MarksUsable() {
+bool TMainForm::MarksReadyOnPage() {
+  if (FViewState != 1 || FCurrentPage < 0 || FCurrentPage >= PageCount()) return false;
   // The open book's entry was taken out of the library meanwhile: it comes back with this mark.
   if (FLibrary && FLibraryBookId == 0 && !FFileName.empty()) RecordInLibrary();
-  if (FLibrary && FLibraryBookId != 0) return true;
+  if (FLibrary && FLibraryBookId != 0) {
+    if (!FMarkList) LoadMarks();
+    return true;
+  }
   if (!FMarksWarned) {
     FMarksWarned = true;
     ShowMessage(MsgMarksNeedLibrary());
@@ -103,9 +107,7 @@ int64_t TMainForm::PlaceOfPage(int32_t Page) const {
 }
 
 void TMainForm::ToggleBookmark() {
-  if (FViewState != 1 || FCurrentPage < 0 || FCurrentPage >= PageCount()) return;
-  if (!MarksUsable()) return;
-  if (!FMarkList) LoadMarks();
+  if (!MarksReadyOnPage()) return;
   const int32_t page = FCurrentPage;
   // The bookmarks of the view: in two-page mode either page's.
   std::vector<int64_t> ribbons = FMarkList->BookmarksOn(page);
@@ -145,9 +147,7 @@ void TMainForm::ToggleBookmark() {
 }
 
 void TMainForm::WriteMemo() {
-  if (FViewState != 1 || FCurrentPage < 0 || FCurrentPage >= PageCount()) return;
-  if (!MarksUsable()) return;
-  if (!FMarkList) LoadMarks();
+  if (!MarksReadyOnPage()) return;
   const int32_t page = FCurrentPage;
   // The page's bookmark takes the memo; else the memo already on the page; else a new one.
   std::vector<int64_t> ids = FMarkList->BookmarksOn(page);
