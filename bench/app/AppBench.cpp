@@ -97,19 +97,23 @@ void Memcpy(benchmark::State& State) {
 }
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void PaintView(benchmark::State& State) {
-  TMainForm& Form = *Reader().Form;
-  Form.GoToPage(Form.PageCount() / 2);  // a view in the middle of the book
+// The timed loop of the paint benchmarks: what a repaint of the page area does, the control
+// filling itself and then its paint event drawing both pages and the fold.
+void RepaintSheet(benchmark::State& State, TMainForm& Form) {
   TOrbDIBPaintControl& Sheet = *Form.dibBookSheet;
   for (auto _ : State) {
-    // What a repaint of the page area does: the control fills itself, then its paint event
-    // draws both pages and the fold.
     Form.Buffer().FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(),
                             ColorToPixel(Form.DIBForm->Color()));
     Form.dibBookSheetPaint();
     benchmark::ClobberMemory();
   }
-  State.counters["sheet_px"] = double(Sheet.Width()) * Sheet.Height();
+}
+
+void PaintView(benchmark::State& State) {
+  TMainForm& Form = *Reader().Form;
+  Form.GoToPage(Form.PageCount() / 2);  // a view in the middle of the book
+  RepaintSheet(State, Form);
+  State.counters["sheet_px"] = double(Form.dibBookSheet->Width()) * Form.dibBookSheet->Height();
 }
 BENCHMARK(PaintView)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -144,13 +148,7 @@ void PaintViewHighlighted(benchmark::State& State) {
     }
   if (marks.size() < 100) State.SkipWithError("fewer than 100 highlights fit the view");
   Form.SetHighlightStore(std::make_unique<TFixedHighlights>(marks));
-  TOrbDIBPaintControl& Sheet = *Form.dibBookSheet;
-  for (auto _ : State) {
-    Form.Buffer().FillBlock(Sheet.Left(), Sheet.Top(), Sheet.Width(), Sheet.Height(),
-                            ColorToPixel(Form.DIBForm->Color()));
-    Form.dibBookSheetPaint();
-    benchmark::ClobberMemory();
-  }
+  RepaintSheet(State, Form);
   State.counters["highlights"] = double(Form.Highlights().size());
   Form.SetHighlightStore(MakeMemoryHighlightStore());
 }
