@@ -5,14 +5,67 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 const char* const FamilyNames[5] = {"", "바탕", "돋움", "굴림", "궁서"};
+
+// A face's file read by pread as FreeType asks for bytes. FreeType would map the whole file, and
+// every fault in the mapping maps the pages around it too: a few dozen glyphs of a 6 MB Korean
+// face then kept some 2 MB of it resident, where reads bring in only what a glyph needs.
+struct TFileStream {
+  FT_StreamRec Rec{};
+  int Fd = -1;
+};
+
+unsigned long ReadFileStream(FT_Stream Stream, unsigned long Offset, unsigned char* Buffer,
+                             unsigned long Count) {
+  const int fd = static_cast<TFileStream*>(Stream->descriptor.pointer)->Fd;
+  // A read of nothing is a seek: 0 is its success.
+  if (Count == 0) return Offset <= Stream->size ? 0 : 1;
+  unsigned long got = 0;
+  while (got < Count) {
+    const ssize_t n = pread(fd, Buffer + got, Count - got, static_cast<off_t>(Offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<unsigned long>(n);
+  }
+  return got;
 }
+
+void CloseFileStream(FT_Stream Stream) {
+  auto* file = static_cast<TFileStream*>(Stream->descriptor.pointer);
+  close(file->Fd);
+  delete file;
+}
+
+FT_Error OpenFace(FT_Library Library, const std::string& File, int Index, FT_Face* Face) {
+  const int fd = open(File.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+    close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* file = new TFileStream;
+  file->Fd = fd;
+  file->Rec.size = static_cast<unsigned long>(st.st_size);
+  file->Rec.descriptor.pointer = file;
+  file->Rec.read = ReadFileStream;
+  file->Rec.close = CloseFileStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &file->Rec;
+  // FreeType closes the stream (CloseFileStream) with the face, or at once when the face fails.
+  return FT_Open_Face(Library, &args, Index, Face);
+}
+}  // namespace
 
 std::string TGlyphFaces::ExecutableDir() {
   char buf[4096];
@@ -107,7 +160,7 @@ TGlyphFaces::TFamilyFaces& TGlyphFaces::Resolve(int Family) {
 FT_Face TGlyphFaces::Open(TFaceEntry& Entry) {
   if (!Entry.Face) {
     FT_Face face = nullptr;
-    if (FT_New_Face(FLibrary, Entry.File.c_str(), Entry.Index, &face) != 0) return nullptr;
+    if (OpenFace(FLibrary, Entry.File, Entry.Index, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, EmPixels, EmPixels) != 0) {
       FT_Done_Face(face);
       return nullptr;

@@ -81,4 +81,39 @@ TEST(GlyphFaces, HangulFromWhateverFacesAreInstalled) {
   EXPECT_EQ(FamilyOf(Faces.FaceFor(1, 0xAC00)), "UnBatang");
 }
 
+// Faces are read through a stream of their own: a syllable, a hanja and a Latin letter come out
+// as FreeType draws them from the file itself.
+TEST(GlyphFaces, GlyphsReadFromTheFaceAsFromItsFile) {
+  TGlyphFaces Faces(kFontsConf);
+  for (const uint32_t Code : {0xAC00u, 0xD7A3u, 0x98A8u, uint32_t('g')}) {
+    SCOPED_TRACE(Code);
+    FT_Face Face = Faces.FaceFor(1, Code);
+    ASSERT_NE(Face, nullptr);
+    FT_Library Library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&Library), 0);
+    FT_Face Direct = nullptr;
+    ASSERT_EQ(FT_New_Face(Library, Faces.PrimaryFile(1).c_str(), 0, &Direct), 0);
+    if (FamilyOf(Direct) != FamilyOf(Face)) {
+      FT_Done_Face(Direct);
+      FT_Done_FreeType(Library);
+      continue;  // drawn by a fallback face
+    }
+    ASSERT_EQ(FT_Set_Pixel_Sizes(Direct, Face->size->metrics.x_ppem, Face->size->metrics.y_ppem),
+              0);
+    auto Draw = [&](FT_Face F) {
+      EXPECT_EQ(FT_Load_Char(F, Code, FT_LOAD_RENDER), 0);
+      const FT_Bitmap& B = F->glyph->bitmap;
+      std::string Out = std::to_string(B.width) + "x" + std::to_string(B.rows) + ":";
+      for (unsigned Y = 0; Y < B.rows; ++Y)
+        Out.append(reinterpret_cast<const char*>(B.buffer + Y * B.pitch), B.width);
+      return Out;
+    };
+    const std::string Got = Draw(Face), Want = Draw(Direct);
+    EXPECT_GT(Want.size(), 10u);
+    EXPECT_EQ(Got, Want);
+    FT_Done_Face(Direct);
+    FT_Done_FreeType(Library);
+  }
+}
+
 }  // namespace
