@@ -3,7 +3,9 @@
 #include "platform/FakePlatform.h"
 
 TFakeLibraryPanel::TFakeLibraryPanel(TFakePlatform& Platform, TPlatformLibraryPanelEvents& Events)
-    : TFakeRowsPanel(Platform.FLibraryPanel, Events) {}
+    : TFakeRowsPanel(Platform.FLibraryPanel, Events) {
+  Register(this);
+}
 
 void TFakeLibraryPanel::SetProgress(int Done, int Total) {
   FDone = Done;

@@ -3,4 +3,6 @@
 #include "platform/FakePlatform.h"
 
 TFakeMarksPanel::TFakeMarksPanel(TFakePlatform& Platform, TPlatformMarksPanelEvents& Events)
-    : TFakeRowsPanel(Platform.FMarksPanel, Events) {}
+    : TFakeRowsPanel(Platform.FMarksPanel, Events) {
+  Register(this);
+}

@@ -1,7 +1,7 @@
 // What the fake platform's panels share: each keeps what the core gave it (where it lies, its
 // style, whether it shows) for a test to read, reports the test's actions to the core's events,
-// and is the platform's panel of its kind (Slot) while it lives; a panel listing rows also keeps
-// its columns, rows, selection and status line.
+// and is the platform's panel of its kind (Slot) from the end of its constructor (Register) until
+// it dies; a panel listing rows also keeps its columns, rows, selection and status line.
 #pragma once
 
 #include <string>
@@ -14,11 +14,9 @@ class TFakePlatform;
 template <class TSelf, class TInterface, class TEvents>
 class TFakePanel : public TInterface {
  public:
-  TFakePanel(TSelf*& Slot, TEvents& Events) : FEvents(Events), FSlot(Slot) {
-    FSlot = static_cast<TSelf*>(this);
-  }
+  TFakePanel(TSelf*& Slot, TEvents& Events) : FEvents(Events), FSlot(Slot) {}
   ~TFakePanel() override {
-    if (FSlot == this) FSlot = nullptr;
+    if (FSelf && FSlot == FSelf) FSlot = nullptr;
   }
 
   // TPlatformPanel
@@ -31,10 +29,17 @@ class TFakePanel : public TInterface {
   const TPlatformPanelStyle& Style() const { return FStyle; }
 
  protected:
+  // Called by the panel's own constructor: here, in the base's, the object is not a TSelf yet.
+  void Register(TSelf* Self) {
+    FSelf = Self;
+    FSlot = Self;
+  }
+
   TEvents& FEvents;
 
  private:
   TSelf*& FSlot;
+  TSelf* FSelf = nullptr;
   TRect FBounds;
   TPlatformPanelStyle FStyle;
   bool FVisible = false;

@@ -7,7 +7,9 @@
 
 TFakeSettingsPanel::TFakeSettingsPanel(TFakePlatform& Platform,
                                        TPlatformSettingsPanelEvents& Events)
-    : TFakePanel(Platform.FSettingsPanel, Events) {}
+    : TFakePanel(Platform.FSettingsPanel, Events) {
+  Register(this);
+}
 
 void TFakeSettingsPanel::SetGroups(const std::vector<TPlatformSettingsGroup>& Groups) {
   FGroups = Groups;
