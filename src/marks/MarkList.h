@@ -33,8 +33,8 @@ struct TMarkItem {
   bool Found = false;
   TTextAnchor Anchor;
   TTextAnchor EndAnchor;  // highlights: just past the last character
-  int Percent = 0;    // the place's share of the book's characters, 0..100
-  int32_t Page = -1;  // in the current layout; -1 not known
+  int Percent = 0;        // the place's share of the book's characters, 0..100
+  int32_t Page = -1;      // in the current layout; -1 not known
 };
 
 class TMarkList {

@@ -120,10 +120,10 @@ class TLineSplitter {
 
   TLineTable FLines;
   std::unique_ptr<uint16_t[]> FControls;  // offsets in the stretch, kBatch + 4 of them
-  size_t FDone = 0;       // bytes handled so far
-  size_t FLineStart = 0;  // offset of the current line's first byte
-  size_t FWrite = 0;      // write offset in the current line; never past the read offset
-  size_t FRunStart = 0;   // first byte not yet written or skipped
+  size_t FDone = 0;                       // bytes handled so far
+  size_t FLineStart = 0;                  // offset of the current line's first byte
+  size_t FWrite = 0;     // write offset in the current line; never past the read offset
+  size_t FRunStart = 0;  // first byte not yet written or skipped
 };
 
 // Convenience: the whole split of a buffer in one call, with the finder's evidence.
