@@ -619,6 +619,7 @@ class TMainForm : public TPlatformWindowEvents,
   void MarksRelaidOut();
   void UpdateTagButton();
   int64_t PlaceOfPage(int32_t Page) const;
+  TLibraryBookmark NewBookmarkOn(int32_t Page, bool Ribbon) const;
   void EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text, int32_t Page);
   void DrawRibbon(int32_t Page, const TPageRect& R);
   void PlaceMarksPanel();

@@ -106,6 +106,17 @@ int64_t TMainForm::PlaceOfPage(int32_t Page) const {
   return PlaceOf(*FText, TTextAnchor{e.ParagraphIndex, e.Text});
 }
 
+// A new mark of this book at the start of Page, with the text there and the time now.
+TLibraryBookmark TMainForm::NewBookmarkOn(int32_t Page, bool Ribbon) const {
+  TLibraryBookmark mark;
+  mark.BookId = FLibraryBookId;
+  mark.Ribbon = Ribbon;
+  mark.Place = PlaceOfPage(Page);
+  mark.Excerpt = ExcerptAt(*FText, mark.Place);
+  mark.Created = mark.Modified = TLibraryStore::Now();
+  return mark;
+}
+
 void TMainForm::ToggleBookmark() {
   if (!MarksReadyOnPage()) return;
   const int32_t page = FCurrentPage;
@@ -126,18 +137,12 @@ void TMainForm::ToggleBookmark() {
           FLibrary->RemoveBookmark(id);
       }
     } else {
-      TLibraryBookmark mark;
-      mark.BookId = FLibraryBookId;
-      mark.Ribbon = true;
-      mark.Place = PlaceOfPage(page);
-      mark.Excerpt = ExcerptAt(*FText, mark.Place);
-      mark.Created = mark.Modified = TLibraryStore::Now();
       // A memo alone on this page takes the ribbon rather than a second mark being made.
       const std::vector<int64_t> memos = FMarkList->BookmarksOn(page, /*Memos=*/true);
       if (!memos.empty())
         FLibrary->SetBookmarkRibbon(memos.front(), true, TLibraryStore::Now());
       else
-        FLibrary->AddBookmark(mark);
+        FLibrary->AddBookmark(NewBookmarkOn(page, /*Ribbon=*/true));
     }
   } catch (const ELibraryError& error) {
     ReportToStderr("library: " + std::string(error.what()));
@@ -168,13 +173,8 @@ void TMainForm::EditMemoOf(const TLibraryBookmark* Mark, const std::string& Text
       else
         FLibrary->SetBookmarkMemo(Mark->Id, blank ? std::string() : Text, TLibraryStore::Now());
     } else if (!blank && Page >= 0) {
-      TLibraryBookmark memo;
-      memo.BookId = FLibraryBookId;
-      memo.Ribbon = false;
-      memo.Place = PlaceOfPage(Page);
-      memo.Excerpt = ExcerptAt(*FText, memo.Place);
+      TLibraryBookmark memo = NewBookmarkOn(Page, /*Ribbon=*/false);
       memo.Memo = Text;
-      memo.Created = memo.Modified = TLibraryStore::Now();
       FLibrary->AddBookmark(memo);
     }
   } catch (const ELibraryError& error) {
