@@ -100,6 +100,9 @@ struct TTextMark {
 enum class TMarkLayer { Highlights, Selection, Search };
 inline constexpr int MarkLayerCount = 3;
 
+// The frame's brown, the colour of the skin's edges: the panels' accent and the ribbon's stitching.
+inline constexpr TColor kFrameBrown = 0x002A4E7A;
+
 // The part of a mark on one line, as DrawLine takes it: bytes [From, To) of the line's paragraph.
 struct TLineMark {
   const uint8_t* From = nullptr;

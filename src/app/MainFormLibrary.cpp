@@ -19,13 +19,6 @@
 #include "OrbDIBPaintControl.h"
 #include "TovaFont.h"
 
-namespace {
-
-// The frame's brown, the colour of the skin's edges and of the help page's headings.
-constexpr TColor kAccent = 0x002A4E7A;
-
-}  // namespace
-
 void TMainForm::OpenLibrary() {
   if (!FSaveHistory || FNoState) return;
   const std::string path = LibraryPath();
@@ -114,7 +107,7 @@ TPlatformPanelStyle TMainForm::PanelStyle() const {
   // The page's colours and the text's, as the reader has chosen them.
   const TColor page = DIBForm->Color();
   const TColor text = FTextFont ? FTextFont->Color() : 0;
-  return TPlatformPanelStyle{page, text, kAccent, MixColour(page, text, 45), "NanumGothic", 10};
+  return TPlatformPanelStyle{page, text, kFrameBrown, MixColour(page, text, 45), "NanumGothic", 10};
 }
 
 TRect TMainForm::PanelArea() const {

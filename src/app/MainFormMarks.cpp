@@ -30,8 +30,6 @@
 
 namespace {
 
-// The frame's brown (the skin's edges), the ribbon's cloth and the panel's accent.
-constexpr TColor kFrameBrown = 0x002A4E7A;
 // The ribbon: a strip of cloth a little darker and redder than the frame, with a lighter fold
 // along its left edge and a notch cut into its end.
 constexpr TColor kRibbonCloth = 0x00243C96;  // 0x00BBGGRR: a deep brownish red
