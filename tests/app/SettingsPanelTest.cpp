@@ -78,8 +78,9 @@ TEST_F(SettingsPanel, TheButtonShowsEveryGroupInKoreanOverThePage) {
     groups.push_back(g.Caption);
     for (const TPlatformSettingRow& r : g.Rows) {
       EXPECT_FALSE(r.Caption.empty()) << g.Caption;
-      if (r.Kind == TPlatformSettingKind::Choice)
+      if (r.Kind == TPlatformSettingKind::Choice) {
         EXPECT_GE(r.Value, 0) << g.Caption << " / " << r.Caption << ": nothing chosen";
+      }
     }
   }
   EXPECT_EQ(groups, (std::vector<std::string>{"글자", "쪽", "조판", "문단", "읽기"}));
