@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +92,23 @@ TEST_F(QtMarksPanelTest, TextsArePlainAMissingPlaceIsDimmedAndCannotBeOpened) {
   Panel().SetRows({}, -1);
   EXPECT_FALSE(Panel().ExportButton()->isEnabled()) << "nothing to export";
   EXPECT_FALSE(Panel().RemoveButton()->isEnabled());
+}
+
+TEST_F(QtMarksPanelTest, TheTextAndTheMemoShareTheRoomTheOtherColumnsLeave) {
+  // The rows are given before the panel is first laid out, as the reader does; the text and memo
+  // columns must still get their share of the list's final width, and follow it when it changes.
+  QTreeWidget* list = Panel().List();
+  QHeaderView* header = list->header();
+  for (const int width : {600, 900}) {
+    Panel().SetBounds(TRect::FromBounds(30, 40, 30 + width, 400));
+    QApplication::processEvents();
+    int others = 0;
+    for (int i = 0; i < 4; ++i) others += header->sectionSize(i);
+    const int room = list->viewport()->width() - others;
+    SCOPED_TRACE(width);
+    EXPECT_GE(header->sectionSize(4), room / 2 - 1);
+    EXPECT_GE(header->sectionSize(5), room / 2 - 1);
+  }
 }
 
 TEST_F(QtMarksPanelTest, ClosesAndHandsTheKeyboardBack) {

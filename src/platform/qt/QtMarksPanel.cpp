@@ -68,8 +68,9 @@ TQtMarksPanel::TQtMarksPanel(QWidget* Owner, TPlatformMarksPanelEvents& Events)
 }
 
 QHeaderView::ResizeMode TQtMarksPanel::ResizeMode(int Column, int Count) const {
-  // The last columns (the text and the memo) share what the first ones leave.
-  return Column + 2 >= Count ? QHeaderView::Interactive : QHeaderView::ResizeToContents;
+  // The last columns (the text and the memo) share equally what the first ones leave, also when
+  // the list is laid out only after its rows were given and whenever the panel changes size.
+  return Column + 2 >= Count ? QHeaderView::Stretch : QHeaderView::ResizeToContents;
 }
 
 void TQtMarksPanel::FillItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const {
@@ -87,16 +88,6 @@ void TQtMarksPanel::FillItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row)
 void TQtMarksPanel::DecorateItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const {
   Item.setIcon(
       0, Row.HasSwatch ? SwatchIcon(ToQColor(Row.Swatch), PanelColours(FStyle).Line) : QIcon());
-}
-
-void TQtMarksPanel::RowsShown() {
-  // The text column gets a reasonable share; the memo takes the rest.
-  if (FList->columnCount() >= 2) {
-    const int text = FList->columnCount() - 2;
-    int used = 0;
-    for (int i = 0; i < text; ++i) used += FList->header()->sectionSize(i);
-    FList->header()->resizeSection(text, std::max(120, (FList->viewport()->width() - used) / 2));
-  }
 }
 
 void TQtMarksPanel::UpdateButtons() {

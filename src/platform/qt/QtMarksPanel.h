@@ -21,7 +21,6 @@ class TQtMarksPanel : public TQtRowsPanel<TPlatformMarksPanel, TPlatformMarkRow>
   QHeaderView::ResizeMode ResizeMode(int Column, int Count) const override;
   void FillItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const override;
   void DecorateItem(QTreeWidgetItem& Item, const TPlatformMarkRow& Row) const override;
-  void RowsShown() override;
   void UpdateButtons() override;
   void ActivateRow(int Row) override { FEvents.MarkActivated(Row); }
   void RemoveRow(int Row) override { FEvents.MarkRemoved(Row); }

@@ -129,7 +129,6 @@ void TQtRowsPanel<TInterface, TRow>::SetRows(const std::vector<TRow>& Rows, int 
   ApplyRowColours();
   if (Current >= 0 && Current < FList->topLevelItemCount())
     FList->setCurrentItem(FList->topLevelItem(Current));
-  RowsShown();
   FList->setUpdatesEnabled(true);
   UpdateButtons();
 }

@@ -94,8 +94,6 @@ class TQtRowsPanel : public TQtPanel<TInterface> {
   // The texts of a row's item, and what it shows beyond its texts and dimming (an icon).
   virtual void FillItem(QTreeWidgetItem& Item, const TRow& Row) const = 0;
   virtual void DecorateItem(QTreeWidgetItem& Item, const TRow& Row) const {}
-  // The rows were given and the selection set.
-  virtual void RowsShown() {}
   virtual void UpdateButtons() = 0;
   virtual void ActivateRow(int Row) = 0;
   virtual void RemoveRow(int Row) = 0;
