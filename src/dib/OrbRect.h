@@ -3,36 +3,26 @@
 // them as four border thicknesses.
 #pragma once
 
-#include <functional>
+#include "OrbRecord.h"
 
 class TOrbRect;
 using TOrbRectChangeEvent = std::function<void(TOrbRect* Sender)>;
 
-class TOrbRect {
+class TOrbRect : public TOrbRecord<TOrbRect, 4> {
  public:
-  int Left() const { return FLeft; }
-  int Top() const { return FTop; }
-  int Right() const { return FRight; }
-  int Bottom() const { return FBottom; }
+  int Left() const { return Get(kLeft); }
+  int Top() const { return Get(kTop); }
+  int Right() const { return Get(kRight); }
+  int Bottom() const { return Get(kBottom); }
 
   // Each setter stores the value and fires OnChange only when the value changes.
-  void SetLeft(int Value);
-  void SetTop(int Value);
-  void SetRight(int Value);
-  void SetBottom(int Value);
+  void SetLeft(int Value) { Set(kLeft, Value); }
+  void SetTop(int Value) { Set(kTop, Value); }
+  void SetRight(int Value) { Set(kRight, Value); }
+  void SetBottom(int Value) { Set(kBottom, Value); }
   // Sets all four at once and fires OnChange once when any of them changed.
-  void SetValues(int Left, int Top, int Right, int Bottom);
-
-  TOrbRectChangeEvent OnChange;
+  void SetValues(int Left, int Top, int Right, int Bottom) { SetAll({Left, Top, Right, Bottom}); }
 
  private:
-  void Set(int& Field, int Value);
-  void Notify() {
-    if (OnChange) OnChange(this);
-  }
-
-  int FBottom = 0;
-  int FLeft = 0;
-  int FRight = 0;
-  int FTop = 0;
+  enum { kLeft, kTop, kRight, kBottom };
 };

@@ -1,4 +1,5 @@
 #include "OrbBaseControl.h"
+#include "Changed.h"
 
 #include "OrbWindowedControl.h"
 
@@ -47,22 +48,17 @@ void TOrbBaseControl::SetVisible(bool Value) {
 }
 
 void TOrbBaseControl::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
-  CMEnabledChanged();
+  if (Changed(FEnabled, Value)) CMEnabledChanged();
 }
 
 void TOrbBaseControl::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
+  if (!Changed(FColor, Value)) return;
   FParentColor = false;
   CMColorChanged();
 }
 
 void TOrbBaseControl::SetParentColor(bool Value) {
-  if (Value == FParentColor) return;
-  FParentColor = Value;
-  if (Value && FParent) CMParentColorChanged();
+  if (Changed(FParentColor, Value) && Value && FParent) CMParentColorChanged();
 }
 
 void TOrbBaseControl::CMParentColorChanged() {

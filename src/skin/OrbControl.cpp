@@ -1,13 +1,13 @@
 #include "OrbControl.h"
 
+#include "Changed.h"
+
 TOrbControl::TOrbControl() {
   SetSizeRaw(96, 96);
 }
 
 void TOrbControl::SetDefaultDrawing(bool Value) {
-  if (Value == FDefaultDrawing) return;
-  FDefaultDrawing = Value;
-  Invalidate();
+  if (Changed(FDefaultDrawing, Value)) Invalidate();
 }
 
 void TOrbControl::WMPaint(TOrbDC* DC) {

@@ -1,24 +1,5 @@
 #include "OrbDIBButton.h"
 
-void TOrbDIBButton::SetIndex(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
-void TOrbDIBButton::SetDisabledIndex(int Value) {
-  SetIndex(FDisabledIndex, Value);
-}
-void TOrbDIBButton::SetEnabledIndex(int Value) {
-  SetIndex(FEnabledIndex, Value);
-}
-void TOrbDIBButton::SetPressedIndex(int Value) {
-  SetIndex(FPressedIndex, Value);
-}
-void TOrbDIBButton::SetScanedIndex(int Value) {
-  SetIndex(FScanedIndex, Value);
-}
-
 // Every event handler of a press or a release has run before the button asks for its new frame.
 void TOrbDIBButton::WMLButtonDown(const TOrbMouseMessage& Message) {
   TOrbDIBControl::WMLButtonDown(Message);
@@ -47,13 +28,13 @@ void TOrbDIBButton::CMMouseLeave() {
 void TOrbDIBButton::DrawDIB() {
   int index;
   if (!Enabled())
-    index = FDisabledIndex;
+    index = DisabledIndex();
   else if (FMouseDown && FMouseInside)
-    index = FPressedIndex;
+    index = PressedIndex();
   else if (FMouseInside)
-    index = FScanedIndex;
+    index = ScanedIndex();
   else
-    index = FEnabledIndex;
+    index = EnabledIndex();
   // A new index asks for one more repaint of the button; the frame below is already the new one.
   SetFrameIndex(index);
   TOrbDIBControl::DrawDIB();

@@ -8,18 +8,19 @@
 #pragma once
 
 #include "OrbDIBControl.h"
+#include "OrbRecord.h"
 
 class TOrbDIBButton : public TOrbDIBControl {
  public:
-  int DisabledIndex() const { return FDisabledIndex; }
-  int EnabledIndex() const { return FEnabledIndex; }
-  int PressedIndex() const { return FPressedIndex; }
-  int ScanedIndex() const { return FScanedIndex; }
+  int DisabledIndex() const { return FIndexes[kDisabled]; }
+  int EnabledIndex() const { return FIndexes[kEnabled]; }
+  int PressedIndex() const { return FIndexes[kPressed]; }
+  int ScanedIndex() const { return FIndexes[kScaned]; }
   // Each stores a new value and repaints; an unchanged value does nothing.
-  void SetDisabledIndex(int Value);
-  void SetEnabledIndex(int Value);
-  void SetPressedIndex(int Value);
-  void SetScanedIndex(int Value);
+  void SetDisabledIndex(int Value) { SetIndex(kDisabled, Value); }
+  void SetEnabledIndex(int Value) { SetIndex(kEnabled, Value); }
+  void SetPressedIndex(int Value) { SetIndex(kPressed, Value); }
+  void SetScanedIndex(int Value) { SetIndex(kScaned, Value); }
 
   bool MouseDown() const { return FMouseDown; }
   bool MouseInside() const { return FMouseInside; }
@@ -33,12 +34,12 @@ class TOrbDIBButton : public TOrbDIBControl {
   void DrawDIB() override;
 
  private:
-  void SetIndex(int& Field, int Value);
+  enum { kDisabled, kEnabled, kPressed, kScaned };
+  void SetIndex(int I, int Value) {
+    if (FIndexes.Store(I, Value)) Invalidate();
+  }
 
-  int FDisabledIndex = 0;
-  int FEnabledIndex = 0;
-  int FPressedIndex = 0;
-  int FScanedIndex = 0;
+  TOrbValues<4> FIndexes;
   bool FMouseDown = false;
   bool FMouseInside = false;
 };

@@ -1,5 +1,6 @@
 #include "OrbDIBControl.h"
 
+#include "Changed.h"
 #include "OrbDIBPaintBox.h"
 
 TOrbDIBControl::TOrbDIBControl() {
@@ -18,28 +19,21 @@ TOrbCustomDIBPaintBox* TOrbDIBControl::Surface() const {
 }
 
 void TOrbDIBControl::SetBatchUpdate(bool Value) {
-  if (Value == FBatchUpdate) return;
-  FBatchUpdate = Value;
-  Invalidate();
+  if (Changed(FBatchUpdate, Value)) Invalidate();
 }
 
 void TOrbDIBControl::SetDIBCapsule(TOrbDIBCapsule* Value) {
-  if (Value == FDIBCapsule) return;
-  FDIBCapsule = Value;
+  if (!Changed(FDIBCapsule, Value)) return;
   UpdateFrames();
   Invalidate();
 }
 
 void TOrbDIBControl::SetFrameCount(int Value) {
-  if (Value == FFrameCount) return;
-  FFrameCount = Value;
-  UpdateFrames();
+  if (Changed(FFrameCount, Value)) UpdateFrames();
 }
 
 void TOrbDIBControl::SetFrameIndex(int Index) {
-  if (Index == FFrameIndex) return;
-  FFrameIndex = Index;
-  Invalidate();
+  if (Changed(FFrameIndex, Index)) Invalidate();
 }
 
 void TOrbDIBControl::DIBRectChanged() {

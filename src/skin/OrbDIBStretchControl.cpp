@@ -1,5 +1,6 @@
 #include "OrbDIBStretchControl.h"
 
+#include "Changed.h"
 #include "OrbDIBPaintBox.h"
 
 TOrbDIBStretchControl::TOrbDIBStretchControl() {
@@ -11,9 +12,7 @@ TOrbDIBStretchControl::~TOrbDIBStretchControl() {
 }
 
 void TOrbDIBStretchControl::SetDirection(TStretchDirection Value) {
-  if (Value == FDirection) return;
-  FDirection = Value;
-  ResetDrawn();
+  if (Changed(FDirection, Value)) ResetDrawn();
 }
 
 void TOrbDIBStretchControl::Resize() {

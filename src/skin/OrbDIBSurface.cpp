@@ -1,5 +1,6 @@
 #include "OrbDIBSurface.h"
 
+#include "Changed.h"
 #include "OrbDIBControl.h"
 
 TOrbDIBSurface::TOrbDIBSurface() {
@@ -7,9 +8,7 @@ TOrbDIBSurface::TOrbDIBSurface() {
 }
 
 void TOrbDIBSurface::SetDIBCapsule(TOrbDIBCapsule* Value) {
-  if (Value == FDIBCapsule) return;
-  FDIBCapsule = Value;
-  DiscardBuffer();
+  if (Changed(FDIBCapsule, Value)) DiscardBuffer();
 }
 
 void TOrbDIBSurface::RenderBuffer() {

@@ -109,10 +109,10 @@ bool TOrbWindowedControl::IsDoubleClick(const TPlatformMouseEvent& E) {
 }
 
 void TOrbWindowedControl::HandleMouseDown(const TPlatformMouseEvent& E) {
-  BeginDispatch();
-  FMouseInWindow = true;
-  FMouseX = E.X;
-  FMouseY = E.Y;
+  PointerEvent(E, true, [&] { DeliverPress(E); });
+}
+
+void TOrbWindowedControl::DeliverPress(const TPlatformMouseEvent& E) {
   // A capture whose release never came (a dialog took it) ends with the next press of no other
   // held button.
   const TShiftState others = E.Shift & (ssLeft | ssRight | ssMiddle) &
@@ -137,15 +137,13 @@ void TOrbWindowedControl::HandleMouseDown(const TPlatformMouseEvent& E) {
       dbl ? c->WMMButtonDblClk(m) : c->WMMButtonDown(m);
       break;
   }
-  FHoverDirty = true;
-  EndDispatch();
 }
 
 void TOrbWindowedControl::HandleMouseUp(const TPlatformMouseEvent& E) {
-  BeginDispatch();
-  FMouseX = E.X;
-  FMouseY = E.Y;
-  FMouseInWindow = InClient(E.X, E.Y);
+  PointerEvent(E, InClient(E.X, E.Y), [&] { DeliverRelease(E); });
+}
+
+void TOrbWindowedControl::DeliverRelease(const TPlatformMouseEvent& E) {
   TOrbBaseControl* c = Target(E.X, E.Y);
   const TOrbMouseMessage m = MessageFor(c, E);
   switch (E.Button) {
@@ -167,19 +165,13 @@ void TOrbWindowedControl::HandleMouseUp(const TPlatformMouseEvent& E) {
     for (const TOrbBaseControl* o = owner; o && !menu; o = o->Parent()) menu = o->PopupMenu();
     if (menu) FWindow->Platform().PopupMenu(*menu, {E.ScreenX, E.ScreenY});
   }
-  FHoverDirty = true;
-  EndDispatch();
 }
 
 void TOrbWindowedControl::HandleMouseMove(const TPlatformMouseEvent& E) {
-  BeginDispatch();
-  FMouseX = E.X;
-  FMouseY = E.Y;
-  FMouseInWindow = FCaptureControl || InClient(E.X, E.Y);
-  TOrbBaseControl* c = Target(E.X, E.Y);
-  c->WMMouseMove(MessageFor(c, E));
-  FHoverDirty = true;
-  EndDispatch();
+  PointerEvent(E, FCaptureControl || InClient(E.X, E.Y), [&] {
+    TOrbBaseControl* c = Target(E.X, E.Y);
+    c->WMMouseMove(MessageFor(c, E));
+  });
 }
 
 void TOrbWindowedControl::HandleMouseLeave() {

@@ -81,6 +81,8 @@ class TOrbWindowedControl : public TOrbBaseControl {
   void SetCaptureControl(TOrbBaseControl* Control);
 
   TOrbBaseControl* Target(int X, int Y) const;
+  void DeliverPress(const TPlatformMouseEvent& E);
+  void DeliverRelease(const TPlatformMouseEvent& E);
   TOrbMouseMessage MessageFor(const TOrbBaseControl* Control,
                               const TPlatformMouseEvent& Event) const;
   bool IsDoubleClick(const TPlatformMouseEvent& Event);
@@ -90,6 +92,18 @@ class TOrbWindowedControl : public TOrbBaseControl {
   // Every handler may change the tree; hover and cursor are brought up to date once at the end.
   void BeginDispatch() { ++FDispatching; }
   void EndDispatch();
+  // A press, release or move: the pointer's place is kept, Deliver runs, and the hover is settled
+  // after it, all inside one dispatch.
+  template <class F>
+  void PointerEvent(const TPlatformMouseEvent& E, bool InWindow, F&& Deliver) {
+    BeginDispatch();
+    FMouseInWindow = InWindow;
+    FMouseX = E.X;
+    FMouseY = E.Y;
+    Deliver();
+    FHoverDirty = true;
+    EndDispatch();
+  }
 
   TPlatformWindow* FWindow = nullptr;
   std::vector<TOrbBaseControl*> FControls;  // not owned; each child removes itself when destroyed

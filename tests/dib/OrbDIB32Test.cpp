@@ -2,6 +2,7 @@
 // fills and lines, colour conversion and the small published records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "OrbDIB32.h"
@@ -292,6 +293,14 @@ TEST(OrbRecords, SettersNotifyOnlyOnChange) {
   r.SetValues(6, 6, 6, 6);
   EXPECT_EQ(rc, 4) << "SetValues notifies once, and not when nothing changes";
   EXPECT_EQ(r.Left() + r.Top() + r.Right() + r.Bottom(), 24);
+  // Each value is its own: a setter or a getter reaching for a neighbour shows here.
+  r.SetValues(1, 2, 3, 4);
+  r.SetLeft(11);
+  r.SetBottom(14);
+  EXPECT_EQ((std::array{r.Left(), r.Top(), r.Right(), r.Bottom()}), (std::array{11, 2, 3, 14}));
+  r.SetTop(12);
+  r.SetRight(13);
+  EXPECT_EQ((std::array{r.Left(), r.Top(), r.Right(), r.Bottom()}), (std::array{11, 12, 13, 14}));
 
   TOrbTriangle t;
   int tc = 0;
@@ -303,6 +312,12 @@ TEST(OrbRecords, SettersNotifyOnlyOnChange) {
   t.SetValues(27, 1, 27);
   EXPECT_EQ(tc, 3);
   EXPECT_EQ(t.P3(), 27);
+  t.SetValues(1, 2, 3);
+  t.SetP3(13);
+  EXPECT_EQ((std::array{t.P1(), t.P2(), t.P3()}), (std::array{1, 2, 13}));
+  t.SetP1(11);
+  t.SetP2(12);
+  EXPECT_EQ((std::array{t.P1(), t.P2(), t.P3()}), (std::array{11, 12, 13}));
 }
 
 }  // namespace
