@@ -88,26 +88,10 @@ class TByteReader {
     return true;
   }
 
-  bool U8(uint8_t& V) {
-    V = 0;
-    if (Left() < 1) return Failed();
-    V = FData[FPos++];
-    return true;
-  }
-  bool U16(uint16_t& V) {
-    V = 0;
-    if (Left() < 2) return Failed();
-    V = LoadLE16(FData.data() + FPos);
-    FPos += 2;
-    return true;
-  }
-  bool U32(uint32_t& V) {
-    V = 0;
-    if (Left() < 4) return Failed();
-    V = LoadLE32(FData.data() + FPos);
-    FPos += 4;
-    return true;
-  }
+  // Little-endian unsigned numbers; 0 when the bytes are not all there.
+  bool U8(uint8_t& V) { return Unsigned(V); }
+  bool U16(uint16_t& V) { return Unsigned(V); }
+  bool U32(uint32_t& V) { return Unsigned(V); }
   bool I32(int32_t& V) {
     uint32_t u = 0;
     const bool ok = U32(u);
@@ -163,6 +147,21 @@ class TByteReader {
   bool Failed() {
     FOk = false;
     return false;
+  }
+  template <class T>
+  bool Unsigned(T& V) {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
+    V = 0;
+    if (Left() < sizeof(T)) return Failed();
+    const uint8_t* p = FData.data() + FPos;
+    if constexpr (sizeof(T) == 1)
+      V = *p;
+    else if constexpr (sizeof(T) == 2)
+      V = LoadLE16(p);
+    else
+      V = LoadLE32(p);
+    FPos += sizeof(T);
+    return true;
   }
 
   std::span<const uint8_t> FData;

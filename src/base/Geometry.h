@@ -55,6 +55,15 @@ struct TBlockRect {
   friend constexpr bool operator==(const TBlockRect&, const TBlockRect&) = default;
 };
 
+// One axis of a block copy of Size pixels from Other to Start (or from Start to Other): a part
+// before 0 at Start is cut off, so Size shrinks by it and Other moves on by as much.
+constexpr void TrimBlockStart(long long& Start, long long& Other, long long& Size) {
+  if (Start >= 0) return;
+  Size += Start;
+  Other -= Start;
+  Start = 0;
+}
+
 // The block (X, Y, W, H), as the block copies take it.
 constexpr TBlockRect Rect(int X, int Y, int W, int H) {
   return TBlockRect{X, Y, W, H};

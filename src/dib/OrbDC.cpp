@@ -128,16 +128,8 @@ void TOrbDC::Blit(int X, int Y, int W, int H, const TOrbDIB32& Src, int SrcX, in
   // Destination block in image coordinates, trimmed so that its source lies inside Src.
   long long dx = static_cast<long long>(X) + FOrigin.X, dy = static_cast<long long>(Y) + FOrigin.Y;
   long long sx = SrcX, sy = SrcY, w = W, h = H;
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
+  TrimBlockStart(sx, dx, w);
+  TrimBlockStart(sy, dy, h);
   w = std::min<long long>(w, Src.Width() - sx);
   h = std::min<long long>(h, Src.Height() - sy);
   if (w <= 0 || h <= 0) return;

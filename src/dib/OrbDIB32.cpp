@@ -72,28 +72,12 @@ void TOrbDIB32::CopyBlock(const TBlockRect& DstRect, const TOrbDIB32* Src, int S
   // 64-bit arithmetic so that extreme arguments cannot overflow into a valid-looking block.
   long long x = DstRect.Left, y = DstRect.Top, w = DstRect.Width, h = DstRect.Height;
   long long sx = SrcX, sy = SrcY;
-  if (x < 0) {
-    w += x;
-    sx -= x;
-    x = 0;
-  }
-  if (y < 0) {
-    h += y;
-    sy -= y;
-    y = 0;
-  }
+  TrimBlockStart(x, sx, w);
+  TrimBlockStart(y, sy, h);
   w = std::min<long long>(w, Src->FWidth - sx);
   h = std::min<long long>(h, Src->FHeight - sy);
-  if (sx < 0) {
-    w += sx;
-    x -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    y -= sy;
-    sy = 0;
-  }
+  TrimBlockStart(sx, x, w);
+  TrimBlockStart(sy, y, h);
   w = std::min<long long>(w, FWidth - x);
   h = std::min<long long>(h, FHeight - y);
   if (w <= 0 || h <= 0) return;
