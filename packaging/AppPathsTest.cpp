@@ -10,32 +10,18 @@
 #include <string>
 
 #include "AppPaths.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A prefix with bin/ in a folder of the test's own, AppDir its bin/ and the user's data folder
+// beside it, all as before once the test ends.
 class Layout : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Tmpl[] = "/tmp/tav_paths_XXXXXX";
-    Root = mkdtemp(Tmpl);
-    SavedAppDir = AppDir;
-    const char* Xdg = std::getenv("XDG_DATA_HOME");
-    HadXdg = Xdg != nullptr;
-    if (Xdg) SavedXdg = Xdg;
-    setenv("XDG_DATA_HOME", (Root + "/home-data").c_str(), 1);
-    fs::create_directories(Bin());
-    AppDir = Bin();
-  }
-  void TearDown() override {
-    AppDir = SavedAppDir;
-    if (HadXdg)
-      setenv("XDG_DATA_HOME", SavedXdg.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    fs::remove_all(Root);
-  }
+  void SetUp() override { fs::create_directories(Bin()); }
 
   std::string Bin() const { return Root + "/prefix/bin/"; }
   std::string Share() const { return Root + "/prefix/share/tavinel/"; }
@@ -48,8 +34,10 @@ class Layout : public ::testing::Test {
       Touch(Share() + Name);
   }
 
-  std::string Root, SavedAppDir, SavedXdg;
-  bool HadXdg = false;
+  TTempDir Folder{"tav_paths"};
+  std::string Root = Folder.Path().string();
+  TScopedEnv DataHome{"XDG_DATA_HOME", Root + "/home-data"};
+  TAppDirGuard BinDir{Bin()};
 };
 
 TEST(InstalledDataDir, IsShareTavinelBesideTheExecutablesFolder) {

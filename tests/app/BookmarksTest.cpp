@@ -59,7 +59,6 @@ class Bookmarks : public ReaderTest {
     EXPECT_TRUE(at);
     return at ? PageOfAnchor(Form->Pages(), *at) : -1;
   }
-  uint64_t Time = 0;
 };
 
 TEST_F(Bookmarks, CtrlBSetsAndTakesAwayTheBookmarkOfThePageRead) {
@@ -97,12 +96,8 @@ TEST_F(Bookmarks, CtrlBSetsAndTakesAwayTheBookmarkOfThePageRead) {
   Form->GoToPage(PageHolding(marks[0].Place));
   EXPECT_TRUE(RibbonShown(Form->LeftPageRect()));
   // The button does the same as the key: taken away.
-  Time += 1000;
-  const int x = Form->dibTag->Left() + Form->dibTag->Width() / 2;
-  const int y = Form->dibTag->Top() + Form->dibTag->Height() / 2;
   ASSERT_TRUE(Form->dibTag->Enabled());
-  Win().Press(x, y, Time);
-  Win().Release(x, y, Time + 10);
+  ClickOn(Form->dibTag);
   EXPECT_TRUE(Stored().empty());
   EXPECT_FALSE(RibbonShown(Form->LeftPageRect()));
 }
@@ -236,11 +231,7 @@ TEST_F(Bookmarks, ThePanelOpensRewordsDeletesAndExports) {
 
   // The right button on the 책갈피·메모 button shows it too, and sets no bookmark.
   Panel().PressEscape();
-  Time += 1000;
-  const int x = Form->dibTag->Left() + Form->dibTag->Width() / 2;
-  const int y = Form->dibTag->Top() + Form->dibTag->Height() / 2;
-  Win().Press(x, y, Time, TMouseButton::mbRight);
-  Win().Release(x, y, Time + 10, TMouseButton::mbRight);
+  ClickOn(Form->dibTag, TMouseButton::mbRight);
   EXPECT_TRUE(Panel().Visible());
   EXPECT_EQ(Stored().size(), 4u);
 

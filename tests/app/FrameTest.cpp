@@ -74,13 +74,6 @@ class Frame : public ReaderTest {
     Win().DesktopResize(L, T, W, H);
   }
 
-  // A click in the middle of a piece, through the desktop's input; never part of a double click.
-  void ClickOn(TOrbBaseControl* C) {
-    Time += 1000;
-    const int x = C->Left() + C->Width() / 2, y = C->Top() + C->Height() / 2;
-    Win().Press(x, y, Time);
-    Win().Release(x, y, Time + 10);
-  }
   // A double click on a point of the piece that no button covers.
   void DoubleClickOn(TOrbBaseControl* C) {
     Time += 1000;
@@ -113,8 +106,6 @@ class Frame : public ReaderTest {
     return next.ParagraphIndex > Start.ParagraphIndex ||
            (next.ParagraphIndex == Start.ParagraphIndex && next.Text > Start.Text);
   }
-
-  std::uint64_t Time = 0;
 };
 
 TEST_F(Frame, LayoutOfEveryPieceAt600x450NormalAnd1024x768Maximized) {

@@ -12,6 +12,8 @@
 
 #include "AppPaths.h"
 #include "ReadingHistory.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,13 +21,6 @@ namespace {
 
 class HistoryFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tav_history_XXXXXX";
-    Dir = mkdtemp(tmpl);
-    Path = Dir + "/History.dat";
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
   void Put(const std::string& Bytes) { std::ofstream(Path, std::ios::binary) << Bytes; }
   std::string Get() const {
     std::ifstream in(Path, std::ios::binary);
@@ -34,8 +29,9 @@ class HistoryFile : public ::testing::Test {
     return s.str();
   }
 
-  std::string Dir;
-  std::string Path;
+  TTempDir Folder{"tav_history"};
+  std::string Dir = Folder.Path().string();
+  std::string Path = Dir + "/History.dat";
 };
 
 TEST_F(HistoryFile, ReadsEveryKindOfLineEnd) {
@@ -175,9 +171,7 @@ TEST_F(HistoryFile, FolderOfTheHistory) {
   // A folder the reader may write in keeps the history itself.
   EXPECT_EQ(ChooseHistoryPath(Dir + "/"), Dir + "/History.dat");
   // One it cannot use (here: one that does not exist) sends it to the user's data folder.
-  const char* old = getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", (Dir + "/data").c_str(), 1);
+  const TScopedEnv dataHome("XDG_DATA_HOME", Dir + "/data");
   EXPECT_EQ(ChooseHistoryPath("/nonexistent-folder/tavinel/"), Dir + "/data/Tavinel/History.dat");
   EXPECT_TRUE(fs::is_directory(Dir + "/data/Tavinel"));
   // A relative XDG_DATA_HOME is ignored, as the desktop's rules say; HOME decides then.
@@ -186,10 +180,6 @@ TEST_F(HistoryFile, FolderOfTheHistory) {
   if (home) {
     EXPECT_EQ(UserDataDir(), std::string(home) + "/.local/share/Tavinel/");
   }
-  if (old)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

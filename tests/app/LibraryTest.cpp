@@ -22,12 +22,6 @@ class Library : public ReaderTest {
     fs::create_directories(fs::path(Dir + "/" + Name).parent_path());
     return fs::canonical(WriteFile(Name, Name + "\r\n" + ReadFile(Sample()))).string();
   }
-  void ClickOn(TOrbBaseControl* C) {
-    Time += 1000;
-    const int x = C->Left() + C->Width() / 2, y = C->Top() + C->Height() / 2;
-    Win().Press(x, y, Time);
-    Win().Release(x, y, Time + 10);
-  }
   TFakeLibraryPanel& Panel() {
     EXPECT_NE(Platform.LibraryPanel(), nullptr);
     return *Platform.LibraryPanel();
@@ -44,7 +38,6 @@ class Library : public ReaderTest {
     const auto at = std::find(titles.begin(), titles.end(), Title);
     return at == titles.end() ? -1 : static_cast<int>(at - titles.begin());
   }
-  uint64_t Time = 0;
 };
 
 TEST_F(Library, EveryBookOpenedIsKeptWithItsProgress) {

@@ -82,10 +82,7 @@ class Menu : public ReaderTest {
       return i;
     };
     const TOrbBaseControl* s = Form->dibBookSheet;
-    const int x = s->Left() + s->Width() / 3, y = s->Top() + s->Height() / 2;
-    Time += 1000;
-    Win().Press(x, y, Time, TMouseButton::mbRight);
-    Win().Release(x, y, Time + 10, TMouseButton::mbRight);
+    ClickAt(s->Left() + s->Width() / 3, s->Top() + s->Height() / 2, TMouseButton::mbRight);
   }
 
   TColor Sheet() { return Form->DIBForm->Color(); }
@@ -105,7 +102,6 @@ class Menu : public ReaderTest {
   }
 
   const TPlatformMenu* Shown = nullptr;
-  std::uint64_t Time = 0;
 };
 
 TEST_F(Menu, ItemsInOrderWithCaptionsAndTags) {

@@ -29,19 +29,11 @@ class Navigation : public ReaderTest {
             Form->dibMarkPen,  Form->dibTag,      Form->dibLarge,   Form->dibSmall};
   }
   // Clicks the middle of a control through the desktop's input.
-  void ClickOn(TOrbBaseControl* C, int DX = -1) {
-    const int x = C->Left() + (DX < 0 ? C->Width() / 2 : DX);
-    const int y = C->Top() + C->Height() / 2;
-    Time += 1000;  // never a double click
-    Win().Press(x, y, Time);
-    Win().Release(x, y, Time + 10);
+  // A click DX from the control's left edge, half way down.
+  void ClickOn(const TOrbBaseControl* C, int DX) {
+    ClickAt(C->Left() + DX, C->Top() + C->Height() / 2);
   }
-  void ClickAt(int X, int Y) {
-    Time += 1000;
-    Win().Press(X, Y, Time);
-    Win().Release(X, Y, Time + 10);
-  }
-  std::uint64_t Time = 0;
+  using ReaderTest::ClickOn;
 };
 
 TEST_F(Navigation, ReadingButtonsFollowTheViewState) {

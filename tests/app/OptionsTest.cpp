@@ -30,20 +30,9 @@ class Options : public ReaderTest {
     return std::get<std::int32_t>(Platform.Store.at(TMainForm::OptionsGroup).at(Name));
   }
   void ClickPage(int X) {
-    TOrbBaseControl* sheet = Form->dibBookSheet;
-    Time += 1000;
-    const int x = sheet->Left() + X, y = sheet->Top() + sheet->Height() / 2;
-    Win().Press(x, y, Time);
-    Win().Release(x, y, Time + 10);
+    const TOrbBaseControl* sheet = Form->dibBookSheet;
+    ClickAt(sheet->Left() + X, sheet->Top() + sheet->Height() / 2);
   }
-  // Goes to page Page as the reader would, by turning to it: the place read is then that page,
-  // not an anchor held from an earlier relayout.
-  void TurnTo(int32_t Page) {
-    Form->GoToPage(Page - Form->PageMode());
-    Form->NextPage();
-    ASSERT_EQ(Form->CurrentPage(), Page);
-  }
-  std::uint64_t Time = 0;
 };
 
 TEST_F(Options, PageOptionsApplyAtOnceAndKeepThePlace) {

@@ -16,6 +16,7 @@
 #include "AppPaths.h"
 #include "MainForm.h"
 #include "OrbDIBPaintControl.h"
+#include "ScopedEnv.h"
 #include "TovaFont.h"
 #include "TovaText.h"
 #include "platform/FakePlatform.h"
@@ -30,16 +31,12 @@ class ReaderTest : public ::testing::Test {
                                     Dir + "/Tavinel.dat");
     DirGuard.emplace(Dir + "/");
     // The library goes into the test's folder too, not into the user's.
-    if (const char* data = std::getenv("XDG_DATA_HOME")) SavedDataHome = data;
-    setenv("XDG_DATA_HOME", (Dir + "/data").c_str(), 1);
+    DataHome.emplace("XDG_DATA_HOME", Dir + "/data");
   }
   void TearDown() override {
     Form.reset();
     DirGuard.reset();
-    if (SavedDataHome)
-      setenv("XDG_DATA_HOME", SavedDataHome->c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    DataHome.reset();
     std::filesystem::remove_all(Dir);
   }
 
@@ -90,9 +87,29 @@ class ReaderTest : public ::testing::Test {
   TFakeWindow& Win() { return *Platform.Window(); }
   TTovaFont& Font() { return *Form->TextFont(); }
 
+  // A click at X, Y of the window through the desktop's input, a second after the last one, so
+  // never part of a double click.
+  void ClickAt(int X, int Y, TMouseButton Button = TMouseButton::mbLeft) {
+    Time += 1000;
+    Win().Press(X, Y, Time, Button);
+    Win().Release(X, Y, Time + 10, Button);
+  }
+  // A click in the middle of a control.
+  void ClickOn(const TOrbBaseControl* C, TMouseButton Button = TMouseButton::mbLeft) {
+    ClickAt(C->Left() + C->Width() / 2, C->Top() + C->Height() / 2, Button);
+  }
+  // Goes to page Page as the reader would, by turning to it: the place read is then that page,
+  // not an anchor held from an earlier relayout.
+  void TurnTo(int32_t Page) {
+    Form->GoToPage(Page - Form->PageMode());
+    Form->NextPage();
+    ASSERT_EQ(Form->CurrentPage(), Page);
+  }
+
   TFakePlatform Platform;
   std::unique_ptr<TMainForm> Form;
   std::string Dir;
   std::optional<TAppDirGuard> DirGuard;  // AppDir is the test's folder while the test runs
-  std::optional<std::string> SavedDataHome;
+  std::optional<TScopedEnv> DataHome;
+  std::uint64_t Time = 0;  // of the last click, in ms
 };

@@ -13,12 +13,6 @@ namespace {
 
 class SettingsPanel : public ReaderTest {
  protected:
-  void ClickOn(TOrbBaseControl* C) {
-    Time += 1000;
-    const int x = C->Left() + C->Width() / 2, y = C->Top() + C->Height() / 2;
-    Win().Press(x, y, Time);
-    Win().Release(x, y, Time + 10);
-  }
   TFakeSettingsPanel& Panel() { return *Platform.SettingsPanel(); }
   void Open() {
     ClickOn(Form->dibOption);
@@ -61,12 +55,6 @@ class SettingsPanel : public ReaderTest {
     const TTextAnchor& a = Form->Anchor();
     return Read == end && a.Text && Form->Text()->Paragraphs(a.ParagraphIndex).Length() <= 1;
   }
-  void TurnTo(int32_t Page) {
-    Form->GoToPage(Page - Form->PageMode());
-    Form->NextPage();
-    ASSERT_EQ(Form->CurrentPage(), Page);
-  }
-  std::uint64_t Time = 0;
 };
 
 TEST_F(SettingsPanel, TheButtonShowsEveryGroupInKoreanOverThePage) {

@@ -45,6 +45,23 @@ class Settings : public ReaderTest {
         out.push_back(c.substr(c.find(' ') + 1));
     return out;
   }
+  // Reads the six items of the test's Tavinel.dat and removes the file: it is a link to the
+  // build's container, which other tests read meanwhile, so a damaged copy goes into a file of
+  // the test's own instead.
+  void TakeContainerItems(std::vector<TOrbContainerItem>& Items) {
+    const std::string dat = Dir + "/Tavinel.dat";
+    {
+      TOrbEncryptionFile file;
+      file.LoadFromFile(dat);
+      ASSERT_EQ(file.Count(), 6);
+      for (int i = 0; i < file.Count(); ++i) {
+        const TOrbMemFile* item = file.Items(i);
+        Items.push_back(
+            {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
+      }
+    }
+    std::filesystem::remove(dat);
+  }
 };
 
 TEST_F(Settings, FirstRunAndItsWrite) {
@@ -213,19 +230,7 @@ TEST_F(Settings, RunsThatWriteNothing) {
 TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
   const std::string dat = Dir + "/Tavinel.dat";
   std::vector<TOrbContainerItem> sound;
-  {
-    TOrbEncryptionFile file;
-    file.LoadFromFile(dat);
-    ASSERT_EQ(file.Count(), 6);
-    for (int i = 0; i < file.Count(); ++i) {
-      const TOrbMemFile* item = file.Items(i);
-      sound.push_back(
-          {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
-    }
-  }
-  // The test's Tavinel.dat is a link to the build's, which other tests read meanwhile: the
-  // damaged copies go into a file of the test's own instead.
-  std::filesystem::remove(dat);
+  ASSERT_NO_FATAL_FAILURE(TakeContainerItems(sound));
   struct Case {
     const char* What;
     void (*Spoil)(std::vector<TOrbContainerItem>&);
@@ -311,18 +316,8 @@ TEST_F(Settings, DamagedPartsOfTheContainerAreNamed) {
 TEST_F(Settings, DamagedSplashIsNamedWhenShown) {
   const std::string dat = Dir + "/Tavinel.dat";
   std::vector<TOrbContainerItem> items;
-  {
-    TOrbEncryptionFile file;
-    file.LoadFromFile(dat);
-    ASSERT_EQ(file.Count(), 6);
-    for (int i = 0; i < file.Count(); ++i) {
-      const TOrbMemFile* item = file.Items(i);
-      items.push_back(
-          {item->Name(), std::vector<uint8_t>(item->Data(), item->Data() + item->Size())});
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(TakeContainerItems(items));
   items[TMainForm::SplashItem].Data.resize(200);  // a JPEG cut off in its header
-  std::filesystem::remove(dat);  // the link to the build's container, not the container
   WriteContainerFile(dat, items, DefaultContainerKeyWord);
 
   TCommandLine withBook;

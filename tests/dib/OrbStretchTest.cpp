@@ -76,33 +76,27 @@ TEST(StretchBlock, OneColumnAndOneRowSources) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       src.ScanLine(y)[x] = 0xFF000000u + static_cast<uint32_t>(y * 16 + x);
-  {  // one column, six rows: each destination row gets the source pixel of its own row
+  // Stretches From of src into To of a new W x H image: each pixel in To is Want(x, y), every
+  // other pixel stays 0.
+  auto stretched = [&](const char* What, int W, int H, TBlockRect To, TBlockRect From, auto Want) {
     TOrbDIB32 d;
-    d.SetSize(50, 10);
-    d.StretchBlock(Rect(3, 2, 40, 6), &src, Rect(5, 1, 1, 6));
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 50; ++x) {
-        const bool in = x >= 3 && x < 43 && y >= 2 && y < 8;
-        ASSERT_EQ(d.ScanLine(y)[x], in ? src.ScanLine(y - 1)[5] : 0u) << x << ", " << y;
+    d.SetSize(W, H);
+    d.StretchBlock(To, &src, From);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool in =
+            x >= To.Left && x < To.Left + To.Width && y >= To.Top && y < To.Top + To.Height;
+        ASSERT_EQ(d.ScanLine(y)[x], in ? Want(x, y) : 0u) << What << " at " << x << ", " << y;
       }
-  }
-  {  // one row, six wide: repeated 100 times, no horizontal scaling
-    TOrbDIB32 d;
-    d.SetSize(10, 110);
-    d.StretchBlock(Rect(2, 5, 6, 100), &src, Rect(1, 3, 6, 1));
-    for (int y = 0; y < 110; ++y)
-      for (int x = 0; x < 10; ++x) {
-        const bool in = x >= 2 && x < 8 && y >= 5 && y < 105;
-        ASSERT_EQ(d.ScanLine(y)[x], in ? src.ScanLine(3)[x - 1] : 0u) << x << ", " << y;
-      }
-  }
-  {  // one column and one row: the one-column case, which moves down the source
-    TOrbDIB32 d;
-    d.SetSize(4, 3);
-    d.StretchBlock(Rect(0, 0, 4, 3), &src, Rect(2, 2, 1, 1));
-    for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 4; ++x) ASSERT_EQ(d.ScanLine(y)[x], src.ScanLine(2 + y)[2]);
-  }
+  };
+  stretched("one column, six rows: each destination row gets the source pixel of its own row", 50,
+            10, Rect(3, 2, 40, 6), Rect(5, 1, 1, 6),
+            [&](int, int y) { return src.ScanLine(y - 1)[5]; });
+  stretched("one row, six wide: repeated 100 times, no horizontal scaling", 10, 110,
+            Rect(2, 5, 6, 100), Rect(1, 3, 6, 1),
+            [&](int x, int) { return src.ScanLine(3)[x - 1]; });
+  stretched("one column and one row: the one-column case, which moves down the source", 4, 3,
+            Rect(0, 0, 4, 3), Rect(2, 2, 1, 1), [&](int, int y) { return src.ScanLine(2 + y)[2]; });
 }
 
 // Which destination pixels a stretch writes, for the bounds rules: the target starts filled with

@@ -127,17 +127,23 @@ TEST(StretchBlend, DegenerateSizes) {
   EXPECT_EQ(img(5, 59) & 0xFFFFFF, 0u);
 }
 
+// A random coverage map: in every third round any 24-bit values, in the others half the cells
+// empty.
+void RandomMap(Map& m, std::mt19937& rng, int round) {
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 25; ++c) {
+      const uint32_t v = rng();
+      m[r][c] = (round % 3 == 0) ? (v & 0xFFFFFF) : ((v & 1) ? 0xFFFFFF & v : 0);
+    }
+}
+
 // The fast path gives the scalar version's bits for random maps, sizes 1 .. 25, colours and
 // backgrounds.
 TEST(StretchBlend, FastPathMatchesScalarBitForBit) {
   std::mt19937 rng(2026);
   static Map m;
   for (int round = 0; round < 400; ++round) {
-    for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 25; ++c) {
-        const uint32_t v = rng();
-        m[r][c] = (round % 3 == 0) ? (v & 0xFFFFFF) : ((v & 1) ? 0xFFFFFF & v : 0);
-      }
+    RandomMap(m, rng, round);
     const int h = 1 + int(rng() % 25), w = 1 + int(rng() % 25);
     const uint32_t pixel = rng();
     Image a(32, 32, 0), b(32, 32, 0);
@@ -158,11 +164,7 @@ TEST(StretchBlend, KeptCoverageBlendsToTheSameBits) {
   static Map m;
   std::vector<uint32_t> cov;
   for (int round = 0; round < 600; ++round) {
-    for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 25; ++c) {
-        const uint32_t v = rng();
-        m[r][c] = (round % 3 == 0) ? (v & 0xFFFFFF) : ((v & 1) ? 0xFFFFFF & v : 0);
-      }
+    RandomMap(m, rng, round);
     const int h = 1 + int(rng() % 25), w = 1 + int(rng() % 32);
     cov.assign(size_t(h) * w, 0xDEADBEEF);
     StretchCoverage(m, h, w, cov.data());

@@ -1,5 +1,5 @@
 #include "MarkExport.h"
-#include "ScopedTimeZone.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 

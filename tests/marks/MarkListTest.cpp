@@ -1,5 +1,5 @@
 #include "MarkList.h"
-#include "ScopedTimeZone.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

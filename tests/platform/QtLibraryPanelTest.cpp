@@ -34,9 +34,8 @@ struct TEvents : TPlatformWindowEvents, TPlatformLibraryPanelEvents {
 class QtLibraryPanelTest : public TQtPanelTest<TPlatformLibraryPanel, TQtLibraryPanel, TEvents> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ShowPanel(
-        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateLibraryPanel(w, e); },
-        [](TQtLibraryPanel& Panel) {
+    ASSERT_NO_FATAL_FAILURE(
+        ShowPanel(&TPlatform::CreateLibraryPanel, [](TQtLibraryPanel& Panel) {
           Panel.SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
           Panel.SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
                          {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},

@@ -34,9 +34,8 @@ struct TEvents : TPlatformWindowEvents, TPlatformMarksPanelEvents {
 class QtMarksPanelTest : public TQtPanelTest<TPlatformMarksPanel, TQtMarksPanel, TEvents> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ShowPanel(
-        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateMarksPanel(w, e); },
-        [](TQtMarksPanel& Panel) {
+    ASSERT_NO_FATAL_FAILURE(
+        ShowPanel(&TPlatform::CreateMarksPanel, [](TQtMarksPanel& Panel) {
           Panel.SetColumns({"종류", "쪽", "위치", "날짜", "글", "메모"});
           TPlatformMarkRow light{{"형광펜 (노랑)", "3쪽", "5%", "2026-12-15 10:00", "빛", ""}};
           light.HasSwatch = true;

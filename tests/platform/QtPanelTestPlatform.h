@@ -57,17 +57,18 @@ inline QPushButton* FindButton(QWidget* In, const char* Text) {
 template <class TBase, class TQtPanel, class TEvents>
 class TQtPanelTest : public ::testing::Test {
  protected:
-  // Shows the window and makes the panel on it (Create(platform, window, events) returns it),
-  // places and styles it, lets Fill(panel) give it what it shows, and shows it.
-  template <class TCreate, class TFill>
-  void ShowPanel(TCreate Create, TFill Fill, TColor Accent = 0x00806040,
+  // Shows the window and makes the panel on it through the platform's Create, places and styles
+  // it, lets Fill(panel) give it what it shows, and shows it.
+  template <class TPanelEvents, class TFill>
+  void ShowPanel(std::unique_ptr<TBase> (TPlatform::*Create)(TPlatformWindow&, TPanelEvents&),
+                 TFill Fill, TColor Accent = 0x00806040,
                  TRect Area = TRect::FromBounds(30, 40, 600, 400), int Width = 700,
                  int Height = 480) {
     FWindow = TQtEnvironment::Get().CreateMainWindow(FEvents);
     FWindow->SetBounds(20, 20, Width, Height);
     FWindow->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dynamic_cast<QWidget*>(FWindow.get())));
-    FPanel = Create(TQtEnvironment::Get(), *FWindow, FEvents);
+    FPanel = (TQtEnvironment::Get().*Create)(*FWindow, FEvents);
     Panel().SetBounds(Area);
     Panel().SetStyle(
         TPlatformPanelStyle{0x00E9FDFF, 0x00202020, Accent, 0x00A0A0A0, "NanumGothic", 10});

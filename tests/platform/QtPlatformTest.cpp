@@ -351,6 +351,19 @@ struct TRecordingEvents : TPlatformWindowEvents {
   void Shown() override { Log.push_back("Shown"); }
 };
 
+// A main window whose events are recorded, given its bounds and then its state while hidden.
+struct THiddenWindow {
+  THiddenWindow(const TRect& Bounds, TWindowState State)
+      : Window(Qt().CreateMainWindow(Events)), Widget(dynamic_cast<QWidget*>(Window.get())) {
+    Events.Window = Window.get();
+    Window->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    Window->SetState(State);
+  }
+  TRecordingEvents Events;
+  std::unique_ptr<TPlatformWindow> Window;
+  QWidget* Widget;
+};
+
 TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
   struct {
     TWindowState Last;
@@ -358,38 +371,34 @@ TEST(QtHostWindow, StateAskedForWhileHiddenIsTheOneShown) {
   } cases[] = {{TWindowState::wsNormal, Qt::WindowNoState},
                {TWindowState::wsMaximized, Qt::WindowMaximized}};
   for (const auto& c : cases) {
-    TRecordingEvents events;
-    auto window = Qt().CreateMainWindow(events);
-    auto* widget = dynamic_cast<QWidget*>(window.get());
-    events.Window = window.get();
-    window->SetBounds(100, 100, 800, 600);
-    window->SetState(TWindowState::wsMaximized);
+    THiddenWindow w(TRect::FromBounds(100, 100, 800, 600), TWindowState::wsMaximized);
     // Held back from Qt until the show: under X11 a state set on a hidden window can outlast the
     // next one.
-    EXPECT_EQ(widget->windowState(), Qt::WindowNoState);
-    window->SetBounds(150, 120, 640, 480);
-    window->SetState(c.Last);
+    EXPECT_EQ(w.Widget->windowState(), Qt::WindowNoState);
+    w.Window->SetBounds(150, 120, 640, 480);
+    w.Window->SetState(c.Last);
     // The core sees what it asked for, at once.
-    EXPECT_EQ(window->State(), c.Last);
-    EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
-    EXPECT_EQ(window->ClientWidth(), 640);
-    events.Log.clear();
-    window->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+    EXPECT_EQ(w.Window->State(), c.Last);
+    EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+    EXPECT_EQ(w.Window->ClientWidth(), 640);
+    w.Events.Log.clear();
+    w.Window->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.Widget));
     QApplication::processEvents();
-    EXPECT_EQ(widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.Shown)
+    EXPECT_EQ(w.Widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.Shown)
         << int(c.Last);
-    EXPECT_EQ(window->State(), c.Last);
+    EXPECT_EQ(w.Window->State(), c.Last);
     // Shown as asked: no state change to report.
-    EXPECT_EQ(std::count_if(events.Log.begin(), events.Log.end(),
+    EXPECT_EQ(std::count_if(w.Events.Log.begin(), w.Events.Log.end(),
                             [](const std::string& L) { return L.rfind("State", 0) == 0; }),
               0);
     if (c.Last == TWindowState::wsNormal) {
-      EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
-      EXPECT_EQ(events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
+      EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+      EXPECT_EQ(w.Events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
     }
-    window->Close();
-    EXPECT_EQ(window->State(), c.Last);  // still known when the settings are written after closing
+    w.Window->Close();
+    EXPECT_EQ(w.Window->State(),
+              c.Last);  // still known when the settings are written after closing
   }
 }
 
@@ -397,36 +406,31 @@ TEST(QtHostWindow, MaximizedStartIsLaidOutOnceAndRestoresItsNormalBounds) {
   // The reader lays its book out at every size it hears of. A window shown maximized is mapped at
   // the screen's usable area, so the first size heard is the last one; un-maximizing still brings
   // back the bounds asked for while hidden.
-  TRecordingEvents events;
-  auto window = Qt().CreateMainWindow(events);
-  auto* widget = dynamic_cast<QWidget*>(window.get());
-  events.Window = window.get();
-  window->SetBounds(150, 120, 640, 480);
-  window->SetState(TWindowState::wsMaximized);
-  events.Log.clear();
-  window->Show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+  THiddenWindow w(TRect::FromBounds(150, 120, 640, 480), TWindowState::wsMaximized);
+  w.Events.Log.clear();
+  w.Window->Show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(w.Widget));
   QApplication::processEvents();
-  const QRect area = widget->screen()->availableGeometry();
+  const QRect area = w.Widget->screen()->availableGeometry();
   const std::string full =
       "Resized " + std::to_string(area.width()) + "x" + std::to_string(area.height());
-  EXPECT_EQ(events.Log, (std::vector<std::string>{full, "Shown"}));
-  EXPECT_EQ(window->Bounds(), FromQRect(area));
+  EXPECT_EQ(w.Events.Log, (std::vector<std::string>{full, "Shown"}));
+  EXPECT_EQ(w.Window->Bounds(), FromQRect(area));
 
-  events.Log.clear();
-  window->SetState(TWindowState::wsNormal);
+  w.Events.Log.clear();
+  w.Window->SetState(TWindowState::wsNormal);
   QApplication::processEvents();
-  EXPECT_EQ(window->State(), TWindowState::wsNormal);
-  EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
-  EXPECT_EQ(events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
+  EXPECT_EQ(w.Window->State(), TWindowState::wsNormal);
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+  EXPECT_EQ(w.Events.NormalBounds, TRect::FromBounds(150, 120, 640, 480));
   // Maximized again and back: the same normal bounds.
-  window->SetState(TWindowState::wsMaximized);
+  w.Window->SetState(TWindowState::wsMaximized);
   QApplication::processEvents();
-  EXPECT_EQ(window->Bounds(), FromQRect(area));
-  window->SetState(TWindowState::wsNormal);
+  EXPECT_EQ(w.Window->Bounds(), FromQRect(area));
+  w.Window->SetState(TWindowState::wsNormal);
   QApplication::processEvents();
-  EXPECT_EQ(window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
-  window->Close();
+  EXPECT_EQ(w.Window->Bounds(), TRect::FromBounds(150, 120, 640, 480));
+  w.Window->Close();
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ class QtSearchPanelTest : public TQtPanelTest<TPlatformSearchPanel, TQtSearchPan
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ShowPanel(
-        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateSearchPanel(w, e); },
-        [](TQtSearchPanel&) {}, 0x00A0C0D0));
+        &TPlatform::CreateSearchPanel, [](TQtSearchPanel&) {}, 0x00A0C0D0));
   }
 };
 

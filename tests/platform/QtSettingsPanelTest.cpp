@@ -56,7 +56,7 @@ class QtSettingsPanelTest : public TQtPanelTest<TPlatformSettingsPanel, TQtSetti
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ShowPanel(
-        [](TPlatform& p, TPlatformWindow& w, TEvents& e) { return p.CreateSettingsPanel(w, e); },
+        &TPlatform::CreateSettingsPanel,
         [](TQtSettingsPanel& Panel) { Panel.SetGroups(Groups(1, true, 0xE9FDFF)); }, 0x00806040,
         TRect::FromBounds(30, 40, 680, 440), 760, 520));
   }

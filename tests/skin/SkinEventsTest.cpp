@@ -181,8 +181,7 @@ TEST(SkinEvents, DoubleClickNeedsTimeAndDistance) {
 TEST(SkinEvents, PaintControlCountsEveryClick) {
   TSkinWindow w;
   TOrbDIBPaintControl page;
-  page.SetParent(&w.Surface);
-  page.SetBounds(5, 5, 30, 20);
+  w.Place(page, 5, 5, 30, 20);
   TEventLog log;
   log.Attach(page, "p");
   w.Window->Move(10, 10, 900);
@@ -316,8 +315,7 @@ TEST(SkinEvents, HidingTheControlUnderThePointerMovesTheHover) {
 TEST(SkinEvents, RightClickShowsThePopupOfTheControlOrItsParent) {
   TSkinWindow w;
   TOrbDIBPaintControl page;
-  page.SetParent(&w.Surface);
-  page.SetBounds(5, 5, 20, 20);
+  w.Place(page, 5, 5, 20, 20);
   TPlatformMenu menu;
   menu.Items.emplace_back();
   menu.Items[0].Caption = "one";
@@ -399,8 +397,7 @@ TEST(SkinRepaints, IndexSettersRepaintOnlyOnChange) {
 TEST(SkinRepaints, FrameCountDirectionAndOffsetWaitForTheNextRepaint) {
   TSkinWindow w;
   TOrbDIBStretchControl s;
-  s.SetParent(&w.Surface);
-  s.SetBounds(10, 10, 12, 3);
+  w.Place(s, 10, 10, 12, 3);
   s.SetDIBCapsule(&w.Capsule);
   w.Window->PaintPending();
   w.TakeRepaints();

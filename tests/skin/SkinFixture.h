@@ -106,6 +106,12 @@ struct TSkinWindow {
       t->SetValues(3, 1, 3);
   }
 
+  // Puts a control on the surface at the given bounds.
+  void Place(TOrbBaseControl& C, int X, int Y, int W, int H) {
+    C.SetParent(&Surface);
+    C.SetBounds(X, Y, W, H);
+  }
+
   // Repaints only, as "Repaint l,t,r,b" lines, and clears the log.
   std::vector<std::string> TakeRepaints() {
     std::vector<std::string> r;
@@ -119,16 +125,14 @@ struct TSkinWindow {
 // A plain control at X, Y showing the 4 x 3 piece of the synthetic skin at SkinX, SkinY.
 inline void SetUpControl(TOrbDIBControl& C, TSkinWindow& W, int X, int Y, int SkinX = 24,
                          int SkinY = 0) {
-  C.SetParent(&W.Surface);
-  C.SetBounds(X, Y, 4, 3);
+  W.Place(C, X, Y, 4, 3);
   C.DIBRect().SetValues(SkinX, SkinY, 4, 3);
   C.SetDIBCapsule(&W.Capsule);
 }
 
 // A button cut from the synthetic skin's frame row: 0 rest, 1 hover, 2 pressed, 3 disabled.
 inline void SetUpButton(TOrbDIBButton& B, TSkinWindow& W, int X, int Y) {
-  B.SetParent(&W.Surface);
-  B.SetBounds(X, Y, 4, 3);
+  W.Place(B, X, Y, 4, 3);
   B.DIBRect().SetValues(24, 0, 4, 3);
   B.SetFrameCount(4);
   B.SetDIBCapsule(&W.Capsule);

@@ -58,13 +58,11 @@ TEST(SkinGolden, StretchPiecesInBothDirections) {
   TSkinWindow w(24, 14);
   w.UseSyntheticFrame();
   TOrbDIBStretchControl h, v;
-  h.SetParent(&w.Surface);
-  h.SetBounds(3, 3, 13, 3);
+  w.Place(h, 3, 3, 13, 3);
   h.DIBRect().SetValues(16, 0, 5, 3);
   h.DIBOffset().SetValues(2, 1, 2);
   h.SetDIBCapsule(&w.Capsule);
-  v.SetParent(&w.Surface);
-  v.SetBounds(18, 3, 3, 9);
+  w.Place(v, 18, 3, 3, 9);
   v.SetDirection(sdVertical);
   v.DIBRect().SetValues(16, 4, 3, 5);
   v.DIBOffset().SetValues(2, 1, 2);
@@ -120,8 +118,7 @@ TEST(SkinGolden, OutOfRangeFramesReadNothingOutsideTheSkin) {
 TEST(SkinGolden, PageAreaIsFilledWithTheSurfaceColourBeforeItsPaint) {
   TSkinWindow w(12, 8);
   TOrbDIBPaintControl page;
-  page.SetParent(&w.Surface);
-  page.SetBounds(2, 2, 6, 4);
+  w.Place(page, 2, 2, 6, 4);
   page.SetDefaultDrawing(false);
   bool filled = false;
   page.OnPaint = [&](TOrbBaseControl*, TOrbDC*) {
