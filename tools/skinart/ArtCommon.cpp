@@ -81,6 +81,15 @@ void TOpenBook::PagePath(cairo_t* cr, int side, double grow, double drop) const 
   cairo_close_path(cr);
 }
 
+void TOpenBook::LeafEdges(cairo_t* cr, int layers, double step) const {
+  for (int layer = layers; layer >= 1; --layer)
+    for (int side : {-1, 1}) {
+      PagePath(cr, side, layer * step);
+      SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / (layers + 1.0)));
+      cairo_fill(cr);
+    }
+}
+
 namespace {
 
 struct TLoadedFace {

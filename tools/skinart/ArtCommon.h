@@ -47,6 +47,9 @@ struct TOpenBook {
   double PageX(double u, int side) const { return Cx + side * Pw * u; }
   // One page's outline as a new path, grown outwards by grow and moved down by drop.
   void PagePath(cairo_t* cr, int side, double grow, double drop = 0) const;
+  // The edges of the leaves under the top pages: layers outlines, each grown step beyond the one
+  // above it, the deeper ones darker; drawn from the deepest up.
+  void LeafEdges(cairo_t* cr, int layers, double step) const;
 };
 
 // Direct pixel access to an opaque (RGB24) cairo image surface. Call Flush before reading what

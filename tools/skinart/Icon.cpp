@@ -113,13 +113,7 @@ void DrawBook(cairo_t* cr, int s) {
     cairo_fill(cr);
   }
   // Edges of the leaves under the top pages.
-  if (!small)
-    for (int layer = 3; layer >= 1; --layer)
-      for (int side : {-1, 1}) {
-        kBook.PagePath(cr, side, layer * 1.6);
-        SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / 4.0));
-        cairo_fill(cr);
-      }
+  if (!small) kBook.LeafEdges(cr, 3, 1.6);
   for (int side : {-1, 1}) {
     kBook.PagePath(cr, side, 0);
     cairo_pattern_t* g = cairo_pattern_create_linear(kBook.Cx, 0, kBook.Cx + side * kBook.Pw, 0);
@@ -218,6 +212,19 @@ cairo_surface_t* DrawIcon16() {
     SetSource(cr, c, a);
     cairo_fill(cr);
   };
+  const struct {
+    char Key;
+    TRgb Colour;
+    double Alpha;
+  } inks[] = {{'E', Palette::kEdge, 1.0},
+              {'e', Palette::kEdge, 0.45},
+              {'h', kTileLight, 0.9},
+              {'#', kCoverDark, 1.0},
+              {'+', kCoverDark, 0.55},
+              {'p', kPage, 1.0},
+              {'l', Mix(kTextLine, kCoverDark, 0.25), 1.0},
+              {'s', Mix(kPage, kSpine, 0.6), 1.0},
+              {'r', kRibbon, 1.0}};
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const char c = kIcon16[y][x];
@@ -225,37 +232,8 @@ cairo_surface_t* DrawIcon16() {
       const bool insideTile = y >= 1 && y <= 14 && x >= 1 && x <= 14;
       // Paper first under everything inside the frame.
       if (insideTile && c != 'E' && c != 'e') dot(x, y, paper, 1.0);
-      switch (c) {
-        case 'E':
-          dot(x, y, Palette::kEdge, 1.0);
-          break;
-        case 'e':
-          dot(x, y, Palette::kEdge, 0.45);
-          break;
-        case 'h':
-          dot(x, y, kTileLight, 0.9);
-          break;
-        case '#':
-          dot(x, y, kCoverDark, 1.0);
-          break;
-        case '+':
-          dot(x, y, kCoverDark, 0.55);
-          break;
-        case 'p':
-          dot(x, y, kPage, 1.0);
-          break;
-        case 'l':
-          dot(x, y, Mix(kTextLine, kCoverDark, 0.25), 1.0);
-          break;
-        case 's':
-          dot(x, y, Mix(kPage, kSpine, 0.6), 1.0);
-          break;
-        case 'r':
-          dot(x, y, kRibbon, 1.0);
-          break;
-        default:
-          break;
-      }
+      for (const auto& ink : inks)
+        if (ink.Key == c) dot(x, y, ink.Colour, ink.Alpha);
     }
   cairo_destroy(cr);
   return surface;

@@ -341,28 +341,22 @@ std::vector<std::string> CheckSeams(cairo_surface_t* skin) {
     cairo_surface_destroy(base);
   }
   // Digits: the cell's edge must match the marker and the bottom-right piece at every place the
-  // reader may put them.
+  // reader may put them. n cells of Cell stand Step apart from X, Y on.
+  auto digitEdges = [&](const TSkinPiece& Cell, int n, int X, int Y, int Step,
+                        const std::string& What) {
+    for (int d = 0; d < n; ++d)
+      for (int j = 0; j < Cell.H; ++j)
+        for (int i = 0; i < Cell.W; ++i) {
+          if (i != 0 && j != 0 && i != Cell.W - 1 && j != Cell.H - 1) continue;
+          if (sk.Raw(Cell.X + i, Cell.Y + j) != sk.Raw(X + Step * d + i, Y + j))
+            problems.push_back(What + " at " + std::to_string(n) + " digits");
+        }
+  };
   for (int n = 1; n <= 5; ++n) {
-    const int mx = (kProgress.W - 8 * n) / 2;
-    for (int d = 0; d < n; ++d)
-      for (int j = 0; j < kMarkerDigits.H; ++j)
-        for (int i = 0; i < kMarkerDigits.W; ++i) {
-          if (i != 0 && j != 0 && i != kMarkerDigits.W - 1 && j != kMarkerDigits.H - 1) continue;
-          if (sk.Raw(kMarkerDigits.X + i, kMarkerDigits.Y + j) !=
-              sk.Raw(kProgress.X + mx + 8 * d + i, kProgress.Y + 3 + j))
-            problems.push_back("marker digit cell differs from the marker at " + std::to_string(n) +
-                               " digits");
-        }
-    const int cx = 9 + (53 - 10 * n) / 2;
-    for (int d = 0; d < n; ++d)
-      for (int j = 0; j < kCountDigits.H; ++j)
-        for (int i = 0; i < kCountDigits.W; ++i) {
-          if (i != 0 && j != 0 && i != kCountDigits.W - 1 && j != kCountDigits.H - 1) continue;
-          if (sk.Raw(kCountDigits.X + i, kCountDigits.Y + j) !=
-              sk.Raw(kBottomRight.X + cx + 10 * d + i, kBottomRight.Y + 5 + j))
-            problems.push_back("page-count digit cell differs from the bottom-right piece at " +
-                               std::to_string(n) + " digits");
-        }
+    digitEdges(kMarkerDigits, n, kProgress.X + (kProgress.W - 8 * n) / 2, kProgress.Y + 3, 8,
+               "marker digit cell differs from the marker");
+    digitEdges(kCountDigits, n, kBottomRight.X + 9 + (53 - 10 * n) / 2, kBottomRight.Y + 5, 10,
+               "page-count digit cell differs from the bottom-right piece");
   }
   return problems;
 }

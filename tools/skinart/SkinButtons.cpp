@@ -101,28 +101,25 @@ void IconSearch(const TPen& p) {
 // ---------------------------------------------------------------------------------------------
 // Small icons: drawn in an 18 x 18 box, 1.5-pixel strokes centred on pixel centres.
 
-void IconPrev(const TPen& p) {
+// A bold chevron pointing to the side of tipX, its open ends at backX.
+void Chevron(const TPen& p, double backX, double tipX) {
   cairo_t* cr = p.Cr;
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   TPen bold{cr, p.Ink, 2.2};
-  cairo_move_to(cr, 11.5, 3.5);
-  cairo_line_to(cr, 5.5, 9.5);
-  cairo_line_to(cr, 11.5, 15.5);
+  cairo_move_to(cr, backX, 3.5);
+  cairo_line_to(cr, tipX, 9.5);
+  cairo_line_to(cr, backX, 15.5);
   Stroke(bold);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
+void IconPrev(const TPen& p) {
+  Chevron(p, 11.5, 5.5);
+}
+
 void IconNext(const TPen& p) {
-  cairo_t* cr = p.Cr;
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  TPen bold{cr, p.Ink, 2.2};
-  cairo_move_to(cr, 6.5, 3.5);
-  cairo_line_to(cr, 12.5, 9.5);
-  cairo_line_to(cr, 6.5, 15.5);
-  Stroke(bold);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  Chevron(p, 6.5, 12.5);
 }
 
 void PageWithLines(const TPen& p, double x, double w) {

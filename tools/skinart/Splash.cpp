@@ -71,12 +71,7 @@ void DrawBook(cairo_t* cr) {
     cairo_fill(cr);
   }
   // Stacked leaves under the top page: a few thin edges.
-  for (int layer = 4; layer >= 1; --layer)
-    for (int side : {-1, 1}) {
-      kBook.PagePath(cr, side, layer * 1.3);
-      SetSource(cr, Mix(TRgb{246, 238, 220}, TRgb{196, 178, 150}, layer / 5.0));
-      cairo_fill(cr);
-    }
+  kBook.LeafEdges(cr, 4, 1.3);
   for (int side : {-1, 1}) {
     kBook.PagePath(cr, side, 0);
     cairo_pattern_t* g = cairo_pattern_create_linear(kBook.Cx, 0, kBook.Cx + side * kBook.Pw, 0);

@@ -1,5 +1,7 @@
 #include "DemoWindow.h"
 
+#include <vector>
+
 namespace {
 
 uint32_t Grey(int v) {
@@ -95,7 +97,22 @@ void DrawDemoSkin(TOrbDIB32& S) {
       S.VertLine(106 + 10 * d + (i % 8), 61 + (i / 8) * 5, 4, kIcon);
     }
   }
-  // Caption buttons (16 x 12, three frames): minimize, maximize, restore, close.
+  // Caption buttons (16 x 12, three frames): minimize, maximize, restore, close. The maximize
+  // and restore glyphs are lines: across (true) or down, from X, Y in the frame, Len long.
+  struct TStroke {
+    bool Across;
+    int X, Y, Len;
+  };
+  const std::vector<TStroke> glyphLines[] = {
+      {},
+      {{true, 4, 2, 8}, {true, 4, 3, 8}, {true, 4, 9, 8}, {false, 4, 2, 8}, {false, 11, 2, 8}},
+      {{true, 6, 2, 6},
+       {false, 11, 2, 5},
+       {true, 4, 5, 6},
+       {true, 4, 9, 6},
+       {false, 4, 5, 5},
+       {false, 9, 5, 5}},
+      {}};
   auto capButton = [&](int X, int Y, int Kind) {
     for (int f = 0; f < 3; ++f) {
       const int fx = X + 16 * f;
@@ -104,21 +121,11 @@ void DrawDemoSkin(TOrbDIB32& S) {
       const int o = f == 2 ? 1 : 0;
       const uint32_t c = kIcon;
       if (Kind == 0) S.FillBlock(fx + 5 + o, Y + 8 + o, 6, 2, c);
-      if (Kind == 1) {
-        S.HorzLine(fx + 4 + o, Y + 2 + o, 8, c);
-        S.HorzLine(fx + 4 + o, Y + 3 + o, 8, c);
-        S.HorzLine(fx + 4 + o, Y + 9 + o, 8, c);
-        S.VertLine(fx + 4 + o, Y + 2 + o, 8, c);
-        S.VertLine(fx + 11 + o, Y + 2 + o, 8, c);
-      }
-      if (Kind == 2) {
-        S.HorzLine(fx + 6 + o, Y + 2 + o, 6, c);
-        S.VertLine(fx + 11 + o, Y + 2 + o, 5, c);
-        S.HorzLine(fx + 4 + o, Y + 5 + o, 6, c);
-        S.HorzLine(fx + 4 + o, Y + 9 + o, 6, c);
-        S.VertLine(fx + 4 + o, Y + 5 + o, 5, c);
-        S.VertLine(fx + 9 + o, Y + 5 + o, 5, c);
-      }
+      for (const TStroke& l : glyphLines[Kind])
+        if (l.Across)
+          S.HorzLine(fx + l.X + o, Y + l.Y + o, l.Len, c);
+        else
+          S.VertLine(fx + l.X + o, Y + l.Y + o, l.Len, c);
       if (Kind == 3)
         for (int i = 0; i < 7; ++i) {
           S.FillBlock(fx + 4 + i + o, Y + 2 + i + o, 2, 1, c);
