@@ -568,6 +568,8 @@ class TMainForm : public TPlatformWindowEvents,
   // The library entry of the open book found by its path without writing it (0: none).
   int64_t LibraryIdByPath() const;
   void ReportDamagedFamilies();
+  // Says once that no installed face has Hangul for Family, the first time that family is in use.
+  void CheckHangulFaces(int Family);
   // A message said after the current event (at once, to standard error, while taking a snapshot).
   void ShowMessageLater(const std::string& Text);
   // Components (MainFormComponents.cpp).
@@ -668,6 +670,8 @@ class TMainForm : public TPlatformWindowEvents,
   bool FSettingsSaved = false;        // written at closing, not again at destruction
   std::string FResourcePath;          // the container that was missing or damaged, for the message
   std::vector<int> FDamagedFamilies;  // families whose glyph item was not whole, not said yet
+  std::array<bool, 5> FHangulChecked{};  // by family 1 .. 4: its faces were looked at for Hangul
+  bool FHangulWarned = false;            // the missing Hangul faces were said once
   // The resource container, its items decompressed as they come into use; null when it is missing
   // or damaged.
   std::unique_ptr<TOrbEncryptionFile> FResources;

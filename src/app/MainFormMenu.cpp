@@ -180,6 +180,7 @@ void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {
   HoldAnchor();
   Paginate();
   dibBookSheet->Invalidate();
+  if (FShownOnce) CheckHangulFaces(FTextFont->Family());
 }
 
 void TMainForm::miSTCColor1Click(const TPlatformMenuItem& Sender) {

@@ -217,6 +217,18 @@ void TMainForm::ReportDamagedFamilies() {
   ShowMessage(MsgDamagedGlyphItems(FResourcePath, families));
 }
 
+void TMainForm::CheckHangulFaces(int Family) {
+  // Hangul syllables the glyph items do not compose, and the widths of all such characters, come
+  // from the installed faces; without a Hangul face the pages would be unreadable with no reason
+  // given. Only the family in use is looked at: finding a family's faces costs a search of the
+  // system's fonts, which the others are spared until they are chosen.
+  if (Family < 1 || Family > 4 || FHangulChecked[Family] || FHangulWarned) return;
+  FHangulChecked[Family] = true;
+  if (FontRenderer().Faces().HasHangul(Family)) return;
+  FHangulWarned = true;
+  ShowMessage(MsgNoKoreanFonts);
+}
+
 void TMainForm::ShowMessageLater(const std::string& Text) {
   // Not from inside a paint or a relayout: the message box runs events of its own.
   if (FSnapshot) {
@@ -268,15 +280,7 @@ void TMainForm::FormShow() {
     return;
   }
   FTag = 0;
-  // Hangul syllables the glyph items do not compose, and the widths of all such characters, come
-  // from the installed faces; without a Hangul face the pages would be unreadable with no reason
-  // given.
-  for (int family = 1; family <= 4; ++family) {
-    if (!FontRenderer().Faces().HasHangul(family)) {
-      ShowMessage(MsgNoKoreanFonts);
-      break;
-    }
-  }
+  CheckHangulFaces(FTextFont->Family());
   ReportDamagedFamilies();
   OpenLibrary();
   if (!FOptions.Books.empty()) {

@@ -41,11 +41,7 @@ uint32_t RecordEnd(const std::vector<uint8_t>& Block, uint32_t Begin, bool Singl
 }  // namespace
 
 TTovaBaseFont::TTovaBaseFont(uint8_t Family, TTovaFontRenderer* Renderer)
-    : FFamily(Family),
-      FRenderer(Renderer),
-      FGlyphs(CodeCount),
-      FGdiWidths(CodeCount, 0),
-      FGdiMeasured(CodeCount, false) {}
+    : FFamily(Family), FRenderer(Renderer) {}
 
 TTovaBaseFont::~TTovaBaseFont() {
   ClearGlyphs();
@@ -60,11 +56,9 @@ static uint64_t NextGeneration() {
 
 void TTovaBaseFont::ClearGlyphs() {
   FGeneration = NextGeneration();
-  for (TGdiGlyph& g : FGlyphs) {
-    g.Block.reset();
-    g.Width = 0;
-    g.Listed = false;
-  }
+  // The per-code table (half a megabyte) is made when a code is first listed or drawn: a family
+  // that is never used costs nothing.
+  std::vector<TGdiGlyph>().swap(FGlyphs);
   FSingleBlock.clear();
   FSingleBlock.shrink_to_fit();
   FPieceBlock.clear();
@@ -164,22 +158,37 @@ bool TTovaBaseFont::LoadGlyphData(const uint8_t* Data, size_t Size) {
   // The rest lists the codes drawn from the font instead of composed.
   uint16_t code = 0;
   while (in.Left() >= 2 && in.U16(code)) {
-    if (code >= 0x8000) FGlyphs[code - 0x8000].Listed = true;
+    if (code >= 0x8000) Entry(code).Listed = true;
   }
   return whole && FDesignSize > 0 && in.Left() == 0;
 }
 
+TTovaBaseFont::TGdiGlyph& TTovaBaseFont::Entry(uint16_t Code) {
+  if (FGlyphs.empty()) FGlyphs.resize(CodeCount);
+  return FGlyphs[Code - 0x8000];
+}
+
+bool TTovaBaseFont::FromFace(uint16_t Code) const {
+  if (Code < 0x8000 || FGlyphs.empty()) return false;
+  const TGdiGlyph& g = FGlyphs[Code - 0x8000];
+  return g.Listed || g.Block;
+}
+
 bool TTovaBaseFont::IsListed(uint16_t Code) const {
-  return Code >= 0x8000 && FGlyphs[Code - 0x8000].Listed;
+  return Code >= 0x8000 && !FGlyphs.empty() && FGlyphs[Code - 0x8000].Listed;
 }
 
 bool TTovaBaseFont::HasBlock(uint16_t Code) const {
-  return Code >= 0x8000 && FGlyphs[Code - 0x8000].Block != nullptr;
+  return Code >= 0x8000 && !FGlyphs.empty() && FGlyphs[Code - 0x8000].Block != nullptr;
 }
 
 int TTovaBaseFont::GlyphWidth(uint16_t Code) {
   if (Code < 0x8000) return 0;
   const int k = Code - 0x8000;
+  if (FGdiWidths.empty()) {
+    FGdiWidths.assign(CodeCount, 0);
+    FGdiMeasured.assign(CodeCount, false);
+  }
   if (!FGdiMeasured[k]) {
     // Measured once, also when the answer is 0 (a code the faces lack).
     FRenderer->SelectFamily(FFamily);
@@ -263,7 +272,7 @@ void TTovaBaseFont::DrawPiece(int Entry, bool Or) {
 bool TTovaBaseFont::FillGdiMap(uint16_t Code) {
   std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
   if (Code < 0x8000) return false;
-  TGdiGlyph& g = FGlyphs[Code - 0x8000];
+  TGdiGlyph& g = Entry(Code);
   if (!g.Block) {
     FRenderer->SelectFamily(FFamily);
     const int w = std::min(GlyphWidth(Code), MapSize);
@@ -278,7 +287,7 @@ bool TTovaBaseFont::FillGdiMap(uint16_t Code) {
 }
 
 bool TTovaBaseFont::FillHangulMap(uint16_t Code) {
-  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block))
+  if (FromFace(Code))
     return FillGdiMap(Code);
   std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
   const uint16_t johab = CodeToJohab(Code);
@@ -342,7 +351,7 @@ int TTovaBaseFont::FillGdiBox(uint16_t Code, int PixelSize, int Width) {
 }
 
 int TTovaBaseFont::FillHangulBox(uint16_t Code, int PixelSize, int Width) {
-  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block))
+  if (FromFace(Code))
     return FillGdiBox(Code, PixelSize, Width);
   // A composed syllable always fills a square box of the pixel size.
   return FillHangulMap(Code) ? PixelSize : 0;
@@ -360,7 +369,7 @@ void TTovaBaseFont::DrawGdiGlyph(const TGlyphDest& Dest, uint32_t Pixel, int Pix
 
 void TTovaBaseFont::DrawHangulGlyph(const TGlyphDest& Dest, uint32_t Pixel, int PixelSize,
                                     int Width, uint16_t Code) {
-  if (Code >= 0x8000 && (FGlyphs[Code - 0x8000].Listed || FGlyphs[Code - 0x8000].Block)) {
+  if (FromFace(Code)) {
     DrawGdiGlyph(Dest, Pixel, PixelSize, Width, Code);
     return;
   }

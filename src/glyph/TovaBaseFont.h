@@ -108,6 +108,10 @@ class TTovaBaseFont {
     uint8_t Width = 0;
     bool Listed = false;
   };
+  // The code's entry in FGlyphs, the table made first if need be (Code >= 0x8000).
+  TGdiGlyph& Entry(uint16_t Code);
+  // Drawn from the faces rather than composed: listed by the glyph item, or already rendered.
+  bool FromFace(uint16_t Code) const;
   void CopyRuns(const TRecord& Piece, bool Or);
   void BlendRuns(const TRecord& Single, uint32_t Colour);
   void DrawPiece(int Entry, bool Or);
@@ -115,13 +119,13 @@ class TTovaBaseFont {
   uint8_t FFamily;
   TTovaFontRenderer* FRenderer;  // not owned
   int32_t FDesignSize = 0;
-  std::vector<TGdiGlyph> FGlyphs;     // CodeCount entries, Code - 0x8000
+  std::vector<TGdiGlyph> FGlyphs;     // CodeCount entries, Code - 0x8000; empty until needed
   std::vector<int32_t> FJamoPieces;   // piece record number of each (set, jamo); -1: none
   std::vector<TRecord> FPieces;       // CP + VP + FP records in FPieceBlock
   std::vector<uint8_t> FPieceBlock;   // owned copy of the piece block
   std::vector<uint8_t> FSingleBlock;  // owned copy of the single-byte run block
   std::array<TRecord, LastSingle - FirstSingle + 1> FSingleGlyphs{};
-  std::vector<int32_t> FGdiWidths;          // CodeCount entries, design pixels
+  std::vector<int32_t> FGdiWidths;          // CodeCount entries, design pixels; empty until needed
   std::vector<bool> FGdiMeasured;           // CodeCount entries: the width above is known
   std::array<int32_t, 98> FSingleWidths{};  // codes 32 .. 129
   std::array<int32_t, 101> FJamoSets{};

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -63,13 +62,14 @@ void LoadKoreanSupport(QApplication& App) {
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     App.installTranslator(translator);
   // Qt's dialogs and menus show Hangul only with a font that has it; put the Korean families first
-  // and keep the desktop's own font as the last resort.
+  // and keep the desktop's own font as the last resort. A family that is not installed is passed
+  // over when the font is matched, so the list is not checked against the font database here:
+  // asking it for its families would load the system's font configuration before the first paint,
+  // for dialogs and menus that may never be opened.
   QFont font = QApplication::font();
   QStringList families;
-  const QStringList installed = QFontDatabase::families();
   for (const char* name : {"NanumGothic", "NanumBarunGothic", "UnDotum", "Noto Sans CJK KR"})
-    if (installed.contains(QLatin1String(name))) families << QLatin1String(name);
-  if (families.isEmpty()) return;
+    families << QLatin1String(name);
   families << font.families();
   font.setFamilies(families);
   QApplication::setFont(font);
