@@ -20,20 +20,30 @@ bool CPUIDSupported() {
 #endif
 }
 
-uint32_t ProcessorSignature() {
+namespace {
+
+// CPUID leaf 1: EAX (the signature) and EDX (the feature bits); zeros without CPUID.
+struct TLeaf1 {
+  uint32_t Eax = 0, Edx = 0;
+};
+
+TLeaf1 ReadLeaf1() {
+  TLeaf1 r;
 #if defined(__x86_64__) || defined(__i386__)
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (CPUIDSupported() && __get_cpuid(1, &a, &b, &c, &d)) return a;
+  if (CPUIDSupported() && __get_cpuid(1, &a, &b, &c, &d)) r = {a, d};
 #endif
-  return 0;
+  return r;
+}
+
+}  // namespace
+
+uint32_t ProcessorSignature() {
+  return ReadLeaf1().Eax;
 }
 
 uint32_t ProcessorFeatureBits() {
-#if defined(__x86_64__) || defined(__i386__)
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (CPUIDSupported() && __get_cpuid(1, &a, &b, &c, &d)) return d;
-#endif
-  return 0;
+  return ReadLeaf1().Edx;
 }
 
 bool HasMMXFrom(bool CPUIDPresent, uint32_t Signature, uint32_t FeatureBits) {
