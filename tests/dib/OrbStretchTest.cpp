@@ -260,6 +260,10 @@ TEST(HasMMX, DecisionTable) {
 #if defined(__x86_64__)
   EXPECT_TRUE(CPUIDSupported());
   EXPECT_TRUE(HasMMX());
+  // The signature is EAX of leaf 1: every 64-bit processor's family field is 6, 7 or 15, which
+  // the feature bits in EDX can never show there (bit 10 of EDX is reserved, always 0).
+  const uint32_t family = (ProcessorSignature() >> 8) & 0xFu;
+  EXPECT_TRUE(family == 6 || family == 7 || family == 15) << std::hex << ProcessorSignature();
 #endif
 }
 
