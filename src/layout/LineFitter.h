@@ -54,32 +54,71 @@ struct TCountWork {
 struct TFitText {
   const uint8_t* End = nullptr;    // null: not known, only the line's own bytes are read
   const uint8_t* First = nullptr;  // where the paragraph begins (quotation marks look back)
+  // The advance every Hangul syllable of KS X 1001 (B0A1..C8FE) has in the width table, when they
+  // all have one: the mask steps then charge runs of them without reading the table. -1: not so.
+  int Syllable = -1;
 #if defined(__SSE2__)
   // Bit masks of the 64 bytes from Base, which begins with a lead byte. Bit I of Starts is set
   // when a two-byte character starts at byte I (runs of bytes of 128 or more are read in pairs
   // from their first byte). Bit I of Steps is set for the characters the mask steps take: those
   // that start at I <= 59 and are followed, within the window, by another character, by a space
   // or a full stop before one, or by a full stop and a space before one. Their second byte is no
-  // space, so the byte before the next character tells whether a space is held back.
+  // space, so the byte before the next character tells whether a space is held back. Of those,
+  // Syllables are the Hangul syllables, Kept the ones a full stop follows, and SpaceBefore marks
+  // the characters a space comes right before. Bytes past the paragraph's end read as 0.
   const uint8_t* Base = nullptr;
   uint64_t Starts = 0;
   uint64_t Steps = 0;
+  uint64_t Syllables = 0;
+  uint64_t Kept = 0;
+  uint64_t SpaceBefore = 0;
 
-  // Makes B the window's base; false when fewer than 64 bytes from B are the paragraph's.
-  bool Load(const uint8_t* B) {
-    if (End - B < 64) return false;
+  // Makes B, a byte before the paragraph's terminator, the window's base. Near the paragraph's
+  // end the window is read from the 64 bytes that end at End (or, in a paragraph shorter than
+  // that, from a copy padded with zeros) and moved down to B, so it never reaches past End.
+  [[gnu::always_inline]] void Load(const uint8_t* B) {
     Base = B;
-    uint64_t High = 0, Space = 0, Dot = 0;
+    const ptrdiff_t Ahead = End - B;
+    if (Ahead >= 64)
+      Read(B, 0);
+    else if (First != nullptr && End - First >= 64)
+      Read(End - 64, static_cast<unsigned>(64 - Ahead));
+    else
+      ReadShort(B);
+  }
+
+ private:
+  [[gnu::noinline]] void ReadShort(const uint8_t* B) {
+    alignas(16) uint8_t Padded[64] = {};
+    std::memcpy(Padded, B, static_cast<size_t>(End - B));
+    Read(Padded, 0);
+  }
+  // The masks of the 64 bytes at From, moved down by Shift bytes (those past the window are 0).
+  [[gnu::always_inline]] void Read(const uint8_t* From, unsigned Shift) {
+    uint64_t High = 0, Space = 0, Dot = 0, Lead = 0, Trail = 0;
     const __m128i Blank = _mm_set1_epi8(' ');
     const __m128i Stop = _mm_set1_epi8('.');
+    // KS X 1001's syllables: a first byte B0..C8 and a second byte A1..FE, each range tested as
+    // an unsigned difference from its low end.
+    const __m128i LeadLow = _mm_set1_epi8(static_cast<char>(0xB0));
+    const __m128i LeadSpan = _mm_set1_epi8(0xC8 - 0xB0);
+    const __m128i TrailLow = _mm_set1_epi8(static_cast<char>(0xA1));
+    const __m128i TrailSpan = _mm_set1_epi8(0xFE - 0xA1);
     // Unrolled: each part's bits then go to a fixed place, with no loop to steer.
 #pragma GCC unroll 4
     for (int I = 0; I < 4; ++I) {
-      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + 16 * I));
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16 * I));
       High |= Bits(V) << (16 * I);
       Space |= Bits(_mm_cmpeq_epi8(V, Blank)) << (16 * I);
       Dot |= Bits(_mm_cmpeq_epi8(V, Stop)) << (16 * I);
+      Lead |= Bits(Within(_mm_sub_epi8(V, LeadLow), LeadSpan)) << (16 * I);
+      Trail |= Bits(Within(_mm_sub_epi8(V, TrailLow), TrailSpan)) << (16 * I);
     }
+    High >>= Shift;
+    Space >>= Shift;
+    Dot >>= Shift;
+    Lead >>= Shift;
+    Trail >>= Shift;
     constexpr uint64_t Even = 0x5555555555555555;
     const uint64_t RunStart = High & ~(High << 1);
     // Adding a run's first bit carries through the run and clears it: the runs that start on an
@@ -91,15 +130,27 @@ struct TFitText {
     // A step looks up to four bytes ahead for the next character: none past the window.
     constexpr uint64_t Steppable = (uint64_t{1} << 60) - 1;
     Steps = Starts & Follows >> 2 & ~(Space >> 1) & Steppable;
-    return true;
+    Syllables = Steps & Lead & Trail >> 1;
+    Kept = Steps & Dot >> 2;
+    SpaceBefore = Starts & Space << 1;
   }
-
- private:
   static uint64_t Bits(__m128i V) {
     return static_cast<unsigned>(_mm_movemask_epi8(V));
   }
+  // 0xFF where the unsigned byte of V is at most the one of Span.
+  static __m128i Within(__m128i V, __m128i Span) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(V, Span), V);
+  }
 #endif
 };
+
+// Set bits of X, without relying on a popcount instruction (the build targets plain x86-64).
+inline int CountBits(uint64_t X) {
+  X -= X >> 1 & 0x5555555555555555;
+  X = (X & 0x3333333333333333) + (X >> 2 & 0x3333333333333333);
+  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>(X * 0x0101010101010101 >> 56);
+}
 
 // One line being fitted: it starts at P and has Width pixels; Cur is the next byte to take.
 //
@@ -159,17 +210,19 @@ struct TWideTable {
 };
 
 #if defined(__SSE2__)
-// The common case of Korean text, where 64 bytes of the paragraph can be read: two-byte
-// characters, single spaces and full stops, taken from bit masks of those bytes (TFitText). The
-// characters' first bytes are found all at once, and each step clears one bit rather than waiting
-// for a byte loaded after the last step (and a word's end costs no mispredicted branch). Returns
-// the line's end when a character does not fit; otherwise null, with L.Cur on a character the
-// steps leave to the general ones (or where they could not load a window).
+// The common case of Korean text: two-byte characters, single spaces and full stops, taken from
+// bit masks of 64 bytes of the paragraph (TFitText). The characters' first bytes are found all at
+// once, and each step clears one bit rather than waiting for a byte loaded after the last step (and
+// a word's end costs no mispredicted branch). When every syllable has one advance, a run of them
+// is charged at once from the masks' counts, and stepped through only where the line fills up.
+// Returns the line's end when a character does not fit; otherwise null, with L.Cur on a character
+// the steps leave to the general ones.
 template <class TWork>
 [[gnu::always_inline]] inline const uint8_t* StepByMasks(const int16_t* Wide, TFitText& Fit,
                                                          TLine& L, TWork& Work) {
   const int SpaceWidth = L.CW[32];
   const int DotWidth = L.CW[uint8_t('.')];
+  const int Syllable = Fit.Syllable;
   for (;;) {
     // The window of the last steps is kept while Cur is one of its characters' first bytes; a
     // step never looks past it.
@@ -178,14 +231,47 @@ template <class TWork>
                        : 64;
     if (Pos > 59 || (Fit.Starts >> Pos & 1) == 0) {
       Work.Add(4);
-      if (!Fit.Load(L.Cur)) return nullptr;
+      Fit.Load(L.Cur);
       Pos = 0;
     }
     const uint8_t* const Base = Fit.Base;
     const uint64_t Steps = Fit.Steps;
-    uint64_t Rest = Fit.Starts & ~uint64_t{1} << Pos;  // the characters after Pos
-    const uint8_t* Last = nullptr;                     // the last character taken
+    const uint8_t* Last = nullptr;  // the last character taken
     while (Steps >> Pos & 1) {
+      const uint64_t From = ~uint64_t{0} << Pos;
+      if (Syllable >= 0 && (Fit.Syllables >> Pos & 1)) {
+        // The syllables from Pos up to the first character that is no step or no syllable
+        // (there is one: a step's next character is in the window).
+        Work.Add(1);
+        const uint64_t Stop = Fit.Starts & ~Fit.Syllables & From;
+        const uint64_t Run = Fit.Syllables & From & ((Stop & (0 - Stop)) - 1);
+        // Between the run's syllables there are only a space, a full stop, or both, after
+        // each: the spaces charged are the bytes left over from the syllables and full stops,
+        // less the one before Next (held back: it may end the line).
+        const unsigned Next = static_cast<unsigned>(__builtin_ctzll(Stop));
+        const uint64_t KeptDots = Run & Fit.Kept;
+        const int Count = CountBits(Run);
+        const int Dots = KeptDots == 0 ? 0 : CountBits(KeptDots);
+        const int Spaces = static_cast<int>(Next - Pos) - 2 * Count - Dots -
+                           static_cast<int>(Fit.SpaceBefore >> Next & 1);
+        const int Cost = L.Pending + Count * Syllable + Dots * DotWidth + Spaces * SpaceWidth;
+        if (Cost > L.Remaining) {
+          // The line fills up inside the run: the character that does not fit ends it (with
+          // the full stop after it, as below).
+          int Remaining = L.Remaining - L.Pending;
+          for (uint64_t R = Run;; R &= R - 1) {
+            const unsigned At = static_cast<unsigned>(__builtin_ctzll(R));
+            Remaining -= Syllable + (Fit.Kept >> At & 1 ? DotWidth : 0) +
+                         (At != Pos && (Fit.SpaceBefore >> At & 1) ? SpaceWidth : 0);
+            if (Remaining < 0) return L.Overflow(Base + At, Base + At + 2);
+          }
+        }
+        L.Remaining -= Cost;
+        Last = Base + (63 - __builtin_clzll(Run));
+        Pos = Next;
+        L.Pending = Fit.SpaceBefore >> Pos & 1 ? SpaceWidth : 0;
+        continue;
+      }
       Work.Add(1);
       const uint8_t* const C = Base + Pos;
       const int W = Wide[PairKey(C)];
@@ -197,11 +283,10 @@ template <class TWork>
       // Without room for both, the full stop does not stay behind: the character goes down with
       // it (or, first on its line, goes alone).
       if (L.Remaining < 0) return L.Overflow(C, C + 2);
-      // Steps has a next character in the window, so Rest is not empty.
+      // Steps has a next character in the window.
       Last = C;
-      Pos = static_cast<unsigned>(__builtin_ctzll(Rest));
-      Rest &= Rest - 1;
-      L.Pending = Base[Pos - 1] == ' ' ? SpaceWidth : 0;
+      Pos = static_cast<unsigned>(__builtin_ctzll(Fit.Starts & From << 1));
+      L.Pending = Fit.SpaceBefore >> Pos & 1 ? SpaceWidth : 0;
     }
     if (Last != nullptr) L.BreakAt = Last;
     L.Cur = Base + Pos;
@@ -310,12 +395,10 @@ template <class TWork>
   Work.Add(static_cast<size_t>(WordEnd - Cur));
   const bool Joined = L.Glue || L.SingleClass(Cur) == QuoteMarks::NoStart;
   if (Total > L.Width && L.Remaining == L.Width) {
-    // Wider than a whole line and first on it: cut it where the line is full.
-    for (const uint8_t* C = Cur; C < WordEnd; ++C) {
-      Work.Add(1);
-      L.Remaining -= CW[*C];
-      if (L.Remaining < 0) return C == L.P ? C + 1 : C;
-    }
+    // Wider than a whole line and first on it: cut it where the line is full, before the byte
+    // that took the measure past the line's width (the last one measured).
+    const uint8_t* const C = WordEnd - 1;
+    return C == L.P ? C + 1 : C;
   }
   L.Remaining -= Total + L.Pending;
   L.Pending = 0;

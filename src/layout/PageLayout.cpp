@@ -12,6 +12,9 @@ namespace {
 
 // Room the page table starts with at the least; it grows as far as the book needs.
 constexpr size_t InitialPageRoom = 4096;
+// Text a layout lays out before it reads every syllable's advance: a short book need not pay for
+// the syllables it never uses, and in a long one most were read by then.
+constexpr size_t SyllableReadBytes = size_t(1) << 20;
 
 // A Hangul syllable: KS X 1001's, and the ones CP949 adds around them.
 bool IsSyllable(const uint8_t* C) {
@@ -104,6 +107,13 @@ inline bool FitsWhole(const int16_t* Wide, const int32_t* CW, const uint8_t* P, 
   return Sum <= Width;
 }
 
+// Whether the paragraph's rest from Q is known to be wider than Width without reading it:
+// OneSyllableLeft counts a pixel at the least for each character or marker (at most two bytes), so
+// a rest of more than twice the width in bytes is wider.
+inline bool LongRest(const TFitText& Fit, const uint8_t* Q, int Width) {
+  return Fit.End != nullptr && Fit.End - Q > 2 * static_cast<ptrdiff_t>(Width) + 4;
+}
+
 // A line fitted again, narrower, by the typesetting's rules: out of line, so that the common path
 // of Paginate stays small.
 template <class TWork>
@@ -168,8 +178,27 @@ int16_t* TPageLayout::CheckWideWidths(TLineWidths& Widths) const {
           FWideWidths[Lead | Trail << 8] = SpecialUnknown;
     FWideKey = Key;
     FWideValid = true;
+    FSyllablesRead = false;
+    FSyllableWidth = -1;
   }
   return FWideWidths.data();
+}
+
+int TPageLayout::SyllableWidth(TLineWidths& Widths, bool Read) const {
+  int16_t* const Wide = CheckWideWidths(Widths);
+  if (FSyllablesRead || !Read) return FSyllableWidth;
+  int Common = -2;  // none read yet
+  for (unsigned Lead = 0xB0; Lead <= 0xC8; ++Lead)
+    for (unsigned Trail = 0xA1; Trail <= 0xFE; ++Trail) {
+      int16_t& W = Wide[Lead | Trail << 8];
+      if (W == WidthUnknown)
+        W = static_cast<int16_t>(
+            std::clamp(Widths.WideCharWidth(static_cast<uint16_t>(Lead << 8 | Trail)), 0, 0x3FFF));
+      Common = Common == -2 || Common == W ? W : -1;
+    }
+  FSyllablesRead = true;
+  FSyllableWidth = Common;
+  return FSyllableWidth;
 }
 
 const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const uint8_t* P, int Width) const {
@@ -178,14 +207,14 @@ const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const uint8_t* P, int W
 
 const uint8_t* TPageLayout::FitLine(TLineWidths& Widths, const TLineParagraph& Para,
                                     const uint8_t* P, int Width) const {
-  TFitText Fit{Para.End, Para.First};
+  TFitText Fit{Para.End, Para.First, SyllableWidth(Widths, false)};
   TNoWork Work;
   return FitLineIn(CheckWideWidths(Widths), &Widths, Widths.CharWidths(), P, Width, Fit, Work);
 }
 
 const uint8_t* TPageLayout::FitLineCounted(TLineWidths& Widths, const TLineParagraph& Para,
                                            const uint8_t* P, int Width, size_t& Work) const {
-  TFitText Fit{Para.End, Para.First};
+  TFitText Fit{Para.End, Para.First, SyllableWidth(Widths, false)};
   TCountWork Count;
   const uint8_t* Q =
       FitLineIn(CheckWideWidths(Widths), &Widths, Widths.CharWidths(), P, Width, Fit, Count);
@@ -195,7 +224,7 @@ const uint8_t* TPageLayout::FitLineCounted(TLineWidths& Widths, const TLineParag
 
 const uint8_t* TPageLayout::SetLine(TLineWidths& Widths, const TLineParagraph& Para,
                                     const uint8_t* P, int Width) const {
-  TFitText Fit{Para.End, Para.First};
+  TFitText Fit{Para.End, Para.First, SyllableWidth(Widths, false)};
   TNoWork Work;
   return SetLineIn(CheckWideWidths(Widths), Widths, Widths.CharWidths(), P, Width, Fit, Work);
 }
@@ -205,9 +234,10 @@ template <class TWork>
     int16_t* const Wide, TLineWidths& Widths, const int32_t* CW, const uint8_t* P, int Width,
     TFitText& Fit, TWork& Work) const {
   const uint8_t* Q = FitLineIn(Wide, &Widths, CW, P, Width, Fit, Work);
-  // Most lines end inside their paragraph with two syllables after them: the rules have nothing
-  // to do there.
-  if (EndsLine(*Q) || (!FTypesetting.BreakWords && TwoSyllablesAt(Q))) return Q;
+  // Most lines end inside their paragraph with two syllables after them, or more than a line of
+  // text before its end (see TypesetLine): the rules have nothing to do there.
+  if (EndsLine(*Q)) return Q;
+  if (!FTypesetting.BreakWords && (TwoSyllablesAt(Q) || LongRest(Fit, Q, Width))) return Q;
   return TypesetLine(Wide, Widths, CW, P, Width, Q, Fit, Work);
 }
 
@@ -239,6 +269,7 @@ template <class TWork>
     return Q;
   };
   if (FTypesetting.BreakWords) Q = toWordEnd(Q);
+  if (LongRest(Fit, Q, Width)) return Q;
   if (!OneSyllableLeft(Q, CW, wideWidth, Width, Work)) return Q;
   // One more unit goes down, if what stays on the line can still be justified.
   const Justify::TMeasure Full = measure(Q);
@@ -321,6 +352,8 @@ int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& W
 
   int16_t* const Wide = CheckWideWidths(Widths);
   const int32_t* const CW = Widths.CharWidths();
+  int Syllable = SyllableWidth(Widths, false);
+  size_t ReadSyllablesAt = FSyllablesRead ? SIZE_MAX : SyllableReadBytes;
 
   int RemainingHeight = FNext.RemainingHeight;
   size_t Done = 0;  // bytes of text laid out by this call, counted at paragraph ends
@@ -343,7 +376,7 @@ int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& W
       RemainingHeight -= Advance;
     } else {
       // The bit masks of a window stay valid from line to line inside one paragraph.
-      TFitText Fit{Last + 1, First};
+      TFitText Fit{Last + 1, First, Syllable};
       for (;;) {
         if (RemainingHeight - S < 0) {
           FPages.push_back(TPageEntry{I, P});
@@ -366,6 +399,10 @@ int32_t TPageLayout::Resume(const TTovaText& Text, TLineWidths& Widths, TWork& W
       }
     }
     Done += static_cast<size_t>(Length);
+    if (Done >= ReadSyllablesAt) {
+      Syllable = SyllableWidth(Widths, true);
+      ReadSyllablesAt = SIZE_MAX;
+    }
     if (Done >= Budget && I + 1 < ParagraphCount) {
       FNext = TResumePoint{I + 1, Text.Paragraphs(I + 1).Text(), RemainingHeight};
       FPageCount = static_cast<int32_t>(FPages.size()) - 1;

@@ -125,6 +125,11 @@ class TPageLayout {
   const uint8_t* FitLineCounted(TLineWidths& Widths, const TLineParagraph& Para, const uint8_t* P,
                                 int Width, size_t& Work) const;
 
+  // Reads the advance of every Hangul syllable of KS X 1001 now, rather than as characters are
+  // met; when they all have one, line fitting charges runs of them without reading each one's.
+  // Paginate does it once it has laid out a megabyte of a book.
+  void ReadSyllableWidths(TLineWidths& Widths) const { SyllableWidth(Widths, true); }
+
   // The page table. Before the first layout (and after Clear) it holds one empty entry and no page.
   const std::vector<TPageEntry>& Pages() const { return FPages; }
   int32_t PageCount() const { return FPageCount; }
@@ -152,6 +157,9 @@ class TPageLayout {
   int32_t Resume(const TTovaText& Text, TLineWidths& Widths, TWork& Work, size_t Budget);
   // The two-byte advances for the widths' current key.
   int16_t* CheckWideWidths(TLineWidths& Widths) const;
+  // The advance all of KS X 1001's syllables share, -1 when they differ or were not all read yet.
+  // With Read, those not read yet are read first (once for each width key).
+  int SyllableWidth(TLineWidths& Widths, bool Read) const;
 
   std::vector<TPageEntry> FPages = std::vector<TPageEntry>(1);
   int32_t FPageCount = 0;
@@ -178,4 +186,7 @@ class TPageLayout {
   mutable std::vector<int16_t> FWideWidths;
   mutable int FWideKey = -1;
   mutable bool FWideValid = false;
+  // For the same key: whether every syllable's advance was read, and the one they share (-1: none).
+  mutable bool FSyllablesRead = false;
+  mutable int FSyllableWidth = -1;
 };

@@ -69,6 +69,83 @@ TEST_F(LayoutFit, MaskStepsAgreeWithPlainSteps) {
   }
 }
 
+// A width source whose Hangul syllables share one advance, as a book font's do, so that line
+// fitting may charge runs of them at once; other characters as TTableWidths has them. Odd, when
+// given, is one syllable a pixel wider: the syllables then share no advance.
+class TEvenSyllables final : public TLineWidths {
+ public:
+  explicit TEvenSyllables(uint16_t Odd = 0) : FOdd(Odd) {}
+  int PixelSize() const override { return FTable.PixelSize(); }
+  const int32_t* CharWidths() const override { return FTable.CharWidths(); }
+  int WideCharWidth(uint16_t Code) override {
+    const int Trail = Code & 0xFF;
+    if (Code >= 0xB0A1 && Code <= 0xC8FE && Trail >= 0xA1 && Trail <= 0xFE)
+      return FTable.PixelSize() + (Code == FOdd ? 1 : 0);
+    return FTable.WideCharWidth(Code);
+  }
+  int WidthKey() const override { return FOdd; }
+
+ private:
+  uint16_t FOdd;
+  TTableWidths FTable{20};
+};
+
+// Paragraphs of syllables with spaces, full stops and marks between them, characters whose widths
+// are not read yet (Hanja, punctuation, a CP949 syllable), markers, and now and then a lone lead
+// byte at the end; some shorter than the fitter's 64-byte window, some longer.
+std::string TrickyParagraph(std::mt19937& Rng, bool SyllablesOnly) {
+  const std::string Plain[] = {Ga, Na, Da, Ra, Ga + Na + Da, " ", ".", ". "};
+  const std::string Marks[] = {".\"",  "\"", "'", ",",   "ab", "\x1F\x41", Ellipsis,   CloseDq,
+                               OpenDq, "(",  ")", "...", "  ", "\xCA\xA1", "\x81\x41", MiddleDot};
+  const size_t Size = Rng() % 3 == 0 ? Rng() % 70 : 100 + Rng() % 500;
+  std::string Text;
+  while (Text.size() < Size)
+    Text += SyllablesOnly || Rng() % 3 != 0 ? Plain[Rng() % std::size(Plain)]
+                                            : Marks[Rng() % std::size(Marks)];
+  if (Rng() % 4 == 0) Text += "\xB0";
+  return Text;
+}
+
+// Runs of syllables charged at once break lines where the plain steps (no read-ahead, a table
+// look-up for each character) do, at every width (so that runs end exactly where a line fills),
+// line after line.
+TEST(LayoutFitSyllables, RunsChargedAtOnceAgreeWithPlainSteps) {
+  TEvenSyllables Font;
+  TPageLayout Fast, Plain;
+  Fast.ReadSyllableWidths(Font);
+  std::mt19937 Rng(11);
+  for (int Round = 0; Round < 40; ++Round) {
+    TPara L(TrickyParagraph(Rng, Round % 2 == 0));
+    for (int Width = 1; Width < 320; ++Width) {
+      const uint8_t* P = L.P();
+      while (*P != 0) {
+        const uint8_t* Q = Plain.FitLine(Font, TLineParagraph{L.P(), nullptr}, P, Width);
+        ASSERT_EQ(Fast.FitLine(Font, TLineParagraph{L.P(), L.End()}, P, Width) - L.P(), Q - L.P())
+            << "round " << Round << ", width " << Width << ", line at " << P - L.P();
+        ASSERT_GT(Q, P);
+        P = Q;
+      }
+    }
+  }
+}
+
+// A line of syllables costs a step for each run of them once every syllable's advance is read
+// and they share one; not while they differ.
+TEST(LayoutFitSyllables, RunsTakeOneStep) {
+  std::string Text;
+  for (int I = 0; I < 200; ++I) Text += Ga + Na + Da + (I % 2 ? " " : ". ");
+  TPara L(Text);
+  auto stepsOfOneLine = [&](TLineWidths& Font) {
+    TPageLayout Layout;
+    Layout.ReadSyllableWidths(Font);
+    size_t Work = 0;
+    Layout.FitLineCounted(Font, TLineParagraph{L.P(), L.End()}, L.P(), 2000, Work);
+    return Work;
+  };
+  TEvenSyllables Even, Uneven(0xC8FE);
+  EXPECT_LT(3 * stepsOfOneLine(Even), stepsOfOneLine(Uneven));
+}
+
 // Straight quotation marks face the way their neighbours say, wherever the line breaks: the mark
 // at the first '^' of each case (the caret is taken out) closes or opens.
 TEST(QuoteMarks, DecidedFromTheirNeighbours) {
@@ -437,6 +514,27 @@ TEST_F(LayoutPages, AnchorPageAndHoldAnchor) {
 // The work of a layout stays in proportion to the text whatever its shape: the fitter's steps and
 // the bytes it reads ahead, per byte of the book, for the shapes that cost the most. A run with
 // no space once made every line measure the rest of the run (200 KB: about 3,000 times the text).
+// A book of more than a megabyte (where Paginate starts charging runs of syllables at once) is
+// laid out on the pages it gets when the syllables' advances differ in one syllable it never uses.
+TEST_F(LayoutPages, SyllableRunsKeepThePageStarts) {
+  std::mt19937 Rng(5);
+  std::string Book;
+  while (Book.size() < (size_t(3) << 19)) Book += TrickyParagraph(Rng, Rng() % 2 == 0) + "\n";
+  Load(Book);
+  TEvenSyllables Even, Uneven(0xC8FE);
+  for (int SheetWidth : {400, 1500}) {
+    TPageLayout Plain;
+    Layout.PlacePages(SheetWidth, 600, 2);
+    Plain.PlacePages(SheetWidth, 600, 2);
+    Layout.Paginate(Text, Even);
+    Plain.Paginate(Text, Uneven);
+    ASSERT_EQ(Layout.PageCount(), Plain.PageCount()) << "sheet " << SheetWidth;
+    for (int32_t I = 0; I < Layout.PageCount(); ++I) {
+      ASSERT_EQ(Layout.Pages()[I].Text, Plain.Pages()[I].Text) << "page " << I;
+    }
+  }
+}
+
 TEST_F(LayoutPages, WorkGrowsWithTheTextOnly) {
   struct Case {
     const char* What;
