@@ -33,7 +33,9 @@ TBookLoader::TBookLoader(size_t ExpectedSize, TParagraphMode Mode)
     : FParagraphMode(Mode),
       FRaw(AllocTextBlock(std::min(ExpectedSize, MaxSize) + 1)),
       FRawCapacity(std::min(ExpectedSize, MaxSize)),
-      FSplitter(Mode == TParagraphMode::Auto) {}
+      FSplitter(Mode == TParagraphMode::Auto) {
+  FSplitter.Reserve(FRawCapacity);
+}
 
 uint8_t* TBookLoader::Room(size_t Count) {
   if (Count > MaxSize - FRawSize) throw std::length_error("book larger than 2 GB");
@@ -103,6 +105,7 @@ void TBookLoader::FallBackToCp949() {
   else
     FSplitter = TLineSplitter(FParagraphMode == TParagraphMode::Auto);
   FAsciiSplit.reset();
+  FSplitter.Reserve(FRawCapacity);
 }
 
 void TBookLoader::Advance(bool Last) {

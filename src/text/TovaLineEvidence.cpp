@@ -1,5 +1,7 @@
 #include "TovaLineEvidence.h"
 
+#include "TovaTextBlock.h"
+
 #include <algorithm>
 #include <array>
 
@@ -119,6 +121,14 @@ TLineInfo LineInfoOf(const uint8_t* p, uint32_t L) {
 
 TLayoutEvidence::TLayoutEvidence()
     : Lengths(kLongest + 1, 0), Reach(kLongest + 1, 0), KeptReach(kLongest + 1, 0) {}
+
+void TLayoutEvidence::ReserveFor(size_t Bytes) {
+  // A recorded line takes kRecorded bytes and its end at least.
+  const size_t most = Bytes / (kRecorded + 1) + 1;
+  if (most <= Recorded.capacity()) return;
+  Recorded.reserve(most);
+  AdviseHugePages(reinterpret_cast<uint8_t*>(Recorded.data()), most * sizeof(TLineInfo));
+}
 
 void TLayoutEvidence::Add(const uint8_t* p, uint32_t L) {
   const TLineInfo b = LineInfoOf(p, L);

@@ -42,6 +42,10 @@ struct TLayoutEvidence {
   std::vector<TLineInfo> Recorded;
 
   TLayoutEvidence();
+  // Room for the records of a text of up to Bytes bytes, taken at once: grown by doubling, the
+  // records of a 100 MB book would be copied a dozen times into fresh memory, each page of it a
+  // fault. Pages of the room not written to cost nothing.
+  void ReserveFor(size_t Bytes);
   // The next line, of L bytes at P.
   void Add(const uint8_t* P, uint32_t L);
 

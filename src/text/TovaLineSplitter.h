@@ -98,6 +98,10 @@ class TLineSplitter {
   TLineTable Finish(uint8_t* Buffer, size_t Size);
 
   size_t Count() const { return FLines.Lines; }
+  // The book will be about Bytes long: room for what is kept of its lines is made at once.
+  void Reserve(size_t Bytes) {
+    if (FLines.Evidence) FLines.Evidence->ReserveFor(Bytes);
+  }
   // A splitter in the same state, to go on from here in another copy of the bytes.
   TLineSplitter Clone() const;
 
