@@ -73,7 +73,8 @@ void TMarkList::Load(const TLibraryStore& Store, int64_t BookId, const TTovaText
     if (item.Kind == TMarkKind::Highlight) ends.push_back(item.End);
   const std::vector<std::optional<TTextAnchor>> endAnchors = EndAnchorsOf(Text, ends);
   size_t nextEnd = 0;
-  const TBookPlace total = std::max<TBookPlace>(CharactersInBook(Text), 1);
+  // The shares need the whole book counted: a walk over all of it, so not for a book without marks.
+  const TBookPlace total = FItems.empty() ? 1 : std::max<TBookPlace>(CharactersInBook(Text), 1);
   for (size_t i = 0; i < FItems.size(); ++i) {
     TMarkItem& item = FItems[i];
     // Found: the place is in the book and holds the text it was set on (the file may have
