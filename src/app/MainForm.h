@@ -59,6 +59,8 @@ class TOrbDIBPaintControl;
 class TOrbDIBButton;
 class TTovaFont;
 class TTovaText;
+class TBookPreload;
+struct TBookFile;
 class TOpenTovaDialog;
 class TLibraryStore;
 class TLibraryList;
@@ -597,6 +599,15 @@ class TMainForm : public TPlatformWindowEvents,
   // OpenBook's checks and load into a document of its own; false (reported) when it fails.
   bool LoadBook(const std::string& FileName, std::string& Canonical,
                 std::unique_ptr<TTovaText>& Text, int64_t& Size);
+  // The same from a read already made: Book's document, or its failure said.
+  bool TakeBook(const std::string& FileName, TBookFile& Book, std::string& Canonical,
+                std::unique_ptr<TTovaText>& Text, int64_t& Size);
+  // Starts reading the book named on the command line while the window is made and shown.
+  void PreloadBook(const std::string& FileName);
+  // LoadBook, or what the preload of FileName read when it still stands (the same file unchanged,
+  // its paragraphs found the way the book is read now).
+  bool LoadOrTakePreloaded(const std::string& FileName, std::string& Canonical,
+                           std::unique_ptr<TTovaText>& Text, int64_t& Size);
   void ReportOpenFailure(TOpenFailure Why, const std::string& Name, const std::string& System);
   // Starts the save timer after a page turn (when it is not running yet).
   void ScheduleSave();
@@ -679,12 +690,14 @@ class TMainForm : public TPlatformWindowEvents,
   bool FSplashTried = false;            // the splash picture was decoded (or failed to be)
   // A book of up to this much text is laid out whole before its first page is drawn, so the
   // page count comes with the first frame and nothing on the screen changes after it (a 10 MB book
-  // takes some 20 ms); a larger one shows its first page after this much, the rest in steps.
+  // takes some 20 ms); a larger one, whose count follows its first page anyway, is laid out only
+  // as far as the view shown before that, the rest in steps.
   size_t FFirstLayoutBytes = size_t(16) << 20;
   size_t FLayoutStepBytes = size_t(2) << 20;
   uint64_t FLayoutRun = 0;          // counts Paginate calls: a step of an earlier one stops
   bool FRecordWhenLaidOut = false;  // the book opened is recorded in the library when laid out
   std::string FLastBook;            // canonical path of the book read last
+  std::unique_ptr<TBookPreload> FPreload;  // the command line's book, being read
   TParagraphMode FParagraphMode = DefaultParagraphMode;
   bool FReopenLastBook = true;
   bool FClicksTurnPages = true;

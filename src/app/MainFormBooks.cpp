@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "BookPreload.h"
 #include "LibraryStore.h"
 #include "MainForm.h"
 #include "OpenTovaDialog.h"
@@ -21,20 +22,6 @@
 #include "TovaText.h"
 
 namespace {
-
-class TFd {
- public:
-  explicit TFd(int Fd) : FFd(Fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
 
 // Characters in [P, End) other than spaces: the text every way of finding paragraphs keeps, while
 // line ends, indents and the spaces at joins come and go. A two-byte character counts once, and
@@ -125,71 +112,39 @@ void TMainForm::ReportOpenFailure(TOpenFailure Why, const std::string& Name,
 
 bool TMainForm::LoadBook(const std::string& FileName, std::string& Canonical,
                          std::unique_ptr<TTovaText>& Text, int64_t& Size) {
-  if (FileName.empty()) {
-    ReportOpenFailure(TOpenFailure::Missing, FileName, {});
-    return false;
-  }
-  // The history's key: one book, one record, however its path was written.
-  char* real = ::realpath(FileName.c_str(), nullptr);
-  if (!real) {
-    const int err = errno;
-    ReportOpenFailure(OpenFailureOf(err), FileName, std::strerror(err));
-    return false;
-  }
-  Canonical = real;
-  std::free(real);
+  TBookFile book =
+      ReadBookFile(FileName, [this](const std::string& Path) { return ParagraphModeFor(Path); });
+  return TakeBook(FileName, book, Canonical, Text, Size);
+}
 
-  // Open without waiting (a pipe would block the window until a writer came) and look at what
-  // was opened before reading a byte of it.
-  TFd fd(::open(Canonical.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    const int err = errno;
-    ReportOpenFailure(OpenFailureOf(err), FileName, std::strerror(err));
+bool TMainForm::TakeBook(const std::string& FileName, TBookFile& Book, std::string& Canonical,
+                         std::unique_ptr<TTovaText>& Text, int64_t& Size) {
+  if (!Book.Text) {
+    ReportOpenFailure(Book.Why, FileName, Book.System);
     return false;
   }
-  struct stat st;
-  if (::fstat(fd.Get(), &st) != 0) {
-    const int err = errno;
-    ReportOpenFailure(TOpenFailure::ReadError, FileName, std::strerror(err));
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ReportOpenFailure(TOpenFailure::Folder, FileName, {});
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ReportOpenFailure(TOpenFailure::NotRegular, FileName, {});
-    return false;
-  }
-  if (static_cast<uint64_t>(st.st_size) > TTovaText::MaxFileSize) {
-    ReportOpenFailure(TOpenFailure::TooLarge, FileName, {});
-    return false;
-  }
-  // The load reads the file we looked at, through its descriptor, even if the name has been
-  // given to something else since; and no more than the size the file had when opened.
-  const std::string through = "/proc/self/fd/" + std::to_string(fd.Get());
-  const std::string source = ::access(through.c_str(), F_OK) == 0 ? through : Canonical;
-  try {
-    Text = std::make_unique<TTovaText>();
-    Text->SetParagraphMode(ParagraphModeFor(Canonical));
-    Size = Text->LoadFromFile(source);
-  } catch (const std::bad_alloc&) {
-    Text.reset();
-    ReportOpenFailure(TOpenFailure::OutOfMemory, FileName, "out of memory");
-    return false;
-  } catch (const std::exception& e) {
-    Text.reset();
-    const std::string what = e.what();
-    const bool large = what.find("too large") != std::string::npos;
-    ReportOpenFailure(large ? TOpenFailure::TooLarge : TOpenFailure::ReadError, FileName, what);
-    return false;
-  }
-  if (Text->ParagraphCount() == 0) {
-    Text.reset();
-    ReportOpenFailure(TOpenFailure::NotText, FileName, {});
-    return false;
-  }
+  Canonical = std::move(Book.Canonical);
+  Text = std::move(Book.Text);
+  Size = Book.Size;
   return true;
+}
+
+void TMainForm::PreloadBook(const std::string& FileName) {
+  FPreload = std::make_unique<TBookPreload>(FileName, FParagraphMode);
+}
+
+bool TMainForm::LoadOrTakePreloaded(const std::string& FileName, std::string& Canonical,
+                                    std::unique_ptr<TTovaText>& Text, int64_t& Size) {
+  std::unique_ptr<TBookPreload> preload = std::move(FPreload);
+  if (preload && preload->FileName() == FileName) {
+    TBookFile book = preload->Take();
+    // What went wrong is said by the usual read; so is a book the library reads another way, or a
+    // file changed since.
+    if (book.Text && book.Mode == ParagraphModeFor(book.Canonical) && StillTheFileRead(book))
+      return TakeBook(FileName, book, Canonical, Text, Size);
+  }
+  preload.reset();
+  return LoadBook(FileName, Canonical, Text, Size);
 }
 
 void TMainForm::OpenBook(const std::string& FileName) {
@@ -198,7 +153,7 @@ void TMainForm::OpenBook(const std::string& FileName) {
   std::string canonical;
   std::unique_ptr<TTovaText> text;
   int64_t size = 0;
-  if (!LoadBook(FileName, canonical, text, size)) return;
+  if (!LoadOrTakePreloaded(FileName, canonical, text, size)) return;
 
   SaveReadingPosition();
   // The page table points into the old text: it goes before the old text does.

@@ -81,7 +81,10 @@ void TMainForm::Paginate() {
   const bool steps = FShownOnce && !FSnapshot && !MarksPanelOpen() &&
                      !(FSearch && FSearchPanel && FSearchPanel->Visible());
   if (steps) {
-    anchorPage = FLayout.PaginateStart(*FText, widths, FFirstLayoutBytes);
+    // The file's size stands for the text's (a UTF-8 book's text is shorter).
+    const bool whole = static_cast<uint64_t>(FFileSize) <= FFirstLayoutBytes;
+    anchorPage =
+        FLayout.PaginateStart(*FText, widths, whole ? FFirstLayoutBytes : FLayoutStepBytes);
     // The view to show: the anchor's page, or the current one when no anchor is held. It is laid
     // out, with the page after the view begun (so no later line claims the anchor).
     auto ready = [&] {

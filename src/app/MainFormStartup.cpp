@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppPaths.h"
+#include "BookPreload.h"
 #include "BookSearch.h"
 #include "FolderScan.h"
 #include "GlyphEngine.h"
@@ -108,6 +109,8 @@ void TMainForm::FormCreate() {
   UpdateSizeButtons();
   FLayout.Clear();
   GoToPage(-1);
+  // The book is read while the window is made and shown; the first show takes it.
+  if (!FOptions.Books.empty()) PreloadBook(FOptions.Books.front());
 }
 
 bool TMainForm::LoadResources() {

@@ -1,5 +1,6 @@
 // Opening books and coming back to them: OpenBook's outcomes, the title, the three roads in, and
 // the reading history as the reader uses it (including the faults it must survive).
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
+#include "BookPreload.h"
 #include "OrbDIBButton.h"
 #include "OrbDIBControl.h"
 #include "ReaderFixture.h"
@@ -340,6 +343,44 @@ TEST_F(Books, SnapshotWritesNoHistory) {
   Form->OpenBook(Sample());
   Form.reset();
   EXPECT_FALSE(std::filesystem::exists(Dir + "/History.dat"));
+}
+
+// The book named on the command line is read while the window is made; that read stands for the
+// book only while the file is still the one read, unchanged.
+TEST_F(Books, ReadAheadStandsOnlyForTheFileAsItWasRead) {
+  const std::string first = "\xB0\xA1\xB0\xA2\r\n";
+  const std::string path = Dir + "/ahead.txt";
+  struct TCase {
+    const char* Change;
+    std::function<void()> Make;
+    bool Stands;
+  };
+  const TCase cases[] = {
+      {"none", [] {}, true},
+      {"same size, written later",
+       [&] {
+         WriteFile("ahead.txt", "\xB0\xA3\xB0\xA4\r\n");
+         const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+      {"grown", [&] { WriteFile("ahead.txt", first + first); }},
+      {"replaced",
+       [&] { ASSERT_EQ(std::rename(WriteFile("new.txt", first).c_str(), path.c_str()), 0); }},
+      {"removed", [&] { ASSERT_EQ(std::remove(path.c_str()), 0); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    WriteFile("ahead.txt", first);
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const TBookFile book =
+        ReadBookFile(path, [](const std::string&) { return TParagraphMode::BlankLines; });
+    ASSERT_TRUE(book.Text);
+    EXPECT_EQ(book.Canonical, std::filesystem::canonical(path).string());
+    EXPECT_EQ(book.Size, static_cast<int64_t>(first.size()));
+    c.Make();
+    EXPECT_EQ(StillTheFileRead(book), c.Stands);
+  }
 }
 
 }  // namespace
