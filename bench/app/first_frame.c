@@ -1,10 +1,12 @@
 // first_frame: runs a program on the X display and reports when its first frame settled and how
 // much memory it took, for bench/app/first_page.sh.
 //
-//   first_frame STABLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]
+//   first_frame [--region X,Y,W,H] STABLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]
 //
 // The screen is read (its pixels hashed) every few milliseconds from just before the program is
-// started; the first frame has settled when the screen has not changed for STABLE_MS. Printed on
+// started; the first frame has settled when the screen has not changed for STABLE_MS. With
+// --region only that rectangle of the screen is watched (the pages, say, without the page count
+// that a large book's layout fills in after the first page is shown). Printed on
 // one line: seconds from exec to the last change, the program's peak resident memory in kB
 // (VmHWM, read before it is ended), and how many changes were seen. The program is then ended
 // with SIGTERM (SIGKILL if it lingers). Exit status 1 when nothing changed before TIMEOUT_MS or
@@ -26,8 +28,8 @@ static double Now(void) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-static uint64_t ScreenHash(Display* d, Window root, int w, int h) {
-  XImage* img = XGetImage(d, root, 0, 0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+static uint64_t ScreenHash(Display* d, Window root, int x, int y, int w, int h) {
+  XImage* img = XGetImage(d, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
   if (!img) return 0;
   uint64_t hash = 0xcbf29ce484222325ull;
   const size_t words = (size_t)img->bytes_per_line * (size_t)h / 8;
@@ -50,8 +52,18 @@ static long PeakKb(pid_t pid) {
 }
 
 int main(int argc, char** argv) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (argc > 2 && strcmp(argv[1], "--region") == 0) {
+    if (sscanf(argv[2], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || x < 0 || y < 0 || w <= 0 || h <= 0) {
+      fprintf(stderr, "first_frame: --region wants X,Y,W,H\n");
+      return 2;
+    }
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 5 || strcmp(argv[3], "--") != 0) {
-    fprintf(stderr, "usage: first_frame STABLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]\n");
+    fprintf(stderr,
+            "usage: first_frame [--region X,Y,W,H] STABLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]\n");
     return 2;
   }
   const double stable = atof(argv[1]) / 1000, timeout = atof(argv[2]) / 1000;
@@ -63,7 +75,14 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(d);
   XWindowAttributes a;
   XGetWindowAttributes(d, root, &a);
-  uint64_t last = ScreenHash(d, root, a.width, a.height);
+  if (w == 0) {
+    w = a.width;
+    h = a.height;
+  } else if (x + w > a.width || y + h > a.height) {
+    fprintf(stderr, "first_frame: the region is not inside the %dx%d screen\n", a.width, a.height);
+    return 2;
+  }
+  uint64_t last = ScreenHash(d, root, x, y, w, h);
 
   const double start = Now();
   const pid_t pid = fork();
@@ -76,9 +95,9 @@ int main(int argc, char** argv) {
   for (;;) {
     usleep(3000);
     const double t = Now();
-    const uint64_t h = ScreenHash(d, root, a.width, a.height);
-    if (h != last) {
-      last = h;
+    const uint64_t now = ScreenHash(d, root, x, y, w, h);
+    if (now != last) {
+      last = now;
       changed = t;
       ++changes;
     }
