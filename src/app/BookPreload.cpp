@@ -43,7 +43,8 @@ TBookFile::TBookFile(TBookFile&&) noexcept = default;
 TBookFile& TBookFile::operator=(TBookFile&&) noexcept = default;
 
 TBookFile ReadBookFile(const std::string& FileName,
-                       const std::function<TParagraphMode(const std::string&)>& ModeFor) {
+                       const std::function<TParagraphMode(const std::string&)>& ModeFor,
+                       const std::atomic<bool>* Stop) {
   TBookFile book;
   if (FileName.empty()) return Failed(std::move(book), TOpenFailure::Missing, {});
   // The history's key: one book, one record, however its path was written.
@@ -82,7 +83,7 @@ TBookFile ReadBookFile(const std::string& FileName,
     book.Mode = ModeFor(book.Canonical);
     book.Text = std::make_unique<TTovaText>();
     book.Text->SetParagraphMode(book.Mode);
-    book.Size = book.Text->LoadFromFile(source);
+    book.Size = book.Text->LoadFromFile(source, Stop);
   } catch (const std::bad_alloc&) {
     return Failed(std::move(book), TOpenFailure::OutOfMemory, "out of memory");
   } catch (const std::exception& e) {
@@ -102,10 +103,11 @@ bool StillTheFileRead(const TBookFile& Book) {
 }
 
 TBookPreload::TBookPreload(std::string FileName, TParagraphMode Mode)
-    : FFileName(std::move(FileName)) {
+    : FFileName(std::move(FileName)), FMode(Mode) {
   FThread = std::thread([this, Mode] {
     try {
-      FBook = ReadBookFile(FFileName, [Mode](const std::string&) { return Mode; });
+      FBook = ReadBookFile(
+          FFileName, [Mode](const std::string&) { return Mode; }, &FStop);
     } catch (...) {
       // Whatever went wrong is met again, and said, when the book is read the usual way.
       FBook = TBookFile();
@@ -114,6 +116,7 @@ TBookPreload::TBookPreload(std::string FileName, TParagraphMode Mode)
 }
 
 TBookPreload::~TBookPreload() {
+  FStop = true;
   if (FThread.joinable()) FThread.join();
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -37,9 +38,11 @@ struct TBookFile {
   timespec Modified{};
 };
 
-// Checks and reads FileName as a book, its paragraphs found as ModeFor(canonical path) says.
+// Checks and reads FileName as a book, its paragraphs found as ModeFor(canonical path) says; a
+// read whose Stop turns true ends there, failed.
 TBookFile ReadBookFile(const std::string& FileName,
-                       const std::function<TParagraphMode(const std::string&)>& ModeFor);
+                       const std::function<TParagraphMode(const std::string&)>& ModeFor,
+                       const std::atomic<bool>* Stop = nullptr);
 
 // Whether the file at Book.Canonical is still the one Book was read from, unchanged.
 bool StillTheFileRead(const TBookFile& Book);
@@ -48,16 +51,19 @@ bool StillTheFileRead(const TBookFile& Book);
 class TBookPreload {
  public:
   TBookPreload(std::string FileName, TParagraphMode Mode);
-  ~TBookPreload();  // waits for the read to end
+  ~TBookPreload();  // stops the read and waits for it to end
   TBookPreload(const TBookPreload&) = delete;
   TBookPreload& operator=(const TBookPreload&) = delete;
 
   const std::string& FileName() const { return FFileName; }
+  TParagraphMode Mode() const { return FMode; }
   // Waits for the read to end and hands over what it gave (once).
   TBookFile Take();
 
  private:
   std::string FFileName;
+  TParagraphMode FMode;
   TBookFile FBook;
+  std::atomic<bool> FStop{false};
   std::thread FThread;
 };

@@ -145,6 +145,10 @@ class TMainForm : public TPlatformWindowEvents,
 
   // Makes the window (hidden) and runs the start-up sequence (FormCreate). Options are the
   // command line; with a snapshot file the reader writes neither settings nor history.
+  // Preload: the command line's book, already being read from the start of the program (taken
+  // when it is read the way the settings say, else stopped and read again).
+  TMainForm(TPlatform& Platform, const TCommandLine& Options,
+            std::unique_ptr<TBookPreload> Preload);
   TMainForm(TPlatform& Platform, const TCommandLine& Options);
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;

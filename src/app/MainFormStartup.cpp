@@ -43,7 +43,11 @@ bool Exists(const std::string& Path) {
 }  // namespace
 
 TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options)
-    : FPlatform(Platform), FOptions(Options) {
+    : TMainForm(Platform, Options, nullptr) {}
+
+TMainForm::TMainForm(TPlatform& Platform, const TCommandLine& Options,
+                     std::unique_ptr<TBookPreload> Preload)
+    : FPlatform(Platform), FOptions(Options), FPreload(std::move(Preload)) {
   FSnapshot = !Options.SnapshotFile.empty() || Options.DumpLines;
   FNoState = Options.DumpLines;
   FSaveHistory = !FSnapshot;
@@ -109,8 +113,12 @@ void TMainForm::FormCreate() {
   UpdateSizeButtons();
   FLayout.Clear();
   GoToPage(-1);
-  // The book is read while the window is made and shown; the first show takes it.
-  if (!FOptions.Books.empty()) PreloadBook(FOptions.Books.front());
+  // The book is read while the window is made and shown; the first show takes it. A read begun
+  // before the settings were known goes on only if it reads the book the way they say.
+  if (FPreload && (FOptions.Books.empty() || FPreload->FileName() != FOptions.Books.front() ||
+                   FPreload->Mode() != FParagraphMode))
+    FPreload.reset();
+  if (!FPreload && !FOptions.Books.empty()) PreloadBook(FOptions.Books.front());
 }
 
 bool TMainForm::LoadResources() {

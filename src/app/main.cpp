@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppPaths.h"
+#include "BookPreload.h"
 #include "CommandLine.h"
 #include "MainForm.h"
 #include "TavPngIO.h"
@@ -39,21 +41,26 @@ int main(int argc, char** argv) {
   InitAppDir(argv[0]);
 
   try {
+    // The book is read from now on, beside the desktop's start-up and the window's making.
+    std::unique_ptr<TBookPreload> preload;
+    if (!options.Books.empty())
+      preload =
+          std::make_unique<TBookPreload>(options.Books.front(), TMainForm::DefaultParagraphMode);
     std::unique_ptr<TPlatform> platform = CreateQtPlatform(argc, argv);
     if (options.DumpLines) {
-      TMainForm form(*platform, options);
+      TMainForm form(*platform, options, std::move(preload));
       if (!form.LayOutHeadless()) return 1;
       const std::string lines = form.DumpLines();
       std::fwrite(lines.data(), 1, lines.size(), stdout);
       return std::fflush(stdout) == 0 ? form.ExitCode() : 1;
     }
     if (snapshot) {
-      TMainForm form(*platform, options);
+      TMainForm form(*platform, options, std::move(preload));
       if (!form.RenderSnapshot()) return 1;
       WritePng(options.SnapshotFile, form.Buffer());
       return form.ExitCode();
     }
-    TMainForm form(*platform, options);
+    TMainForm form(*platform, options, std::move(preload));
     form.Show();
     const int code = platform->Run();
     return form.ExitCode() != 0 ? form.ExitCode() : code;

@@ -77,7 +77,7 @@ TTovaParagraph& TTovaText::EditParagraph(int I) {
   return FEdited.emplace(I, Paragraphs(I)).first->second;
 }
 
-int64_t TTovaText::LoadFromFile(const std::string& FileName) {
+int64_t TTovaText::LoadFromFile(const std::string& FileName, const std::atomic<bool>* Stop) {
   static_assert(MaxFileSize == TBookLoader::MaxSize);
   TInputFile file;
   // A pipe is read as a book too, so its open waits for the writer.
@@ -92,7 +92,8 @@ int64_t TTovaText::LoadFromFile(const std::string& FileName) {
   // file is read up to the size it had when opened; anything else (a pipe) to its end.
   const size_t expected = regular ? static_cast<size_t>(file.Size()) : TBookLoader::ChunkSize;
   const size_t limit = regular ? expected : SIZE_MAX;
-  const TBookLoader::TReader read = [&file](uint8_t* To, size_t Count) {
+  const TBookLoader::TReader read = [&file, Stop](uint8_t* To, size_t Count) {
+    if (Stop && Stop->load(std::memory_order_relaxed)) return -std::ptrdiff_t{ECANCELED};
     return file.Read(To, Count);
   };
   TBookLoader loader(expected, FParagraphMode);

@@ -9,6 +9,7 @@
 // pointers into paragraph text stay valid until the next Clear or load. The loader never reads or
 // writes outside its buffers, whatever the file holds, and it never touches a window or a font.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -57,8 +58,9 @@ class TTovaText {
   // Replaces the paragraphs by those of the file and returns the file's size on disk in bytes,
   // also when the file is not text and the document is left empty. UTF-8 and UTF-16 books are
   // turned into CP949 first. Throws ETovaFileError (and leaves the document as it was) when the
-  // file cannot be opened or read, or is too large.
-  int64_t LoadFromFile(const std::string& FileName);
+  // file cannot be opened or read, or is too large. A load whose Stop turns true ends there, as a
+  // read that failed.
+  int64_t LoadFromFile(const std::string& FileName, const std::atomic<bool>* Stop = nullptr);
   // The same load from bytes already in memory; returns Size.
   int64_t LoadFromMemory(const void* Data, size_t Size);
 

@@ -362,11 +362,13 @@ TEST_F(Books, ReadAheadStandsOnlyForTheFileAsItWasRead) {
          WriteFile("ahead.txt", "\xB0\xA3\xB0\xA4\r\n");
          const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
          ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-       }},
-      {"grown", [&] { WriteFile("ahead.txt", first + first); }},
+       },
+       false},
+      {"grown", [&] { WriteFile("ahead.txt", first + first); }, false},
       {"replaced",
-       [&] { ASSERT_EQ(std::rename(WriteFile("new.txt", first).c_str(), path.c_str()), 0); }},
-      {"removed", [&] { ASSERT_EQ(std::remove(path.c_str()), 0); }},
+       [&] { ASSERT_EQ(std::rename(WriteFile("new.txt", first).c_str(), path.c_str()), 0); },
+       false},
+      {"removed", [&] { ASSERT_EQ(std::remove(path.c_str()), 0); }, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Change);
