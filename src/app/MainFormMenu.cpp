@@ -169,8 +169,7 @@ void TMainForm::MarkBookMenu() {
   std::vector<TPlatformMenuItem>& typesetting = pmBook.Items[8].Items;
   for (TPlatformMenuItem& m : typesetting.front().Items) m.Checked = m.Tag == t.Measure;
   for (TPlatformMenuItem& m : typesetting)
-    if (m.Items.empty())
-      m.Checked = m.Tag == TypesetBreakWords ? t.BreakWords : t.SpreadSyllables;
+    if (m.Items.empty()) m.Checked = m.Tag == TypesetBreakWords ? t.BreakWords : t.SpreadSyllables;
 }
 
 void TMainForm::miSTFGulimClick(const TPlatformMenuItem& Sender) {

@@ -287,8 +287,7 @@ bool TTovaBaseFont::FillGdiMap(uint16_t Code) {
 }
 
 bool TTovaBaseFont::FillHangulMap(uint16_t Code) {
-  if (FromFace(Code))
-    return FillGdiMap(Code);
+  if (FromFace(Code)) return FillGdiMap(Code);
   std::memset(GlyphMap, 0, sizeof(uint32_t) * MapSize * MapSize);
   const uint16_t johab = CodeToJohab(Code);
   if (johab == 0) return false;
@@ -351,8 +350,7 @@ int TTovaBaseFont::FillGdiBox(uint16_t Code, int PixelSize, int Width) {
 }
 
 int TTovaBaseFont::FillHangulBox(uint16_t Code, int PixelSize, int Width) {
-  if (FromFace(Code))
-    return FillGdiBox(Code, PixelSize, Width);
+  if (FromFace(Code)) return FillGdiBox(Code, PixelSize, Width);
   // A composed syllable always fills a square box of the pixel size.
   return FillHangulMap(Code) ? PixelSize : 0;
 }

@@ -34,14 +34,13 @@ struct TEvents : TPlatformWindowEvents, TPlatformLibraryPanelEvents {
 class QtLibraryPanelTest : public TQtPanelTest<TPlatformLibraryPanel, TQtLibraryPanel, TEvents> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(
-        ShowPanel(&TPlatform::CreateLibraryPanel, [](TQtLibraryPanel& Panel) {
-          Panel.SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
-          Panel.SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
-                         {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
-                         {{"별", "/책/시", "100%", "12", "2026-12-01 09:30", "20 KB"}, false}},
-                        0);
-        }));
+    ASSERT_NO_FATAL_FAILURE(ShowPanel(&TPlatform::CreateLibraryPanel, [](TQtLibraryPanel& Panel) {
+      Panel.SetColumns({"제목", "폴더", "읽음", "쪽", "마지막으로 읽은 때", "크기"});
+      Panel.SetRows({{{"하늘", "/책", "40%", "120", "2026-12-15 10:00", "1.2 MB"}, false},
+                     {{"바람", "파일을 찾을 수 없음", "0%", "", "", "3 KB"}, true},
+                     {{"별", "/책/시", "100%", "12", "2026-12-01 09:30", "20 KB"}, false}},
+                    0);
+    }));
   }
   QPushButton* Button(const char* Text) { return FindButton(&Panel(), Text); }
 };

@@ -34,20 +34,18 @@ struct TEvents : TPlatformWindowEvents, TPlatformMarksPanelEvents {
 class QtMarksPanelTest : public TQtPanelTest<TPlatformMarksPanel, TQtMarksPanel, TEvents> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(
-        ShowPanel(&TPlatform::CreateMarksPanel, [](TQtMarksPanel& Panel) {
-          Panel.SetColumns({"종류", "쪽", "위치", "날짜", "글", "메모"});
-          TPlatformMarkRow light{{"형광펜 (노랑)", "3쪽", "5%", "2026-12-15 10:00", "빛", ""}};
-          light.HasSwatch = true;
-          light.Swatch = 0x0066E6FF;
-          Panel.SetRows(
-              {{{"책갈피", "1쪽", "0%", "2026-12-15 09:00", "<b>굵게?</b> &amp;",
-                 "첫 줄\n둘째 줄"}},
-               light,
-               {{"메모", "위치를 찾을 수 없음", "", "2026-12-01 09:30", "사라진 글", "남은 메모"},
-                true}},
-              0);
-        }));
+    ASSERT_NO_FATAL_FAILURE(ShowPanel(&TPlatform::CreateMarksPanel, [](TQtMarksPanel& Panel) {
+      Panel.SetColumns({"종류", "쪽", "위치", "날짜", "글", "메모"});
+      TPlatformMarkRow light{{"형광펜 (노랑)", "3쪽", "5%", "2026-12-15 10:00", "빛", ""}};
+      light.HasSwatch = true;
+      light.Swatch = 0x0066E6FF;
+      Panel.SetRows(
+          {{{"책갈피", "1쪽", "0%", "2026-12-15 09:00", "<b>굵게?</b> &amp;", "첫 줄\n둘째 줄"}},
+           light,
+           {{"메모", "위치를 찾을 수 없음", "", "2026-12-01 09:30", "사라진 글", "남은 메모"},
+            true}},
+          0);
+    }));
   }
 };
 
